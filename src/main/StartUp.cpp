@@ -1,0 +1,87 @@
+#include "main/StartUp.h"
+#include "controller/SettingsController.h"
+#include "controller/ToolRegistry.h"
+#include "platform/AutoStart.h"
+#include "ui/MainWindow.h"
+#include "Version.h"
+#include <QApplication>
+#include <QCoreApplication>
+#include <QScreen>
+#include <cmath>
+#include <cstdio>
+
+StartMode modeFromArguments(const QStringList& arguments)
+{
+    return arguments.contains(QStringLiteral("--taskbar-widget"), Qt::CaseSensitive) ? StartMode::taskbarWidget
+                                                                                     : StartMode::mainWindow;
+}
+
+WindowOptions computeWindowOptions(const SettingsController& s)
+{
+    WindowOptions o;
+    o.frameless = s.desktopTitlebar();
+    const bool restore = s.restoreWindowPosition() && s.windowWidth() && s.windowHeight();
+    if (!restore) return o;
+    o.size = QSize(int(std::lround(*s.windowWidth())), int(std::lround(*s.windowHeight())));
+    o.centered = false;
+    if (s.windowX() && s.windowY()) o.position = QPoint(int(std::lround(*s.windowX())), int(std::lround(*s.windowY())));
+    o.maximize = s.windowMaximized();
+    return o;
+}
+
+std::optional<QString> openToolArgument(const QStringList& arguments)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (a == QLatin1String("--open-tool") && i + 1 < arguments.size()) return arguments.at(i + 1);
+        if (a.startsWith(QLatin1String("--open-tool="))) return a.mid(12);
+    }
+    return std::nullopt;
+}
+
+void runMainAppMode(QApplication& app, const QStringList& arguments)
+{
+    Q_UNUSED(app);
+    SettingsController& settings = SettingsController::instance();
+
+    // Start at login: the entry is refreshed at every start, enabled only when asked.
+    AutoStart::setup(QStringLiteral(TOVIK_APP_NAME), QCoreApplication::applicationFilePath());
+    if (settings.autoStart()) AutoStart::enable();
+
+    const WindowOptions options = computeWindowOptions(settings);
+    auto* window = new MainWindow();
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->setWindowTitle(options.title);
+    window->setMinimumSize(options.minimumSize);
+    window->setWindowFlag(Qt::FramelessWindowHint, options.frameless);
+    window->resize(options.size);
+    if (options.centered) {
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            window->move(area.center() - QPoint(options.size.width() / 2, options.size.height() / 2));
+        }
+    }
+    if (options.position) window->move(*options.position);
+    settings.setMainWindow(window);
+
+    ToolRegistry::instance().initialize();
+
+    if (options.maximize)
+        window->showMaximized();
+    else
+        window->show();
+    window->activateWindow();
+
+    if (const auto toolId = openToolArgument(arguments)) {
+        if (!window->openTool(*toolId))
+            std::fprintf(stderr, "tovik-box: no tool with the id \"%s\"; opening the main window\n",
+                         qPrintable(*toolId));
+    }
+}
+
+int runTaskbarWidgetMode(QApplication& app)
+{
+    Q_UNUSED(app);
+    std::puts("tovik-box: the taskbar widget window is not available in this build");
+    return 0;
+}

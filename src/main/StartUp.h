@@ -1,0 +1,34 @@
+#pragma once
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class SettingsController;
+class QApplication;
+
+enum class StartMode { mainWindow, taskbarWidget };
+
+// The widget mode is chosen by an argument exactly equal to "--taskbar-widget"
+// (case-sensitive, anywhere in the list; the program name is not an argument).
+StartMode modeFromArguments(const QStringList& arguments);
+
+// How the main window opens, computed once at start-up from the saved bounds.
+struct WindowOptions {
+    QSize size{1080, 700};
+    bool centered = true;
+    QSize minimumSize{760, 540};
+    QString title = QStringLiteral("Tovik Box");
+    bool frameless = true;
+    std::optional<QPoint> position;  // moved there before showing
+    bool maximize = false;           // maximised before showing
+};
+WindowOptions computeWindowOptions(const SettingsController& settings);
+
+// The value of "--open-tool ID" or "--open-tool=ID", if given.
+std::optional<QString> openToolArgument(const QStringList& arguments);
+
+// Start-up of the two modes; both return once the UI runs.
+void runMainAppMode(QApplication& app, const QStringList& arguments);
+int runTaskbarWidgetMode(QApplication& app);

@@ -1,0 +1,54 @@
+#include "TestEnvironment.h"
+#include "controller/SettingsController.h"
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <memory>
+
+TestEnvironment::TestEnvironment()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/xdg-config")));
+    qunsetenv("http_proxy");
+    qunsetenv("https_proxy");
+    qunsetenv("HTTP_PROXY");
+    qunsetenv("HTTPS_PROXY");
+    resetSettings();
+}
+
+TestEnvironment::~TestEnvironment() = default;
+
+QString TestEnvironment::settingsFile() const
+{
+    std::unique_ptr<QSettings> s(SettingsController::openStore());
+    return s->fileName();
+}
+
+void TestEnvironment::resetSettings()
+{
+    {
+        std::unique_ptr<QSettings> s(SettingsController::openStore());
+        s->clear();
+        s->sync();
+    }
+    SettingsController::instance().loadSettings();
+}
+
+void TestEnvironment::writeRaw(const QString& key, const QVariant& value)
+{
+    std::unique_ptr<QSettings> s(SettingsController::openStore());
+    s->setValue(key, value);
+    s->sync();
+}
+
+void TestEnvironment::writeSettingsFile(const QByteArray& bytes)
+{
+    const QString file = settingsFile();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+    f.close();
+    SettingsController::instance().loadSettings();
+}

@@ -1,0 +1,131 @@
+#include "TestEnvironment.h"
+#include "controller/ToolController.h"
+#include "controller/ToolRegistry.h"
+#include "core/Icons.h"
+#include <QSet>
+#include <QSignalSpy>
+#include <QtTest>
+
+class CatalogTest : public QObject {
+    Q_OBJECT
+    ToolRegistry& registry = ToolRegistry::instance();
+    ToolController& controller = ToolController::instance();
+
+private slots:
+    void initTestCase() { registry.initialize(); }
+    void init() { controller.resetForTest(); }
+
+    void sixtyUniqueToolsAndInitializeIsIdempotent()
+    {
+        registry.initialize();
+        const auto tools = registry.allTools();
+        QCOMPARE(tools.size(), 60);
+        QSet<QString> ids;
+        for (const auto& t : tools) ids.insert(t.id);
+        QCOMPARE(ids.size(), 60);
+        QCOMPARE(tools.first().id, QStringLiteral("json_formatter"));
+        QCOMPARE(tools.last().id, QStringLiteral("sanguosha_skin"));
+    }
+
+    void categoryCounts_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<int>("count");
+        const QList<QPair<QString, int>> rows = {{"all", 60}, {"dev", 7},  {"network", 8}, {"security", 6},
+                                                 {"data", 8}, {"calculator", 4}, {"text", 8}, {"image", 4},
+                                                 {"design", 1}, {"life", 10}, {"system", 4}};
+        for (const auto& [c, n] : rows) QTest::newRow(qPrintable(c)) << c << n;
+    }
+    void categoryCounts()
+    {
+        QFETCH(QString, category);
+        QFETCH(int, count);
+        QCOMPARE(registry.getByCategory(*categoryFromId(category)).size(), count);
+    }
+
+    void filter_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("keyword") << "all" << QStringLiteral("美化") << QStringList{"json_formatter"};
+        QTest::newRow("description") << "calculator" << "unix" << QStringList{"timestamp_converter"};
+        QTest::newRow("design only") << "design" << "" << QStringList{"color_picker"};
+        QTest::newRow("design and json") << "design" << "json" << QStringList{};
+        QTest::newRow("leading blank kept") << "all" << " json" << QStringList{};
+        QTest::newRow("text ai") << "text" << "ai" << QStringList{"ai_translation"};
+    }
+    void filter()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, query);
+        QFETCH(QStringList, ids);
+        controller.setCategory(*categoryFromId(category));
+        controller.setSearchQuery(query);
+        QStringList got;
+        for (const auto& t : controller.filterTools(registry.allTools())) got << t.id;
+        QCOMPARE(got, ids);
+    }
+
+    void caseInsensitiveQuery()
+    {
+        QStringList upper, lower;
+        for (const auto& t : registry.search(QStringLiteral("JSON"))) upper << t.id;
+        for (const auto& t : registry.search(QStringLiteral("json"))) lower << t.id;
+        QVERIFY(!upper.isEmpty());
+        QCOMPARE(upper, lower);
+    }
+
+    void sameCategoryDoesNotNotify()
+    {
+        QSignalSpy spy(&controller, &ToolController::changed);
+        controller.setCategory(ToolCategory::all);
+        QCOMPARE(spy.count(), 0);
+        controller.setCategory(ToolCategory::dev);
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void searchIsDebounced()
+    {
+        QSignalSpy spy(&controller, &ToolController::changed);
+        QElapsedTimer clock;
+        clock.start();
+        controller.setSearchQuery(QStringLiteral("j"));
+        QTest::qWait(100);
+        controller.setSearchQuery(QStringLiteral("js"));
+        QTest::qWait(100);
+        controller.setSearchQuery(QStringLiteral("jso"));
+        const qint64 lastCall = clock.elapsed();
+        QCOMPARE(controller.searchQuery(), QStringLiteral("jso"));  // visible at once
+        QCOMPARE(spy.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 2000);
+        QVERIFY(clock.elapsed() - lastCall >= 290);
+        QTest::qWait(400);
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void enabledAnswerIsCachedFirstTime()
+    {
+        bool remoteSaysEnabled = true;
+        controller.setStatusSource([&](const QString&) { return remoteSaysEnabled; });
+        QVERIFY(controller.isToolEnabled(QStringLiteral("weather")));
+        remoteSaysEnabled = false;
+        QVERIFY(controller.isToolEnabled(QStringLiteral("weather")));  // first answer is final
+        QVERIFY(!controller.isToolEnabled(QStringLiteral("gold_price")));
+        controller.setStatusSource([](const QString&) { return true; });
+    }
+
+    void everyIconNameResolves()
+    {
+        QStringList missing;
+        for (const auto& t : registry.allTools())
+            if (!Icons::codePoint(t.icon)) missing << t.icon;
+        for (ToolCategory c : kAllToolCategories)
+            if (!Icons::codePoint(icon(c))) missing << icon(c);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u',')));
+        QCOMPARE(Icons::codePoint(QStringLiteral("no_such_glyph_name")), char32_t(0));
+    }
+};
+
+QTEST_GUILESS_MAIN(CatalogTest)
+#include "test_catalog.moc"
