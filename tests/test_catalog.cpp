@@ -8,6 +8,7 @@
 
 class CatalogTest : public QObject {
     Q_OBJECT
+    TestEnvironment env;
     ToolRegistry& registry = ToolRegistry::instance();
     ToolController& controller = ToolController::instance();
 
@@ -124,6 +125,9 @@ private slots:
             if (!Icons::codePoint(icon(c))) missing << icon(c);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u',')));
         QCOMPARE(Icons::codePoint(QStringLiteral("no_such_glyph_name")), char32_t(0));
+        // the font and the application icon are compiled in
+        QVERIFY(QFile::exists(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf")));
+        QVERIFY(QFile::exists(QStringLiteral(":/assets/icons/icon.png")));
     }
 };
 

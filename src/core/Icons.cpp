@@ -1,4 +1,5 @@
 #include "core/Icons.h"
+#include "core/Resources.h"
 #include <QColor>
 #include <QFont>
 #include <QFontDatabase>
@@ -30,6 +31,7 @@ const QHash<QString, char32_t>& table()
 QString family()
 {
     static const QString name = [] {
+        initTovikResources();
         const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
         const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
         return families.isEmpty() ? QStringLiteral("Material Icons") : families.first();

@@ -1,5 +1,6 @@
 #include "controller/SettingsController.h"
 #include "core/Guarded.h"
+#include "core/Resources.h"
 #include "main/GuardedApplication.h"
 #include "main/StartUp.h"
 #include "Version.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     const StartMode mode = modeFromArguments(arguments);
 
     GuardedApplication app(argc, argv);
+    initTovikResources();
     QCoreApplication::setOrganizationName(QStringLiteral("TovikBox"));
     QCoreApplication::setApplicationName(QStringLiteral("TovikBox"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TOVIK_VERSION));

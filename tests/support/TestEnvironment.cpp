@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 #include "controller/SettingsController.h"
+#include "core/Resources.h"
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -8,6 +9,7 @@
 
 TestEnvironment::TestEnvironment()
 {
+    initTovikResources();
     QStandardPaths::setTestModeEnabled(true);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/xdg-config")));
