@@ -2,6 +2,7 @@
 #include "controller/SettingsController.h"
 #include "controller/ToolRegistry.h"
 #include "platform/AutoStart.h"
+#include "service/LogService.h"
 #include "ui/MainWindow.h"
 #include "Version.h"
 #include <QApplication>
@@ -65,6 +66,8 @@ void runMainAppMode(QApplication& app, const QStringList& arguments)
     settings.setMainWindow(window);
 
     ToolRegistry::instance().initialize();
+    // The log is open before the first screen writes to it (a few ms on its own thread).
+    LogService::instance().initialize().waitForFinished();
 
     if (options.maximize)
         window->showMaximized();
