@@ -61,10 +61,10 @@ FixtureHttpServer::Reply FixtureHttpServer::Reply::hanging()
     return r;
 }
 
-FixtureHttpServer::FixtureHttpServer(QObject* parent) : QObject(parent), server_(new QTcpServer(this))
+FixtureHttpServer::FixtureHttpServer(QObject* parent, quint16 port) : QObject(parent), server_(new QTcpServer(this))
 {
     connect(server_, &QTcpServer::newConnection, this, &FixtureHttpServer::onNewConnection);
-    server_->listen(QHostAddress::LocalHost, 0);
+    server_->listen(QHostAddress::LocalHost, port);
 }
 
 FixtureHttpServer::~FixtureHttpServer() = default;

@@ -54,10 +54,11 @@ public:
 
     using Handler = std::function<Reply(const Request&)>;
 
-    explicit FixtureHttpServer(QObject* parent = nullptr);
+    // Listens on 127.0.0.1, on `port` when given (0: any free port).
+    explicit FixtureHttpServer(QObject* parent = nullptr, quint16 port = 0);
     ~FixtureHttpServer() override;
 
-    // Listens on 127.0.0.1 on a free port (done by the constructor; false if that failed).
+    // False when the constructor could not listen.
     bool isListening() const;
     quint16 port() const;
     QString origin() const;                 // "http://127.0.0.1:<port>"

@@ -1,0 +1,92 @@
+#include "service/ServiceHosts.h"
+#include "controller/SettingsController.h"
+#include <QLoggingCategory>
+#include <QSettings>
+#include <QUrl>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcServiceHosts, "tovik.service.hosts")
+
+namespace ServiceHosts {
+
+const QList<Entry>& entries()
+{
+    // The configuration server and the utility API are ours; their defaults
+    // live under a reserved domain until a deployment sets them. Until then
+    // their requests fail like any unreachable host and every caller degrades.
+    static const QList<Entry> table = {
+        {QStringLiteral("config"), QStringLiteral("https://config.tovikbox.example"), QStringLiteral("configuration server: remote documents, language packs, fonts, ban list")},
+        {QStringLiteral("utility_api"), QStringLiteral("https://api.tovikbox.example"), QStringLiteral("utility API: weather, car, QQ profile, domain, WeChat check, hot lists, search")},
+        {QStringLiteral("ipify"), QStringLiteral("https://api.ipify.org"), QStringLiteral("public IP echo")},
+        {QStringLiteral("ipinfo"), QStringLiteral("https://ipinfo.io"), QStringLiteral("IP information")},
+        {QStringLiteral("dns_resolver"), QStringLiteral("https://dns.google"), QStringLiteral("DNS-over-HTTPS JSON resolver")},
+        {QStringLiteral("translation"), QStringLiteral("https://api.mymemory.translated.net"), QStringLiteral("machine translation")},
+        {QStringLiteral("domain_price"), QStringLiteral("https://api.vvhan.com"), QStringLiteral("domain registration prices")},
+        {QStringLiteral("earthquake"), QStringLiteral("https://earthquake.usgs.gov"), QStringLiteral("earthquake catalogue (FDSN event service)")},
+        {QStringLiteral("encyclopedia"), QStringLiteral("https://baike.baidu.com"), QStringLiteral("events on this day in history")},
+        {QStringLiteral("baidu_hot"), QStringLiteral("https://top.baidu.com"), QStringLiteral("Baidu hot-search board")},
+        {QStringLiteral("bilibili_api"), QStringLiteral("https://api.bilibili.com"), QStringLiteral("Bilibili popular-videos interface")},
+        {QStringLiteral("bilibili"), QStringLiteral("https://www.bilibili.com"), QStringLiteral("Bilibili main web site")},
+        {QStringLiteral("zhihu"), QStringLiteral("https://www.zhihu.com"), QStringLiteral("Zhihu hot list and billboard")},
+        {QStringLiteral("weibo"), QStringLiteral("https://s.weibo.com"), QStringLiteral("Weibo hot-search summary")},
+        {QStringLiteral("douyin"), QStringLiteral("https://www.douyin.com"), QStringLiteral("Douyin hot page")},
+        {QStringLiteral("cctv_news"), QStringLiteral("https://news.cctv.com"), QStringLiteral("CCTV news front page and feed")},
+        {QStringLiteral("kr36"), QStringLiteral("https://36kr.com"), QStringLiteral("36Kr hot-list catalogue")},
+        {QStringLiteral("dongqiudi"), QStringLiteral("https://www.dongqiudi.com"), QStringLiteral("Dongqiudi football news")},
+        {QStringLiteral("maoyan"), QStringLiteral("https://piaofang.maoyan.com"), QStringLiteral("Maoyan box-office rankings")},
+        {QStringLiteral("price_listing"), QStringLiteral("https://www.iamwawa.cn"), QStringLiteral("price-listing site (health-monitored /oil and /gold)")},
+        {QStringLiteral("oil_price"), QStringLiteral("https://www.iamwawa.cn"), QStringLiteral("tools site: retail fuel prices")},
+        {QStringLiteral("ndrc"), QStringLiteral("https://www.ndrc.gov.cn"), QStringLiteral("National Development and Reform Commission announcements")},
+        {QStringLiteral("gold_exchange"), QStringLiteral("https://www.sge.com.cn"), QStringLiteral("Shanghai Gold Exchange quote report")},
+        {QStringLiteral("gold_news"), QStringLiteral("https://m.cngold.org"), QStringLiteral("gold-market news mobile site (recycling prices)")},
+        {QStringLiteral("railway_ticket"), QStringLiteral("https://kyfw.12306.cn"), QStringLiteral("railway ticket host: stations, trains, stops")},
+        {QStringLiteral("railway_search"), QStringLiteral("https://search.12306.cn"), QStringLiteral("railway search host: train numbers")},
+        {QStringLiteral("game_resource"), QStringLiteral("https://web.sanguosha.com"), QStringLiteral("card game skin resources")},
+        {QStringLiteral("probe_cctv"), QStringLiteral("https://www.cctv.com"), QStringLiteral("proxy diagnostics probe")},
+        {QStringLiteral("probe_people"), QStringLiteral("https://www.people.com.cn"), QStringLiteral("proxy diagnostics probe")},
+        {QStringLiteral("probe_sina"), QStringLiteral("https://news.sina.com.cn"), QStringLiteral("proxy diagnostics probe")},
+        {QStringLiteral("probe_thepaper"), QStringLiteral("https://www.thepaper.cn"), QStringLiteral("proxy diagnostics probe")},
+        {QStringLiteral("probe_bbc"), QStringLiteral("https://www.bbc.com"), QStringLiteral("proxy diagnostics probe")},
+        {QStringLiteral("probe_reuters"), QStringLiteral("https://www.reuters.com"), QStringLiteral("proxy diagnostics probe")},
+        {QStringLiteral("probe_nytimes"), QStringLiteral("https://www.nytimes.com"), QStringLiteral("proxy diagnostics probe")},
+        {QStringLiteral("probe_wikipedia"), QStringLiteral("https://www.wikipedia.org"), QStringLiteral("proxy diagnostics probe")},
+    };
+    return table;
+}
+
+QString settingKey(const QString& name) { return QStringLiteral("service_host_") + name; }
+
+namespace {
+// A valid override is an http(s) origin; anything past the authority is not allowed.
+bool isOrigin(const QUrl& url)
+{
+    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+           !url.host().isEmpty() && (url.path().isEmpty() || url.path() == QLatin1String("/")) && !url.hasQuery() &&
+           !url.hasFragment() && url.userInfo().isEmpty();
+}
+}  // namespace
+
+QString origin(const QString& name)
+{
+    QString fallback;
+    for (const Entry& e : entries())
+        if (e.name == name) fallback = e.defaultOrigin;
+    if (fallback.isEmpty()) {
+        qCWarning(lcServiceHosts) << "unknown service host" << name;
+        return {};
+    }
+    std::unique_ptr<QSettings> store(SettingsController::openStore());
+    const QVariant value = store->value(settingKey(name));
+    if (!value.isValid()) return fallback;
+    const QString text = value.toString().trimmed();
+    const QUrl url(text, QUrl::StrictMode);
+    if (!isOrigin(url)) {
+        qCWarning(lcServiceHosts) << "ignoring" << settingKey(name) << "=" << text << "(not an http(s) origin)";
+        return fallback;
+    }
+    return url.toString(QUrl::RemovePath | QUrl::StripTrailingSlash);
+}
+
+QString url(const QString& name, const QString& pathAndQuery) { return origin(name) + pathAndQuery; }
+
+}  // namespace ServiceHosts

@@ -1,0 +1,465 @@
+#include "AsyncWait.h"
+#include "FixtureHttpServer.h"
+#include "TestEnvironment.h"
+#include "controller/SettingsController.h"
+#include "service/HttpService.h"
+#include "service/ServiceHosts.h"
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QtTest>
+#include <nlohmann/json.hpp>
+
+using Reply = FixtureHttpServer::Reply;
+using Probe = HttpService::ConnectivityProbe;
+using ProbeResult = HttpService::ConnectivityProbeResult;
+
+class HttpServiceTest : public QObject {
+    Q_OBJECT
+    TestEnvironment env;
+    HttpService& http = HttpService::instance();
+    SettingsController& settings = SettingsController::instance();
+
+    HttpOutcome get(const QString& url, const QVariantMap& params = {})
+    {
+        QObject ctx;
+        auto r = awaitCallback<HttpOutcome>([&](auto done) { http.apiGet(url, params, &ctx, done); });
+        if (!r) qFatal("apiGet did not complete");
+        return *r;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        http.initialize();
+        http.setTimeouts({400, 400}, {400, 400});
+    }
+    void init() { env.resetSettings(); http.applyProxySettings(); }
+
+    void successDecodesJsonOnlyWhenDeclared()
+    {
+        FixtureHttpServer server;
+        server.on("GET", "/json", Reply::json(R"({"b":1,"a":[true,null]})"));
+        server.on("GET", "/text", Reply::text(R"({"b":1})"));
+        server.on("GET", "/echo", [](const FixtureHttpServer::Request& r) { return Reply::text(r.query.toUtf8()); });
+
+        const HttpOutcome json = get(server.url("/json"));
+        QVERIFY(json.ok());
+        QCOMPARE(*json.response->statusCode, 200);
+        QVERIFY(json.response->isJson());
+        QCOMPARE(QString::fromStdString(json.response->json->dump()), QString(R"({"b":1,"a":[true,null]})"));
+        QCOMPARE(json.response->url, QUrl(server.url("/json")));
+
+        const HttpOutcome text = get(server.url("/text"));
+        QVERIFY(text.ok());
+        QVERIFY(!text.response->isJson());
+        QCOMPARE(text.response->text(), QString(R"({"b":1})"));
+
+        const HttpOutcome echo = get(server.url("/echo?fixed=1"), {{"city", "北京"}});
+        QCOMPARE(echo.response->text(), QString("fixed=1&city=%E5%8C%97%E4%BA%AC"));
+    }
+
+    void errorMapping_data()
+    {
+        QTest::addColumn<QString>("target");  // path on the fixture, or a whole address
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        const QString dns = "DNS 解析失败，请检查网络或代理设置";
+        const QString refused = "无法连接到服务器，请检查网络";
+        QTest::newRow("404") << "/status/404" << "server" << "服务器返回错误 (HTTP 404)";
+        QTest::newRow("503") << "/status/503" << "server" << "服务器返回错误 (HTTP 503)";
+        QTest::newRow("unresolvable host") << "http://x.invalid/" << "dns" << dns;
+        QTest::newRow("closed port") << "closed" << "connection" << refused;
+        QTest::newRow("stalled connect") << "stalled-connect" << "timeout" << "连接超时，请检查网络";
+        QTest::newRow("stalled receive") << "/hang" << "timeout" << "接收超时，服务器响应过慢";
+        QTest::newRow("stalled between chunks") << "/slow-chunks" << "timeout" << "接收超时，服务器响应过慢";
+        QTest::newRow("truncated body") << "/cut" << "connection" << refused;
+        QTest::newRow("declared JSON, not JSON") << "/bad-json" << "unknown" << "网络请求失败: 响应不是有效的 JSON";
+        QTest::newRow("redirect to another scheme") << "/to-ftp" << "unknown" << "";
+    }
+    void errorMapping()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        FixtureHttpServer server;
+        server.on("GET", "/status/404", Reply::text("nope", 404));
+        server.on("GET", "/status/503", Reply::text("busy", 503));
+        server.on("GET", "/hang", Reply::hanging());
+        Reply slow = Reply::text("");
+        slow.chunks = {"a", "b"};
+        slow.chunked = true;
+        slow.delayBetweenChunksMs = 2000;
+        server.on("GET", "/slow-chunks", slow);
+        Reply cut = Reply::text(QByteArray(5000, 'x'));
+        cut.closeAfterBodyBytes = 100;
+        server.on("GET", "/cut", cut);
+        server.on("GET", "/bad-json", Reply::json("{\"a\": tru"));
+        Reply redirect;
+        redirect.status = 302;
+        redirect.headers = {{"Location", "ftp://127.0.0.1/file"}};
+        server.on("GET", "/to-ftp", redirect);
+        FixtureHttpServer silent;  // accepts but never speaks: a TLS handshake never ends
+        silent.setSilent(true);
+
+        QString url = target.startsWith("http") ? target : server.url(target);
+        if (target == "closed") url = QString("http://127.0.0.1:%1/").arg(FixtureHttpServer::closedPort());
+        if (target == "stalled-connect") url = QString("https://127.0.0.1:%1/").arg(silent.port());
+
+        QElapsedTimer clock;
+        clock.start();
+        const HttpOutcome outcome = get(url);
+        QVERIFY(!outcome.ok());
+        QCOMPARE(outcome.error->kind, kind);
+        if (!message.isEmpty())
+            QCOMPARE(outcome.error->message, message);
+        else
+            QVERIFY(outcome.error->message.startsWith("网络请求失败: "));
+        QVERIFY2(clock.elapsed() < 3000, "a time-out took far longer than configured");
+    }
+
+    void cancelMapsToCancel()
+    {
+        FixtureHttpServer server;
+        server.on("GET", "/hang", Reply::hanging());
+        QNetworkAccessManager client;
+        QObject ctx;
+        auto r = awaitCallback<HttpOutcome>([&](auto done) {
+            HttpService::send(&client, QNetworkRequest(QUrl(server.url("/hang"))), {}, &ctx, done);
+            QTimer::singleShot(50, &client, [&client] {
+                for (QNetworkReply* reply : client.findChildren<QNetworkReply*>()) reply->abort();
+            });
+        });
+        QVERIFY(r && !r->ok());
+        QCOMPARE(r->error->kind, QString("cancel"));
+        QCOMPARE(r->error->message, QString("请求已取消"));
+    }
+
+    void destroyedContextDropsTheAnswer()
+    {
+        FixtureHttpServer server;
+        Reply late = Reply::text("late");
+        late.delayBeforeHeadersMs = 100;
+        server.on("GET", "/late", late);
+        bool called = false;
+        auto* ctx = new QObject;
+        http.apiGet(server.url("/late"), {}, ctx, [&](const HttpOutcome&) { called = true; });
+        QTRY_COMPARE(server.requestCount(), 1);
+        delete ctx;
+        QTest::qWait(300);
+        QVERIFY(!called);
+    }
+
+    void largeJsonDecodedOffThread()
+    {
+        FixtureHttpServer server;
+        QByteArray big = "[";
+        for (int i = 0; i < 60000; ++i) big += (i ? ",\"" : "\"") + QByteArray::number(i) + "\"";
+        big += "]";
+        QVERIFY(big.size() > 256 * 1024);
+        server.on("GET", "/big", Reply::json(big));
+        http.setTimeouts({2000, 2000}, {2000, 2000});
+        const HttpOutcome outcome = get(server.url("/big"));
+        http.setTimeouts({400, 400}, {400, 400});
+        QVERIFY(outcome.ok());
+        QCOMPARE(outcome.response->json->size(), size_t(60000));
+        QCOMPARE(outcome.response->json->back().get<std::string>(), std::string("59999"));
+    }
+
+    void enormousHeaderFailsCleanly()
+    {
+        FixtureHttpServer server;
+        Reply r = Reply::text("ok");
+        r.headers.append({"X-Huge", QByteArray(256 * 1024, 'h')});
+        server.on("GET", "/huge", r);
+        http.setTimeouts({2000, 2000}, {2000, 2000});
+        QObject ctx;
+        auto outcome = awaitCallback<HttpOutcome>([&](auto done) { http.apiGet(server.url("/huge"), {}, &ctx, done); });
+        http.setTimeouts({400, 400}, {400, 400});
+        QVERIFY(outcome.has_value());  // delivered, one way or the other, within the time-outs
+        if (!outcome->ok()) QVERIFY(!outcome->error->message.isEmpty());
+    }
+
+    void apiGetSafeAndApiPost()
+    {
+        FixtureHttpServer server;
+        server.on("GET", "/missing", Reply::text("", 404));
+        server.on("POST", "/form", Reply::json("{\"ok\":true}", 404));
+        server.on("POST", "/broken", Reply::text("", 500));
+        QObject ctx;
+
+        auto safe = awaitCallback<std::optional<HttpResponse>>(
+            [&](auto done) { http.apiGetSafe(server.url("/missing"), {}, &ctx, done); });
+        QVERIFY(safe.has_value());
+        QVERIFY(!safe->has_value());
+
+        auto posted = awaitCallback<std::optional<HttpResponse>>(
+            [&](auto done) { http.apiPost(server.url("/form"), &ctx, done); });
+        QVERIFY(posted && posted->has_value());
+        QCOMPARE(*(*posted)->statusCode, 404);  // below 500: delivered as it is
+        QCOMPARE(server.requests().last().method, QByteArray("POST"));
+        QVERIFY(server.requests().last().body.isEmpty());
+
+        auto broken = awaitCallback<std::optional<HttpResponse>>(
+            [&](auto done) { http.apiPost(server.url("/broken"), &ctx, done); });
+        QVERIFY(broken && !broken->has_value());
+    }
+
+    void fetchJson_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("hasObject");
+        QTest::addColumn<bool>("hasError");
+        QTest::newRow("json object") << 200 << QByteArray("application/json") << QByteArray("{\"a\":1}") << true << false;
+        QTest::newRow("object as text") << 200 << QByteArray("text/plain") << QByteArray("{\"a\":1}") << true << false;
+        QTest::newRow("404") << 404 << QByteArray("application/json") << QByteArray("{}") << false << false;
+        QTest::newRow("500") << 500 << QByteArray("text/plain") << QByteArray("") << false << false;
+        QTest::newRow("not JSON text") << 200 << QByteArray("text/plain") << QByteArray("<html>") << false << true;
+        QTest::newRow("array as text") << 200 << QByteArray("text/plain") << QByteArray("[1]") << false << true;
+        QTest::newRow("declared JSON array") << 200 << QByteArray("application/json") << QByteArray("[1]") << false << false;
+    }
+    void fetchJson()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, hasObject);
+        QFETCH(bool, hasError);
+        FixtureHttpServer server;
+        env.writeRaw("service_host_config", server.origin() + "/");
+        Reply r;
+        r.status = status;
+        r.headers = {{"Content-Type", contentType}};
+        r.body = body;
+        server.on("GET", "/tool-status.json", r);
+        QObject ctx;
+        auto result = awaitCallback<HttpService::FetchJsonResult>(
+            [&](auto done) { http.fetchJson("/tool-status.json", &ctx, done); });
+        QVERIFY(result.has_value());
+        QCOMPARE(result->object != nullptr, hasObject);
+        QCOMPARE(!result->error.isEmpty(), hasError);
+        if (hasObject) QCOMPARE(result->object->at("a").get<int>(), 1);
+        QCOMPARE(server.requests().value(0).header("accept"), QByteArray("application/json"));
+    }
+
+    void checkUrl_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("fallback");
+        QTest::addColumn<QByteArray>("headBehaviour");  // "405", "hang", "503", "ok"
+        QTest::addColumn<bool>("expected");
+        QTest::addColumn<QByteArrayList>("methodsSent");
+        QTest::newRow("HEAD 405, no fallback attempt") << "HEAD" << true << QByteArray("405") << false << QByteArrayList{"HEAD"};
+        QTest::newRow("HEAD hangs, GET 200") << "HEAD" << true << QByteArray("hang") << true << QByteArrayList{"HEAD", "GET"};
+        QTest::newRow("HEAD 503, GET 200") << "HEAD" << true << QByteArray("503") << true << QByteArrayList{"HEAD", "GET"};
+        QTest::newRow("HEAD hangs, no fallback") << "HEAD" << false << QByteArray("hang") << false << QByteArrayList{"HEAD"};
+        QTest::newRow("post is sent as HEAD") << "post" << true << QByteArray("ok") << true << QByteArrayList{"HEAD"};
+        QTest::newRow("get") << "get" << true << QByteArray("ok") << true << QByteArrayList{"GET"};
+    }
+    void checkUrl()
+    {
+        QFETCH(QString, method);
+        QFETCH(bool, fallback);
+        QFETCH(QByteArray, headBehaviour);
+        QFETCH(bool, expected);
+        QFETCH(QByteArrayList, methodsSent);
+        FixtureHttpServer server;
+        server.on("GET", "/", Reply::text("home"));
+        if (headBehaviour == "405") server.setHeadNotAllowed(true);
+        if (headBehaviour == "hang") server.on("HEAD", "/", Reply::hanging());
+        if (headBehaviour == "503") server.on("HEAD", "/", Reply::text("", 503));
+        QObject ctx;
+        HttpService::CheckOptions options;
+        options.method = method;
+        options.timeoutMs = 300;
+        options.fallbackToGet = fallback;
+        auto ok = awaitCallback<bool>([&](auto done) { http.checkUrl(server.url("/"), &ctx, done, options); });
+        QVERIFY(ok.has_value());
+        QCOMPARE(*ok, expected);
+        QByteArrayList sent;
+        for (const auto& r : server.requests()) sent << r.method;
+        QCOMPARE(sent, methodsSent);
+    }
+
+    void checkUrlUnreachable()
+    {
+        QObject ctx;
+        HttpService::CheckOptions options;
+        options.timeoutMs = 300;
+        auto ok = awaitCallback<bool>([&](auto done) {
+            http.checkUrl(QString("http://127.0.0.1:%1/").arg(FixtureHttpServer::closedPort()), &ctx, done, options);
+        });
+        QVERIFY(ok.has_value());
+        QVERIFY(!*ok);
+    }
+
+    void proxyRules_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("expected");  // "custom", "default" or "unchanged"
+        QTest::newRow("custom") << true << "custom" << "127.0.0.1" << 7890 << "custom";
+        QTest::newRow("custom, empty host") << true << "custom" << "" << 7890 << "unchanged";
+        QTest::newRow("custom, port 0") << true << "custom" << "127.0.0.1" << 0 << "default";
+        QTest::newRow("custom, port 70000") << true << "custom" << "127.0.0.1" << 70000 << "default";
+        QTest::newRow("back to system") << true << "system" << "127.0.0.1" << 7890 << "default";
+        QTest::newRow("disabled") << false << "custom" << "127.0.0.1" << 7890 << "default";
+    }
+    void proxyRules()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(QString, mode);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(QString, expected);
+        // Start from a custom proxy in effect, as after the user configured one.
+        settings.setProxyEnabled(true);
+        settings.setProxyMode("custom");
+        settings.setProxyHost("10.0.0.9");
+        settings.setProxyPort(3128);
+        http.applyProxySettings();
+        QCOMPARE(http.apiClient()->proxy().hostName(), QString("10.0.0.9"));
+
+        settings.setProxyEnabled(enabled);
+        settings.setProxyMode(mode);
+        settings.setProxyHost(host);
+        settings.setProxyPort(port);
+        http.applyProxySettings();
+        for (QNetworkAccessManager* client : {http.apiClient(), http.configClient()}) {
+            const QNetworkProxy p = client->proxy();
+            if (expected == "custom") {
+                QCOMPARE(p.type(), QNetworkProxy::HttpProxy);
+                QCOMPARE(p.hostName(), host);
+                QCOMPARE(int(p.port()), port);
+            } else if (expected == "unchanged") {
+                QCOMPARE(p.hostName(), QString("10.0.0.9"));
+                QCOMPARE(int(p.port()), 3128);
+            } else {
+                QCOMPARE(p.type(), QNetworkProxy::DefaultProxy);
+            }
+        }
+
+        QNetworkAccessManager own;
+        HttpService::applyProxyTo(&own);
+        QCOMPARE(own.proxy().type(), expected == "custom" ? QNetworkProxy::HttpProxy : QNetworkProxy::DefaultProxy);
+    }
+
+    void requestsGoThroughCustomProxy()
+    {
+        FixtureHttpServer proxy;
+        proxy.on("GET", "http://weather.test/api?city=x", Reply::json("{\"via\":\"proxy\"}"));
+        settings.setProxyEnabled(true);
+        settings.setProxyMode("custom");
+        settings.setProxyHost("127.0.0.1");
+        settings.setProxyPort(proxy.port());
+        http.applyProxySettings();
+        const HttpOutcome outcome = get("http://weather.test/api", {{"city", "x"}});
+        QVERIFY(outcome.ok());
+        QCOMPARE(outcome.response->json->at("via").get<std::string>(), std::string("proxy"));
+        QVERIFY(proxy.requests().value(0).absoluteForm);
+
+        // Back to system: the very next request goes direct again.
+        settings.setProxyMode("system");
+        http.applyProxySettings();
+        QVERIFY(!get("http://weather.test/api").ok());
+        QCOMPARE(proxy.requestCount(), 1);
+    }
+
+    void proxyDiagnosticsKeepProbeOrder()
+    {
+        FixtureHttpServer proxy;
+        settings.setProxyTestTimeoutSeconds(1);
+        QList<Probe> probes;
+        for (int i = 0; i < 8; ++i) {
+            const QString url = QString("http://site%1.test/").arg(i);
+            probes.append({i < 4 ? "国内媒体" : "国际媒体", QString("site %1").arg(i), url});
+            Reply r = Reply::text("<html>");
+            r.delayBeforeHeadersMs = (8 - i) * 40;  // later probes answer first
+            if (i == 5) r.status = 403;
+            if (i == 6) r = Reply::hanging();
+            proxy.on("GET", url, r);
+        }
+        QObject ctx;
+        qint64 elapsed = 0;
+        auto results = awaitCallbackTimed<QList<ProbeResult>>(
+            [&](auto done) { http.runProxyDiagnostics(QString("127.0.0.1"), proxy.port(), &ctx, done, probes); },
+            elapsed);
+        QVERIFY(results.has_value());
+        QCOMPARE(results->size(), 8);
+        for (int i = 0; i < 8; ++i) {
+            const ProbeResult& r = results->at(i);
+            QCOMPARE(r.probe.name, probes[i].name);
+            QCOMPARE(r.success, i != 5 && i != 6);
+            if (r.success) QVERIFY(!r.error.has_value());
+        }
+        QCOMPARE(results->at(5).error.value_or(""), QString("HTTP 403"));
+        QCOMPARE(results->at(6).error.value_or(""), QString("接收超时，服务器响应过慢"));
+        QVERIFY(results->at(6).latencyMs >= 900);
+        QVERIFY2(elapsed < 2500, "probes ran one after another");
+
+        const auto log = proxy.requests();
+        QCOMPARE(log.size(), 8);
+        for (const auto& r : log) {
+            QVERIFY(r.absoluteForm);
+            QCOMPARE(r.header("user-agent"), QByteArray("Mozilla/5.0 TovikBox/2.0"));
+            QCOMPARE(r.header("range"), QByteArray("bytes=0-0"));
+            QCOMPARE(r.header("cache-control"), QByteArray("no-cache"));
+        }
+    }
+
+    void proxyDiagnosticsDefaultPort()
+    {
+        FixtureHttpServer proxy(nullptr, 7890);
+        if (!proxy.isListening()) QSKIP("port 7890 is taken on this machine");
+        proxy.on("GET", "http://only.test/", Reply::text("ok"));
+        QObject ctx;
+        auto results = awaitCallback<QList<ProbeResult>>([&](auto done) {
+            http.runProxyDiagnostics(QString("127.0.0.1"), std::nullopt, &ctx, done,
+                                     {{"国内媒体", "only", "http://only.test/"}});
+        });
+        QVERIFY(results && results->size() == 1);
+        QVERIFY(results->at(0).success);
+        QCOMPARE(proxy.requestCount(), 1);
+    }
+
+    void defaultProbesFollowServiceHosts()
+    {
+        env.writeRaw("service_host_probe_bbc", "http://127.0.0.1:9");
+        const auto probes = HttpService::defaultProbes();
+        QCOMPARE(probes.size(), 8);
+        QStringList names;
+        for (const auto& p : probes) names << p.name;
+        QCOMPARE(names, (QStringList{"央视网", "人民网", "新浪新闻", "澎湃新闻", "BBC", "Reuters", "NYTimes", "Wikipedia"}));
+        QCOMPARE(probes[4].url, QString("http://127.0.0.1:9/"));
+        QCOMPARE(probes[4].group, QString("国际媒体"));
+        QVERIFY(probes[0].url.startsWith("https://"));
+    }
+
+    void serviceHostOverrides_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("absent") << QString() << "https://config.tovikbox.example";
+        QTest::newRow("origin") << "http://127.0.0.1:8080" << "http://127.0.0.1:8080";
+        QTest::newRow("trailing slash") << " http://127.0.0.1:8080/ " << "http://127.0.0.1:8080";
+        QTest::newRow("with path") << "http://127.0.0.1:8080/x" << "https://config.tovikbox.example";
+        QTest::newRow("ftp") << "ftp://127.0.0.1" << "https://config.tovikbox.example";
+        QTest::newRow("garbage") << "not a url" << "https://config.tovikbox.example";
+    }
+    void serviceHostOverrides()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        if (!value.isNull()) env.writeRaw("service_host_config", value);
+        QCOMPARE(ServiceHosts::origin("config"), expected);
+        QCOMPARE(ServiceHosts::url("config", "/tool-status.json"), expected + "/tool-status.json");
+        QVERIFY(ServiceHosts::origin("no_such_service").isEmpty());
+    }
+};
+
+QTEST_MAIN(HttpServiceTest)
+#include "test_http_service.moc"
