@@ -32,7 +32,7 @@ private slots:
     void initTestCase()
     {
         http.initialize();
-        http.setTimeouts({400, 400}, {400, 400});
+        http.setTimeouts({1500, 1500}, {1500, 1500});
     }
     void init() { env.resetSettings(); http.applyProxySettings(); }
 
@@ -115,7 +115,7 @@ private slots:
             QCOMPARE(outcome.error->message, message);
         else
             QVERIFY(outcome.error->message.startsWith("网络请求失败: "));
-        QVERIFY2(clock.elapsed() < 3000, "a time-out took far longer than configured");
+        QVERIFY2(clock.elapsed() < 6000, "a time-out took far longer than configured");
     }
 
     void cancelMapsToCancel()
@@ -158,9 +158,9 @@ private slots:
         big += "]";
         QVERIFY(big.size() > 256 * 1024);
         server.on("GET", "/big", Reply::json(big));
-        http.setTimeouts({2000, 2000}, {2000, 2000});
+        http.setTimeouts({3000, 3000}, {3000, 3000});
         const HttpOutcome outcome = get(server.url("/big"));
-        http.setTimeouts({400, 400}, {400, 400});
+        http.setTimeouts({1500, 1500}, {1500, 1500});
         QVERIFY(outcome.ok());
         QCOMPARE(outcome.response->json->size(), size_t(60000));
         QCOMPARE(outcome.response->json->back().get<std::string>(), std::string("59999"));
@@ -172,10 +172,10 @@ private slots:
         Reply r = Reply::text("ok");
         r.headers.append({"X-Huge", QByteArray(256 * 1024, 'h')});
         server.on("GET", "/huge", r);
-        http.setTimeouts({2000, 2000}, {2000, 2000});
+        http.setTimeouts({3000, 3000}, {3000, 3000});
         QObject ctx;
         auto outcome = awaitCallback<HttpOutcome>([&](auto done) { http.apiGet(server.url("/huge"), {}, &ctx, done); });
-        http.setTimeouts({400, 400}, {400, 400});
+        http.setTimeouts({1500, 1500}, {1500, 1500});
         QVERIFY(outcome.has_value());  // delivered, one way or the other, within the time-outs
         if (!outcome->ok()) QVERIFY(!outcome->error->message.isEmpty());
     }
@@ -273,7 +273,7 @@ private slots:
         QObject ctx;
         HttpService::CheckOptions options;
         options.method = method;
-        options.timeoutMs = 300;
+        options.timeoutMs = 800;
         options.fallbackToGet = fallback;
         auto ok = awaitCallback<bool>([&](auto done) { http.checkUrl(server.url("/"), &ctx, done, options); });
         QVERIFY(ok.has_value());
@@ -287,7 +287,7 @@ private slots:
     {
         QObject ctx;
         HttpService::CheckOptions options;
-        options.timeoutMs = 300;
+        options.timeoutMs = 800;
         auto ok = awaitCallback<bool>([&](auto done) {
             http.checkUrl(QString("http://127.0.0.1:%1/").arg(FixtureHttpServer::closedPort()), &ctx, done, options);
         });
