@@ -5,3 +5,6 @@ tovik_add_test(test_theme unit test_theme.cpp)
 #   QT_QPA_PLATFORM=offscreen build/tests/look_preview <folder>
 add_executable(look_preview look_preview.cpp)
 target_link_libraries(look_preview PRIVATE tovik_app)
+
+# The root application: tray menu, close handling, bounds, re-theming.
+tovik_add_test(test_root ui test_root.cpp)

@@ -1,8 +1,11 @@
 #include "main/StartUp.h"
 #include "controller/SettingsController.h"
 #include "controller/ToolRegistry.h"
+#include "core/Language.h"
+#include "main/TovikBoxApp.h"
 #include "platform/AutoStart.h"
 #include "service/LogService.h"
+#include "service/TaskbarWidgetService.h"
 #include "ui/MainWindow.h"
 #include "Version.h"
 #include <QApplication>
@@ -65,6 +68,10 @@ void runMainAppMode(QApplication& app, const QStringList& arguments)
     if (options.position) window->move(*options.position);
     settings.setMainWindow(window);
 
+    Language::instance().initialize();
+    // The root application: theme, tray, close and bounds handling. It installs
+    // the theme now, so the window is never shown in the platform's colours.
+    new TovikBoxApp(window);
     ToolRegistry::instance().initialize();
     // The log is open before the first screen writes to it (a few ms on its own thread).
     LogService::instance().initialize().waitForFinished();
@@ -80,6 +87,9 @@ void runMainAppMode(QApplication& app, const QStringList& arguments)
             std::fprintf(stderr, "tovik-box: no tool with the id \"%s\"; opening the main window\n",
                          qPrintable(*toolId));
     }
+
+    // Not waited for: the widget process follows the settings in the background.
+    TaskbarWidgetService::instance().syncWithSettings(false);
 }
 
 int runTaskbarWidgetMode(QApplication& app)
