@@ -2,3 +2,4 @@
 tovik_add_test(test_fixture_server net test_fixture_server.cpp)
 tovik_add_test(test_http_service net test_http_service.cpp)
 tovik_add_test(test_data_source net test_data_source.cpp)
+tovik_add_test(test_api_manager net test_api_manager.cpp)

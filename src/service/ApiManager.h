@@ -1,0 +1,111 @@
+#pragma once
+#include "class/ApiConfig.h"
+#include "class/ApiHealthState.h"
+#include "service/HttpTypes.h"
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+class QTimer;
+
+// Rolling health of one endpoint.
+struct ApiHealthStatus {
+    ApiHealthState state = ApiHealthState::unknown;
+    std::optional<QDateTime> lastCheck;  // time of the last recorded success or failure
+    int consecutiveFailures = 0;
+    QList<double> responseTimes;         // the last 100, milliseconds, oldest first
+    double averageResponseTime = 0;
+    static constexpr int kMaxResponseTimes = 100;
+};
+
+// Counters of ApiManager::call (health checks do not count).
+struct ApiCallStats {
+    int totalCalls = 0;
+    int successCalls = 0;
+    int failedCalls = 0;
+    double totalResponseTime = 0;  // milliseconds; failures add 0
+};
+
+// The registry of named web endpoints: configuration, health record and call
+// counters per endpoint, a periodic health check each, and `call` with retries.
+// Every outcome is published on the EventBus ("api:call:success" or
+// "api:call:failed", then "api:health:changed" with "state" as the int of
+// ApiHealthState) and written to the activity log.
+// Asynchronous style as in HttpService: callback + context object.
+class ApiManager : public QObject {
+    Q_OBJECT
+public:
+    static ApiManager& instance();
+
+    // Registers the endpoint table in order (once per process).
+    void initialize();
+    bool isInitialized() const { return initialized_; }
+
+    // Stores the configuration (replacing one with the same id), with a fresh
+    // health record and zeroed counters, and starts its health-check timer when
+    // the interval is at least one second.
+    void registerApi(const ApiConfig& config);
+
+    // Requests the endpoint (or overrideUrl) with retries; delivers the response
+    // of the first attempt answering below 400, or nothing when every attempt
+    // failed or the id is unknown. Never fails otherwise.
+    void call(const QString& id, const std::optional<QString>& overrideUrl, const QVariantMap& queryParams,
+              QObject* context, std::function<void(const std::optional<HttpResponse>&)> done);
+
+    std::optional<ApiConfig> getConfig(const QString& id) const;
+    std::optional<ApiHealthStatus> getHealthStatus(const QString& id) const;
+    std::optional<ApiCallStats> getCallStats(const QString& id) const;
+    QStringList registeredIds() const { return order_; }
+
+    // unknown with no endpoints; else the worst state, endpoints still unknown
+    // counting as healthy.
+    ApiHealthState overallHealth() const;
+
+    // Runs one health check of the endpoint now.
+    void runHealthCheck(const QString& id);
+
+    // The endpoint table at the addresses of ServiceHosts, in registration order.
+    static QList<ApiConfig> defaultEndpoints();
+
+    // --- hooks for tests and for the log ---
+    // Waits `ms` and then runs `then` (unless `context` is gone). Default: a timer.
+    using Waiter = std::function<void(int ms, QObject* context, std::function<void()> then)>;
+    void setWaiter(Waiter waiter);
+    // Writes one request to the activity log. Default: LogService::logApiRequest.
+    using RequestLogger = std::function<void(const QString& id, const QString& url, std::optional<int> status,
+                                             std::optional<double> responseTimeMs, const std::optional<QString>& error)>;
+    void setRequestLogger(RequestLogger logger);
+    // Delay of the first health check after a timer starts (30 s) and the limit
+    // of one whole check (8 s).
+    void setHealthCheckTimings(int firstCheckDelayMs, int checkDeadlineMs);
+    // Forgets every endpoint and stops every timer; initialize() may run again.
+    void resetForTest();
+
+private:
+    ApiManager();
+    struct CallState;
+    void attempt(std::shared_ptr<CallState> state, int n);
+    void recordSuccess(const QString& id, double ms, int status);
+    void recordFailure(const QString& id, const QString& error);
+    void healthSuccess(ApiHealthStatus& h, double ms);
+    void healthFailure(ApiHealthStatus& h, int threshold);
+    void publishHealth(const QString& id);
+    void startHealthTimer(const ApiConfig& config);
+
+    bool initialized_ = false;
+    QStringList order_;
+    QMap<QString, ApiConfig> configs_;
+    QMap<QString, ApiHealthStatus> health_;
+    QMap<QString, ApiCallStats> stats_;
+    QMap<QString, QTimer*> timers_;
+    QMap<QString, QTimer*> firstChecks_;
+    Waiter waiter_;
+    RequestLogger logger_;
+    int firstCheckDelayMs_ = 30000;
+    int checkDeadlineMs_ = 8000;
+};
