@@ -4,7 +4,10 @@
 #include "core/Hct.h"
 #include "core/Language.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QStyle>
 #include <QPalette>
 #include <QtTest>
 #include <cmath>
@@ -227,6 +230,43 @@ private slots:
         QVERIFY(qss.contains(QStringLiteral("[variant=\"tonal\"]")));
         // a different seed gives a different sheet
         QVERIFY(qss != AppThemes::styleSheet(AppThemes::getAppTheme(argb(0xFF4CAF50u), false, false)));
+    }
+
+    // Installed on the application, the theme reaches standard widgets, including
+    // the variants chosen by dynamic property, and sets the tooltip delay.
+    void installedLookReachesWidgets()
+    {
+        const AppTheme t = AppThemes::getAppTheme(argb(0xFF4CAF50u), true, false);
+        AppThemes::apply(t);
+        QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 1000);
+        QCOMPARE(QApplication::font().families().first(), QStringLiteral("Microsoft YaHei"));
+
+        QWidget host;
+        host.resize(400, 200);
+        auto* filled = new QPushButton(QStringLiteral("格式化"), &host);
+        auto* tonal = new QPushButton(QStringLiteral("压缩"), &host);
+        tonal->setProperty("variant", QStringLiteral("tonal"));
+        auto* outlined = new QPushButton(QStringLiteral("复制"), &host);
+        outlined->setProperty("variant", QStringLiteral("outlined"));
+        for (QPushButton* b : {filled, tonal, outlined}) b->resize(b->sizeHint());
+        auto* plain = new QCheckBox(QStringLiteral("数字"), &host);
+        auto* toggle = new QCheckBox(QStringLiteral("数字"), &host);
+        toggle->setProperty("switch", true);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+        // the body of each button, just below its top edge in the middle
+        for (QPushButton* b : {filled, tonal, outlined}) b->move(0, 60 * (b == tonal) + 120 * (b == outlined));
+        const QImage shot = host.grab().toImage();
+        auto body = [&shot](QPushButton* b) { return shot.pixelColor(b->x() + b->width() / 2, b->y() + 3); };
+        QCOMPARE(body(filled), t.primary);
+        QCOMPARE(body(tonal), t.secondaryContainer);
+        QCOMPARE(body(outlined), t.pageBackground);  // see-through
+        QVERIFY(filled->height() >= 36);
+        // a switch is wider than a check box with the same text
+        QVERIFY2(toggle->sizeHint().width() >= plain->sizeHint().width() + 20,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(toggle->sizeHint().width()).arg(plain->sizeHint().width())));
+        QCOMPARE(AppThemes::current().primary, t.primary);
     }
 
     // Re-theming runs on the UI thread: building a theme and its sheet stays cheap.

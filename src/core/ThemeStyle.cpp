@@ -235,7 +235,7 @@ QListView::item { padding: 8px 10px; border-radius: 8px; }
 QListView::item:hover, QTreeView::item:hover { background: @onSurface8; }
 QListView::item:selected, QTreeView::item:selected { background: @secondaryContainer; color: @onSecondaryContainer; }
 QTreeView::item { padding: 4px 6px; }
-QTableView { gridline-color: @outlineVariant; }
+QTableView { gridline-color: @gridLine; }
 QTableView::item { padding: 4px 8px; }
 QTableView::item:selected { background: @secondaryContainer; color: @onSecondaryContainer; }
 QHeaderView { background: transparent; border: none; }
@@ -304,6 +304,7 @@ QString styleSheet(const AppTheme& t, double fontScale)
     put("disabledContent", translucent(t.onSurface, 0.38));
     put("outline", t.outline);
     put("outlineVariant", t.outlineVariant);
+    put("gridLine", translucent(t.outlineVariant, 0.6));
     put("surfaceContainer", t.surfaceContainer);
     put("surfaceContainerHigh", t.surfaceContainerHigh);
     put("surfaceContainerHighest", t.surfaceContainerHighest);

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QSettings>
 #include <QStyleHints>
 #include <QTimer>
 #include <algorithm>
@@ -45,6 +46,13 @@ TovikBoxApp::TovikBoxApp(MainWindow* window) : QObject(window), window_(window)
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
         const Qt::ColorScheme scheme = QGuiApplication::styleHints()->colorScheme();
         if (scheme != Qt::ColorScheme::Unknown) return scheme == Qt::ColorScheme::Dark;
+#elif defined(Q_OS_WIN)
+        // The per-user app mode switch of the Windows settings.
+        const QSettings personalize(
+            QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"),
+            QSettings::NativeFormat);
+        const QVariant appsUseLight = personalize.value(QStringLiteral("AppsUseLightTheme"));
+        if (appsUseLight.isValid()) return appsUseLight.toInt() == 0;
 #endif
         return systemDarkAtStart_;
     };
@@ -303,6 +311,10 @@ bool TovikBoxApp::eventFilter(QObject* watched, QEvent* event)
                 onWindowClose();
                 return true;
             }
+            break;
+        case QEvent::ThemeChange:
+            // The platform's appearance changed (older Qt versions have no colour-scheme signal).
+            onSystemColorSchemeChanged();
             break;
         case QEvent::Move:
         case QEvent::Resize:
