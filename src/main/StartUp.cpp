@@ -1,10 +1,15 @@
 #include "main/StartUp.h"
+#include "controller/ConnectivityController.h"
 #include "controller/SettingsController.h"
+#include "controller/ToolController.h"
 #include "controller/ToolRegistry.h"
 #include "core/Language.h"
 #include "main/TovikBoxApp.h"
 #include "platform/AutoStart.h"
+#include "service/ApiManager.h"
+#include "service/HttpService.h"
 #include "service/LogService.h"
+#include "service/RemoteConfigService.h"
 #include "service/TaskbarWidgetService.h"
 #include "ui/MainWindow.h"
 #include "Version.h"
@@ -69,9 +74,14 @@ void runMainAppMode(QApplication& app, const QStringList& arguments)
     settings.setMainWindow(window);
 
     Language::instance().initialize();
+    HttpService::instance().initialize();
+    ApiManager::instance().initialize();
     // The root application: theme, tray, close and bounds handling. It installs
     // the theme now, so the window is never shown in the platform's colours.
     new TovikBoxApp(window);
+    // Whether a catalogue card may be opened comes from the remote tool status.
+    ToolController::instance().setStatusSource(
+        [](const QString& id) { return RemoteConfigService::instance().isToolEnabled(id); });
     ToolRegistry::instance().initialize();
     // The log is open before the first screen writes to it (a few ms on its own thread).
     LogService::instance().initialize().waitForFinished();
@@ -88,7 +98,10 @@ void runMainAppMode(QApplication& app, const QStringList& arguments)
                          qPrintable(*toolId));
     }
 
-    // Not waited for: the widget process follows the settings in the background.
+    // Not waited for, once the window is up: the online state, the remote
+    // documents and the widget process follow in the background.
+    ConnectivityController::instance().initialize();
+    RemoteConfigService::instance().fetchAll();
     TaskbarWidgetService::instance().syncWithSettings(false);
 }
 
