@@ -4,6 +4,8 @@
 #include "service/ApiManager.h"
 #include "service/EventBus.h"
 #include "service/HttpService.h"
+#include "service/LogService.h"
+#include <QDate>
 #include <QtTest>
 #include <nlohmann/json.hpp>
 
@@ -269,6 +271,30 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(events.size(), 1, 3000);
         QVERIFY(clock.elapsed() < 3000);
         QCOMPARE(api.getHealthStatus("slow")->state, ApiHealthState::degraded);
+    }
+
+    void callsReachTheActivityLog()
+    {
+        QVERIFY(LogService::instance().initialize(env.path() + "/logs.db").result());
+        api.setRequestLogger(nullptr);  // the real log
+        FixtureHttpServer server;
+        server.on("GET", "/car", Reply::json("{}", 203));
+        api.registerApi(config("car-info", server.url("/car"), 0));
+        api.registerApi(config("dead", QString("http://127.0.0.1:%1/").arg(FixtureHttpServer::closedPort()), 0));
+        QVERIFY(call("car-info").has_value());
+        QVERIFY(!call("dead").has_value());
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        std::optional<QList<LogEntry>> entries;
+        QTRY_VERIFY((entries = LogService::instance().queryLogs(today, std::nullopt, 0, "API").result()) &&
+                    entries->size() == 2);
+        const LogEntry failed = entries->at(0);  // newest first
+        const LogEntry ok = entries->at(1);
+        QCOMPARE(failed.message, QString("API请求失败: dead"));
+        QCOMPARE(failed.level, LogLevel::error);
+        QVERIFY(failed.detail.value_or("").contains("\"error\":\"Status: null\""));
+        QVERIFY(ok.message.startsWith("API请求: car-info ("));
+        QCOMPARE(ok.category, QString("api"));
+        QVERIFY(ok.detail.value_or("").contains("\"status_code\":203"));
     }
 
     void firstCheckAfterDelayThenPeriodic()
