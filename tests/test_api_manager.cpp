@@ -1,6 +1,7 @@
 #include "AsyncWait.h"
 #include "FixtureHttpServer.h"
 #include "TestEnvironment.h"
+#include "service/ApiHealthWatcher.h"
 #include "service/ApiManager.h"
 #include "service/EventBus.h"
 #include "service/HttpService.h"
@@ -295,6 +296,28 @@ private slots:
         QVERIFY(ok.message.startsWith("API请求: car-info ("));
         QCOMPARE(ok.category, QString("api"));
         QVERIFY(ok.detail.value_or("").contains("\"status_code\":203"));
+    }
+
+    void watcherFollowsOverallHealth()
+    {
+        FixtureHttpServer server;
+        server.on("GET", "/ok", Reply::json("{}"));
+        api.registerApi(config("good", server.url("/ok"), 0));
+        api.registerApi(config("bad", QString("http://127.0.0.1:%1/").arg(FixtureHttpServer::closedPort()), 0));
+        const int before = EventBus::instance().listenerCount("api:health:changed");
+        QList<ApiHealthState> seen;
+        {
+            ApiHealthWatcher watcher;
+            QCOMPARE(EventBus::instance().listenerCount("api:health:changed"), before + 1);
+            connect(&watcher, &ApiHealthWatcher::overallChanged, this, [&](ApiHealthState s) { seen << s; });
+            QCOMPARE(watcher.overall(), ApiHealthState::healthy);
+            QVERIFY(call("good").has_value());
+            QVERIFY(!call("bad").has_value());
+        }
+        QCOMPARE(seen, (QList<ApiHealthState>{ApiHealthState::healthy, ApiHealthState::degraded}));
+        QCOMPARE(EventBus::instance().listenerCount("api:health:changed"), before);
+        QVERIFY(!call("bad").has_value());  // no watcher any more: nothing delivered to it
+        QCOMPARE(seen.size(), 2);
     }
 
     void firstCheckAfterDelayThenPeriodic()
