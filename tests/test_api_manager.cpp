@@ -89,7 +89,7 @@ private slots:
                                     std::optional<double> ms, const std::optional<QString>& error) {
             logged.append({id, url, status, ms, error});
         });
-        api.setHealthCheckTimings(30000, 8000);
+        api.setHealthCheckTimings(24 * 3600 * 1000, 8000);
     }
 
     void endpointTable()
@@ -262,7 +262,7 @@ private slots:
     {
         FixtureHttpServer server;
         server.on("*", "/", Reply::hanging());
-        api.setHealthCheckTimings(30000, 200);
+        api.setHealthCheckTimings(24 * 3600 * 1000, 200);
         ApiConfig c = config("slow", server.url("/"), 0);
         c.healthCheckTimeoutMs = 5000;
         api.registerApi(c);

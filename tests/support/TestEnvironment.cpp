@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 #include "controller/SettingsController.h"
 #include "core/Resources.h"
+#include "service/ApiManager.h"
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -17,6 +18,9 @@ TestEnvironment::TestEnvironment()
     qunsetenv("https_proxy");
     qunsetenv("HTTP_PROXY");
     qunsetenv("HTTPS_PROXY");
+    // Endpoint health checks would reach the real hosts 30 s after any start-up
+    // a test runs; tests that want them set their own timings.
+    ApiManager::instance().setHealthCheckTimings(24 * 3600 * 1000, 8000);
     resetSettings();
 }
 
