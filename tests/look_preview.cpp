@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QToolTip>
+#include <QAbstractItemView>
 #include <QVBoxLayout>
 #include <cstdio>
 
@@ -245,9 +247,26 @@ int main(int argc, char** argv)
             QApplication::processEvents();
             QImage shot = panel->grab().toImage();
             const QImage menu = menuImage();
+            // the drop-down list of the first combo box, opened
+            QComboBox* combo = panel->findChild<QComboBox*>();
+            combo->showPopup();
+            QApplication::processEvents();
+            QWidget* popup = combo->view()->window();
+            const QImage list = popup->grab().toImage();
+            const QPoint listAt = combo->mapTo(panel, QPoint(0, combo->height() + 4));
+            combo->hidePopup();
+            // a tooltip as the application shows it
+            QToolTip::showText(QPoint(0, 0), QStringLiteral("复制到剪贴板"), panel);
+            QApplication::processEvents();
+            QImage tipImage;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->inherits("QTipLabel") && w->isVisible()) tipImage = w->grab().toImage();
+            QToolTip::hideText();
             {
                 QPainter p(&shot);
                 p.drawImage(QPoint(shot.width() - menu.width() - 40, shot.height() - menu.height() - 24), menu);
+                p.drawImage(listAt, list);
+                if (!tipImage.isNull()) p.drawImage(QPoint(720, 690), tipImage);
             }
             const QString file = QStringLiteral("%1/theme-%2-%3.png").arg(outDir).arg(seed & 0xFFFFFF, 6, 16, QChar(u'0')).arg(QLatin1String(v.name));
             shot.save(file);

@@ -21,6 +21,7 @@ constexpr quint32 kDefaultSeed = 0xFF2196F3u;
 
 class ThemeTest : public QObject {
     Q_OBJECT
+    TestEnvironment env;  // the arrow images go to a temporary cache folder
 
 private slots:
     // ---- colour science ------------------------------------------------
@@ -237,7 +238,10 @@ private slots:
     void installedLookReachesWidgets()
     {
         const AppTheme t = AppThemes::getAppTheme(argb(0xFF4CAF50u), true, false);
+        AppThemes::apply(AppThemes::getAppTheme(argb(kDefaultSeed), false, false));
+        const QStyle* first = QApplication::style();
         AppThemes::apply(t);
+        QCOMPARE(QApplication::style(), first);  // re-theming keeps the style, replaces colours
         QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 1000);
         QCOMPARE(QApplication::font().families().first(), QStringLiteral("Microsoft YaHei"));
 

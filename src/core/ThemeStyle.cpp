@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QStyle>
 #include <cmath>
@@ -223,7 +224,7 @@ QProgressBar[variant="labeled"] {
     min-height: 20px; max-height: 20px; border-radius: 10px; background: @surfaceContainerHighest;
     color: @onSurface; font-size: @fs12; font-weight: 600;
 }
-QProgressBar[variant="labeled"]::chunk { border-radius: 10px; background: @primaryContainer; }
+QProgressBar[variant="labeled"]::chunk { border-radius: 10px; background: @inversePrimary; }
 
 QAbstractItemView {
     background: @base; alternate-background-color: @altBase; color: @onSurface; border: 1px solid @outlineVariant;
@@ -288,7 +289,7 @@ QString styleSheet(const AppTheme& t, double fontScale)
     put("primary8", translucent(t.primary, 0.08));
     put("primary12", translucent(t.primary, 0.12));
     put("primary20", translucent(t.primary, 0.20));
-    put("primaryContainer", t.primaryContainer);
+    put("inversePrimary", t.inversePrimary);
     put("secondaryContainer", t.secondaryContainer);
     put("onSecondaryContainer", t.onSecondaryContainer);
     put("tonalHover", tint(t.secondaryContainer, t.onSecondaryContainer, 0.08));
@@ -395,7 +396,13 @@ void apply(const AppTheme& theme, double fontScale)
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app) return;
-    if (!qobject_cast<TovikStyle*>(QApplication::style())) QApplication::setStyle(new TovikStyle());
+    // Once a style sheet is set, QApplication::style() is the sheet's wrapper
+    // around our style, so remember the style we installed instead of asking.
+    static QPointer<TovikStyle> installed;
+    if (!installed) {
+        installed = new TovikStyle();
+        QApplication::setStyle(installed);
+    }
     setCurrent(theme);
     QFont font = QApplication::font();
     font.setFamilies(theme.fontFamilies);
