@@ -11,6 +11,7 @@
 #include "service/LogService.h"
 #include "service/RemoteConfigService.h"
 #include "service/TaskbarWidgetService.h"
+#include "ui/ActivityHooks.h"
 #include "ui/MainWindow.h"
 #include "Version.h"
 #include <QApplication>
@@ -85,6 +86,10 @@ void runMainAppMode(QApplication& app, const QStringList& arguments)
     ToolRegistry::instance().initialize();
     // The log is open before the first screen writes to it (a few ms on its own thread).
     LogService::instance().initialize().waitForFinished();
+    ActivityHooks::setSinks(
+        [](const QString& message, const QString& source) { LogService::instance().info(message, source); },
+        [](const QString& id, const QString& name) { LogService::instance().logToolOpen(id, name); });
+    window->installShell();
 
     if (options.maximize)
         window->showMaximized();

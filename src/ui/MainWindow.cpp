@@ -1,31 +1,35 @@
 #include "ui/MainWindow.h"
+#include "controller/SettingsController.h"
+#include "controller/ToolController.h"
 #include "controller/ToolRegistry.h"
-#include <QLabel>
+#include "ui/ActivityHooks.h"
+#include "ui/MainShell.h"
+#include "ui/pages/ToolPage.h"
+#include "ui/pages/ToolSearchPage.h"
+#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent), stack_(new QStackedWidget(this))
 {
+    setObjectName(QStringLiteral("mainWindow"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The window's minimum size is set explicitly; the narrow layouts must be
+    // reachable even though the wide ones need more room.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(stack_);
-    auto* placeholder = new QLabel(QStringLiteral("Tovik Box"), this);
-    placeholder->setAlignment(Qt::AlignCenter);
-    stack_->addWidget(placeholder);
 }
 
-void MainWindow::setShell(QWidget* shell)
+void MainWindow::installShell()
 {
-    QWidget* old = stack_->widget(0);
-    stack_->insertWidget(0, shell);
-    if (old) {
-        stack_->removeWidget(old);
-        old->deleteLater();
-    }
-    if (stack_->count() == 1) stack_->setCurrentIndex(0);
+    if (shell_) return;
+    shell_ = new MainShell(stack_);
+    stack_->insertWidget(0, shell_);
+    stack_->setCurrentIndex(stack_->count() - 1);
+    connect(shell_, &MainShell::toolRequested, this, &MainWindow::openTool);
+    connect(shell_, &MainShell::mobileSearchRequested, this, &MainWindow::showToolSearch);
 }
-
-QWidget* MainWindow::shell() const { return stack_->widget(0); }
 
 void MainWindow::pushPage(QWidget* page)
 {
@@ -37,7 +41,7 @@ void MainWindow::pushPage(QWidget* page)
 
 void MainWindow::popPage()
 {
-    if (stack_->count() <= 1) return;
+    if (stack_->count() <= (shell_ ? 1 : 0)) return;
     QWidget* top = stack_->widget(stack_->count() - 1);
     stack_->removeWidget(top);
     stack_->setCurrentIndex(stack_->count() - 1);
@@ -45,10 +49,33 @@ void MainWindow::popPage()
     emit pagesChanged();
 }
 
-int MainWindow::pageDepth() const { return stack_->count() - 1; }
+int MainWindow::pageDepth() const { return stack_->count() - (shell_ ? 1 : 0); }
 QWidget* MainWindow::topPage() const { return stack_->currentWidget(); }
 
 bool MainWindow::openTool(const QString& toolId)
 {
-    return ToolRegistry::instance().findById(toolId) != nullptr;
+    const ToolDefinition* tool = ToolRegistry::instance().findById(toolId);
+    if (!tool) return false;
+    auto* page = new ToolPage(*tool, stack_);
+    QPointer<ToolPage> guard(page);
+    connect(page, &ToolPage::backRequested, this, [this, guard] {
+        if (guard && topPage() == guard) popPage();
+    });
+    pushPage(page);
+    SettingsController::instance().recordRecentTool(toolId);
+    return true;
+}
+
+void MainWindow::showToolSearch()
+{
+    auto* search = new ToolSearchPage(stack_);
+    connect(search, &ToolSearchPage::closed, this, [this, search](const QString& id) {
+        if (topPage() == search) popPage();
+        if (id.isEmpty()) return;
+        ToolController::instance().setSearchQuery(QString());
+        if (const ToolDefinition* t = ToolRegistry::instance().findById(id))
+            ActivityHooks::info(QStringLiteral("搜索打开工具: ") + t->name, QStringLiteral("tool"));
+        openTool(id);
+    });
+    pushPage(search);
 }

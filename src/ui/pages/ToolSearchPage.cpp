@@ -1,0 +1,86 @@
+#include "ui/pages/ToolSearchPage.h"
+#include "controller/ToolRegistry.h"
+#include "core/AppTheme.h"
+#include "core/Icons.h"
+#include "core/Language.h"
+#include "ui/widgets/DesktopAppBar.h"
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+ToolSearchPage::ToolSearchPage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("toolSearchPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new QWidget(this);
+    bar->setFixedHeight(60);
+    auto* bl = new QHBoxLayout(bar);
+    bl->setContentsMargins(4, 8, 12, 8);
+    QToolButton* back = makeIconButton(QStringLiteral("arrow_back"), QStringLiteral("返回"), bar, 44, 24);
+    connect(back, &QToolButton::clicked, this, [this] { emit closed(QString()); });
+    field_ = new QLineEdit(bar);
+    field_->setPlaceholderText(lang().searchTools());
+    field_->setClearButtonEnabled(true);
+    bl->addWidget(back);
+    bl->addWidget(field_, 1);
+    layout->addWidget(bar);
+
+    body_ = new QStackedWidget(this);
+    list_ = new QListWidget(body_);
+    list_->setObjectName(QStringLiteral("searchResults"));
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setIconSize(QSize(24, 24));
+    list_->setUniformItemSizes(true);
+    connect(list_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { emit closed(item->data(Qt::UserRole).toString()); });
+    connect(list_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { emit closed(item->data(Qt::UserRole).toString()); });
+    auto* empty = new QLabel(lang().noToolsFound(), body_);
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setProperty("muted", true);
+    body_->addWidget(list_);
+    body_->addWidget(empty);
+    layout->addWidget(body_, 1);
+
+    connect(field_, &QLineEdit::textChanged, this, &ToolSearchPage::refresh);
+    refresh();
+    setFocusProxy(field_);
+}
+
+void ToolSearchPage::refresh()
+{
+    list_->clear();
+    const AppTheme& t = AppThemes::current();
+    for (const ToolDefinition& tool : ToolRegistry::instance().search(field_->text())) {
+        const QString desc = QFontMetrics(list_->font()).elidedText(tool.description, Qt::ElideRight, qMax(120, width() - 100));
+        auto* item = new QListWidgetItem(Icons::icon(tool.icon, t.primary, 24), tool.name + u'\n' + desc, list_);
+        item->setData(Qt::UserRole, tool.id);
+        item->setSizeHint(QSize(0, 56));
+    }
+    body_->setCurrentIndex(list_->count() ? 0 : 1);
+}
+
+bool ToolSearchPage::showsEmptyState() const { return body_->currentIndex() == 1; }
+
+void ToolSearchPage::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        emit closed(QString());
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void ToolSearchPage::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), AppThemes::current().surface);
+}
