@@ -9,6 +9,7 @@ class App;
 // executes it once parsing succeeded; the action returns the process exit code.
 using CommandAction = std::function<int()>;
 void addToolsCommand(CLI::App& app, CommandAction& run);
+void addJsonCommand(CLI::App& app, CommandAction& run);
 
 // Exit code for misuse (unknown option, bad category, missing file argument).
 inline constexpr int kUsageExitCode = 2;

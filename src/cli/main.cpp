@@ -15,6 +15,7 @@ int main(int argc, char** argv)
 
     CommandAction run;
     addToolsCommand(app, run);
+    addJsonCommand(app, run);
 
     try {
         app.parse(argc, argv);

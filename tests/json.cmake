@@ -1,0 +1,3 @@
+tovik_add_test(test_json_format unit test_json_format.cpp)
+target_compile_definitions(test_json_format PRIVATE TOVIK_CLI_PATH="$<TARGET_FILE:tovik>")
+add_dependencies(test_json_format tovik)
