@@ -316,6 +316,38 @@ private slots:
         QCOMPARE(root->themeInstallCount(), base + 3);
     }
 
+    // The text scale setting is a theme input too: the whole interface grows.
+    void fontScaleIsApplied()
+    {
+        const int base = root->themeInstallCount();
+        QCOMPARE(QApplication::font().pixelSize(), 14);
+        s.setFontSize(1.2);
+        QCOMPARE(root->themeInstallCount(), base + 1);
+        QCOMPARE(QApplication::font().pixelSize(), 17);
+        QVERIFY(qApp->styleSheet().contains(QStringLiteral("font-size: 29px")));  // headline 24 * 1.2
+        s.setFontSize(1.0);
+        QCOMPARE(QApplication::font().pixelSize(), 14);
+    }
+
+    // The title-bar switch changes the frame of the live window and keeps its place.
+    void titleBarSwitchKeepsGeometry()
+    {
+        s.setMainWindow(window);
+        window->setWindowFlag(Qt::FramelessWindowHint, s.desktopTitlebar());
+        window->setGeometry(120, 90, 900, 650);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect before = window->geometry();
+        s.setDesktopTitlebar(false);
+        QVERIFY(!window->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->geometry(), before);
+        s.setDesktopTitlebar(true);
+        QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(window->geometry(), before);
+        s.setMainWindow(nullptr);
+    }
+
     void systemModeFollowsThePlatform()
     {
         s.setThemeMode(AppThemeMode::system);

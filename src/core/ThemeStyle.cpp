@@ -407,9 +407,12 @@ void apply(const AppTheme& theme, double fontScale)
     QFont font = QApplication::font();
     font.setFamilies(theme.fontFamilies);
     font.setPixelSize(std::max(8, int(std::lround(14 * fontScale))));
-    QApplication::setFont(font);
-    QApplication::setPalette(palette(theme));
-    app->setStyleSheet(styleSheet(theme, fontScale));
+    // Each of these walks every widget: skip what did not change.
+    if (font != QApplication::font()) QApplication::setFont(font);
+    const QPalette pal = palette(theme);
+    if (pal != QApplication::palette()) QApplication::setPalette(pal);
+    const QString sheet = styleSheet(theme, fontScale);
+    if (sheet != app->styleSheet()) app->setStyleSheet(sheet);
 }
 
 }  // namespace AppThemes
