@@ -13,6 +13,7 @@
 #include "service/TaskbarWidgetService.h"
 #include "ui/ActivityHooks.h"
 #include "ui/MainWindow.h"
+#include "ui/pages/ToolPage.h"
 #include "Version.h"
 #include <QApplication>
 #include <QCoreApplication>
@@ -83,6 +84,8 @@ void runMainAppMode(QApplication& app, const QStringList& arguments)
     // Whether a catalogue card may be opened comes from the remote tool status.
     ToolController::instance().setStatusSource(
         [](const QString& id) { return RemoteConfigService::instance().isToolEnabled(id); });
+    // The tool page's health icon reads the same document.
+    setToolStatusSource([](const QString& id) { return RemoteConfigService::instance().getToolStatus(id); });
     ToolRegistry::instance().initialize();
     // The log is open before the first screen writes to it (a few ms on its own thread).
     LogService::instance().initialize().waitForFinished();

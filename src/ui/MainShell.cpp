@@ -5,6 +5,8 @@
 #include "core/Dimensions.h"
 #include "core/Icons.h"
 #include "core/Language.h"
+#include "service/ApiHealthWatcher.h"
+#include "service/RemoteConfigService.h"
 #include "ui/ActivityHooks.h"
 #include "ui/kit/Glyph.h"
 #include "ui/pages/HomePage.h"
@@ -185,6 +187,18 @@ MainShell::MainShell(QWidget* parent) : QWidget(parent)
         appBar_->searchField()->setFocus(Qt::ShortcutFocusReason);
         appBar_->searchField()->selectAll();
     });
+
+    // The health indicator and the welcome chip follow the endpoints' overall
+    // health; the welcome announcement follows the remote update information.
+    auto* health = new ApiHealthWatcher(this);
+    connect(health, &ApiHealthWatcher::overallChanged, this, &MainShell::setHealth);
+    setHealth(health->overall());
+    auto showAnnouncement = [this] {
+        const auto& info = RemoteConfigService::instance().updateInfo();
+        welcome_->setAnnouncement(info ? info->homeNotes : QString());
+    };
+    connect(&RemoteConfigService::instance(), &RemoteConfigService::changed, this, showAnnouncement);
+    showAnnouncement();
 
     ActivityHooks::info(QStringLiteral("应用启动"), QStringLiteral("app"));
     applyLayout(Dimensions::layoutMode(1080));
