@@ -55,6 +55,15 @@ private slots:
         QVERIFY(!text.response->isJson());
         QCOMPARE(text.response->text(), QString(R"({"b":1})"));
 
+        Reply moved;
+        moved.status = 302;
+        moved.headers = {{"Location", "/json"}};
+        server.on("GET", "/old", moved);
+        const HttpOutcome redirected = get(server.url("/old"));
+        QVERIFY(redirected.ok());
+        QCOMPARE(redirected.response->url, QUrl(server.url("/json")));  // the final address
+        QVERIFY(redirected.response->isJson());
+
         const HttpOutcome echo = get(server.url("/echo?fixed=1"), {{"city", "北京"}});
         QCOMPARE(echo.response->text(), QString("fixed=1&city=%E5%8C%97%E4%BA%AC"));
     }
