@@ -4,8 +4,12 @@
 #include "controller/SettingsController.h"
 #include "controller/ToolController.h"
 #include "controller/ToolRegistry.h"
+#include "core/AppTheme.h"
 #include "ui/MainShell.h"
 #include "ui/MainWindow.h"
+#include "tools/json_formatter.h"
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QApplication>
 #include <QDir>
 #include <QTest>
@@ -25,6 +29,9 @@ int main(int argc, char** argv)
     s.recordRecentTool(QStringLiteral("weather"));
     s.recordRecentTool(QStringLiteral("json_formatter"));
     ToolRegistry::instance().initialize();
+    // The look the running application installs: palette and style sheet of the theme.
+    const bool light = mode == QLatin1String("light");
+    AppThemes::apply(AppThemes::getAppTheme(QColor::fromRgba(s.seedColor()), light, !light && s.pitchBlack()));
 
     MainWindow window;
     window.installShell();
@@ -42,6 +49,13 @@ int main(int argc, char** argv)
     ToolController::instance().setCategory(ToolCategory::life);
     shot(QStringLiteral("catalogue-life-1300"), 1300, 820);
     window.openTool(QStringLiteral("json_formatter"));
+    if (auto* json = window.topPage()->findChild<JsonFormatterTool*>()) {
+        json->inputEditor()->setPlainText(QStringLiteral(
+            R"({"name":"Tovik Box","version":"2.0.0","tools":60,"offline":true,"tags":["开发","网络","安全"],)"
+            R"("owner":{"id":1024,"email":"dev@example.com","score":98.5},"ratio":1E2,"history":[],"notes":null})"));
+        QTest::mouseClick(json->formatButton(), Qt::LeftButton);
+        if (!QTest::qWaitFor([json] { return !json->isBusy(); }, 5000)) qWarning("JSON formatter still busy");
+    }
     shot(QStringLiteral("tool-json"), 1300, 820);
     window.popPage();
     window.openTool(QStringLiteral("weather"));

@@ -1,11 +1,12 @@
 #include "tools/ToolBuilders.h"
+#include "tools/json_formatter.h"
 
 // One entry per catalogue id. A null builder means the tool's own screen does
 // not exist yet: the tool page then shows its placeholder.
 const QHash<QString, ToolBuilder>& toolBuilders()
 {
     static const QHash<QString, ToolBuilder> builders = {
-        {QStringLiteral("json_formatter"), nullptr},  // JsonFormatterTool
+        {QStringLiteral("json_formatter"), [] { return new JsonFormatterTool; }},
         {QStringLiteral("base64_codec"), nullptr},  // Base64CodecTool
         {QStringLiteral("url_codec"), nullptr},  // UrlCodecTool
         {QStringLiteral("hash_generator"), nullptr},  // HashGeneratorTool
