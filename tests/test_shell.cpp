@@ -18,6 +18,7 @@
 #include "ui/pages/WelcomePage.h"
 #include "ui/widgets/ApiHealthIndicator.h"
 #include "ui/widgets/DesktopAppBar.h"
+#include "ui/widgets/FramelessResizer.h"
 #include "ui/widgets/InnerDrawer.h"
 #include "ui/widgets/NavButton.h"
 #include "ui/widgets/NavigationPanels.h"
@@ -158,6 +159,20 @@ private slots:
         QCOMPARE(bar->maximizeButton()->label(), QStringLiteral("还原"));
         bar->toggleMaximized();
         QCOMPARE(bar->maximizeButton()->label(), QStringLiteral("最大化"));
+    }
+
+    void frameEdgesResize()
+    {
+        auto* resizer = window->findChild<FramelessResizer*>();
+        QVERIFY(resizer);
+        window->setWindowFlag(Qt::FramelessWindowHint, true);
+        window->show();
+        QCOMPARE(resizer->edgesAt(QPoint(2, 300)), Qt::Edges(Qt::LeftEdge));
+        QCOMPARE(resizer->edgesAt(QPoint(window->width() - 1, window->height() - 1)), Qt::RightEdge | Qt::BottomEdge);
+        QCOMPARE(resizer->edgesAt(QPoint(300, 300)), Qt::Edges());
+        window->setWindowFlag(Qt::FramelessWindowHint, false);
+        window->show();
+        QCOMPARE(resizer->edgesAt(QPoint(2, 300)), Qt::Edges());  // the platform frame resizes
     }
 
     void drawerReleaseRule_data()

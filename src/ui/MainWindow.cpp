@@ -6,6 +6,7 @@
 #include "ui/MainShell.h"
 #include "ui/pages/ToolPage.h"
 #include "ui/pages/ToolSearchPage.h"
+#include "ui/widgets/FramelessResizer.h"
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -19,6 +20,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), stack_(new QStackedWi
     // reachable even though the wide ones need more room.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(stack_);
+    new FramelessResizer(this);
 }
 
 void MainWindow::installShell()

@@ -3,6 +3,8 @@
 #include "core/Icons.h"
 #include "core/Resources.h"
 #include <QPainter>
+#include <QEvent>
+#include <QLineEdit>
 #include <QPainterPath>
 
 QColor toneColor(Tone tone, const AppTheme& t)
@@ -80,4 +82,32 @@ QPixmap appIconPixmap(int size, int radius, qreal dpr)
     p.end();
     out.setDevicePixelRatio(dpr);
     return out;
+}
+
+namespace {
+// Keeps the glyph vertically centred at the left edge of its line edit.
+class SearchGlyph : public GlyphLabel {
+public:
+    explicit SearchGlyph(QLineEdit* edit) : GlyphLabel(QStringLiteral("search"), 18, Tone::onSurfaceVariant, edit)
+    {
+        edit->installEventFilter(this);
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize) place();
+        return false;
+    }
+
+private:
+    void place() { move(12, (parentWidget()->height() - height()) / 2); }
+};
+}  // namespace
+
+void addSearchGlyph(QLineEdit* edit)
+{
+    new SearchGlyph(edit);
+    edit->setTextMargins(20, 0, 0, 0);
 }

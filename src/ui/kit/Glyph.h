@@ -33,3 +33,7 @@ private:
 
 // The application icon, scaled with rounded corners.
 QPixmap appIconPixmap(int size, int radius, qreal devicePixelRatio = 2.0);
+
+class QLineEdit;
+// Puts a search glyph at the left inside a line edit (the text moves right to make room).
+void addSearchGlyph(QLineEdit* edit);

@@ -252,8 +252,8 @@ HomePage::HomePage(QWidget* parent) : QWidget(parent)
     mobileSearch_->setObjectName(QStringLiteral("mobileSearch"));
     mobileSearch_->setPlaceholderText(lang().searchTools());
     mobileSearch_->setClearButtonEnabled(true);
-    mobileSearch_->addAction(Icons::icon(QStringLiteral("search"), AppThemes::current().onSurfaceVariant, 18),
-                             QLineEdit::LeadingPosition)->setEnabled(false);
+    mobileSearch_->setProperty("variant", QStringLiteral("search"));
+    addSearchGlyph(mobileSearch_);
     connect(mobileSearch_, &QLineEdit::textChanged, this,
             [](const QString& text) { ToolController::instance().setSearchQuery(text); });
     auto* searchWrap = new QHBoxLayout();

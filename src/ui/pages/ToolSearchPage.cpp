@@ -3,6 +3,7 @@
 #include "core/AppTheme.h"
 #include "core/Icons.h"
 #include "core/Language.h"
+#include "ui/kit/Glyph.h"
 #include "ui/widgets/DesktopAppBar.h"
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -29,6 +30,8 @@ ToolSearchPage::ToolSearchPage(QWidget* parent) : QWidget(parent)
     field_ = new QLineEdit(bar);
     field_->setPlaceholderText(lang().searchTools());
     field_->setClearButtonEnabled(true);
+    field_->setProperty("variant", QStringLiteral("search"));
+    addSearchGlyph(field_);
     bl->addWidget(back);
     bl->addWidget(field_, 1);
     layout->addWidget(bar);

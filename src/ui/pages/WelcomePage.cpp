@@ -122,7 +122,19 @@ WelcomePage::WelcomePage(QWidget* parent) : QWidget(parent)
     tf.setPixelSize(28);
     tf.setBold(true);
     title_->setFont(tf);
-    layout->addWidget(title_, 0, Qt::AlignHCenter);
+    // The emoji gets the colour-emoji font first: other fonts carry plain
+    // text forms of some of these symbols.
+    emoji_ = new QLabel(content);
+    QFont ef = tf;
+    ef.setFamilies({QStringLiteral("Noto Color Emoji"), QStringLiteral("Segoe UI Emoji"), QStringLiteral("Apple Color Emoji")});
+    emoji_->setFont(ef);
+    auto* titleRow = new QHBoxLayout();
+    titleRow->setSpacing(8);
+    titleRow->addStretch(1);
+    titleRow->addWidget(title_);
+    titleRow->addWidget(emoji_);
+    titleRow->addStretch(1);
+    layout->addLayout(titleRow);
     layout->addSpacing(6);
     auto* subtitle = new QLabel(QStringLiteral("欢迎使用 Tovik Box"), content);
     subtitle->setProperty("muted", true);
@@ -215,7 +227,9 @@ void WelcomePage::showEvent(QShowEvent* e)
 
 void WelcomePage::refresh()
 {
-    title_->setText(Greeting::welcomeTitle(Greeting::now().time().hour()));
+    const int hour = Greeting::now().time().hour();
+    title_->setText(Greeting::welcome(hour));
+    emoji_->setText(Greeting::emoji(hour));
     toolsChip_->setText(QStringLiteral("%1 个工具").arg(ToolRegistry::instance().allTools().size()));
 
     for (Chip* c : std::as_const(recent_)) c->deleteLater();
@@ -274,6 +288,6 @@ void WelcomePage::setAnnouncement(const QString& html)
     announcement_->show();
 }
 
-QString WelcomePage::title() const { return title_->text(); }
+QString WelcomePage::title() const { return title_->text() + u' ' + emoji_->text(); }
 QString WelcomePage::healthText() const { return healthChip_->text(); }
 bool WelcomePage::announcementVisible() const { return !announcement_->isHidden(); }

@@ -31,6 +31,7 @@ protected:
 
 private:
     QLabel* title_;
+    QLabel* emoji_;
     QLabel* toolsChip_;
     QLabel* healthChip_;
     QWidget* healthChipBox_;

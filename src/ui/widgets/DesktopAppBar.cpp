@@ -76,10 +76,8 @@ DesktopAppBar::DesktopAppBar(QWidget* parent) : QWidget(parent)
     search_->setFixedSize(280, 34);
     search_->setPlaceholderText(QStringLiteral("搜索工具... (Ctrl+K)"));
     search_->setClearButtonEnabled(true);
-    search_->setProperty("compact", true);
-    auto* searchIcon = search_->addAction(Icons::icon(QStringLiteral("search"), toneColor(Tone::icon, AppThemes::current()), 18),
-                                          QLineEdit::LeadingPosition);
-    searchIcon->setEnabled(false);
+    search_->setProperty("variant", QStringLiteral("search"));
+    addSearchGlyph(search_);
     connect(search_, &QLineEdit::textChanged, this, &DesktopAppBar::searchChanged);
 
     homeBtn_ = makeIconButton(QStringLiteral("home"), QStringLiteral("首页"), this);
