@@ -1,1 +1,2 @@
 tovik_add_test(test_logs unit test_logs.cpp)
+tovik_add_test(test_service_status ui test_service_status.cpp)
