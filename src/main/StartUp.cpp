@@ -78,17 +78,18 @@ void runMainAppMode(QApplication& app, const QStringList& arguments)
     Language::instance().initialize();
     HttpService::instance().initialize();
     ApiManager::instance().initialize();
-    // The root application: theme, tray, close and bounds handling. It installs
-    // the theme now, so the window is never shown in the platform's colours.
-    new TovikBoxApp(window);
     // Whether a catalogue card may be opened comes from the remote tool status.
     ToolController::instance().setStatusSource(
         [](const QString& id) { return RemoteConfigService::instance().isToolEnabled(id); });
     // The tool page's health icon reads the same document.
     setToolStatusSource([](const QString& id) { return RemoteConfigService::instance().getToolStatus(id); });
     ToolRegistry::instance().initialize();
-    // The log is open before the first screen writes to it (a few ms on its own thread).
+    // The log is open before the root application and its first screen write
+    // to it (a few ms, on the log's own thread).
     LogService::instance().initialize().waitForFinished();
+    // The root application: theme, tray, close and bounds handling. It installs
+    // the theme now, so the window is never shown in the platform's colours.
+    new TovikBoxApp(window);
     ActivityHooks::setSinks(
         [](const QString& message, const QString& source) { LogService::instance().info(message, source); },
         [](const QString& id, const QString& name) { LogService::instance().logToolOpen(id, name); });
