@@ -5,7 +5,6 @@
 #include "service/LogService.h"
 #include "ui/kit/Snackbar.h"
 #include <QAbstractButton>
-#include <QAction>
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -83,6 +82,47 @@ QLabel* textLabel(const QString& text, int pixelSize, const QColor& color, QWidg
     l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(color)));
     return l;
 }
+
+// The rounded, filled box of the search field; outlined in the primary colour
+// while its text field has the focus.
+class SearchBox : public QWidget {
+public:
+    explicit SearchBox(QWidget* parent) : QWidget(parent)
+    {
+        setFixedHeight(42);
+        setAttribute(Qt::WA_Hover);
+    }
+    void setField(QWidget* field)
+    {
+        field_ = field;
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == field_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
+        return QWidget::eventFilter(watched, event);
+    }
+    void mousePressEvent(QMouseEvent*) override
+    {
+        if (field_) field_->setFocus(Qt::MouseFocusReason);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        const AppTheme& t = AppThemes::current();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool focused = field_ && field_->hasFocus();
+        const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+        p.setPen(focused ? QPen(t.primary, 2) : Qt::NoPen);
+        p.setBrush(focused || underMouse() ? t.surfaceContainerHighest : t.surfaceContainerHigh);
+        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+    }
+
+private:
+    QWidget* field_ = nullptr;
+};
 
 // The date chip: calendar icon, "今天" or the date, drop-down arrow.
 class DateChip : public QAbstractButton {
@@ -501,23 +541,36 @@ LogPage::LogPage(QWidget* parent) : QWidget(parent), selectedDate_(todayText())
     connect(clearButton_, &QToolButton::clicked, this, &LogPage::confirmClear);
     root->addLayout(header);
 
-    // Search field.
-    searchField_ = new QLineEdit(this);
+    // Search field: a rounded box holding the icon, the text and a clear button.
+    auto* searchBox = new SearchBox(this);
+    auto* searchLayout = new QHBoxLayout(searchBox);
+    searchLayout->setContentsMargins(14, 0, 6, 0);
+    searchLayout->setSpacing(8);
+    searchLayout->addWidget(glyphLabel(QStringLiteral("search"), 20, t.onSurfaceVariant, searchBox));
+    searchField_ = new QLineEdit(searchBox);
     searchField_->setObjectName(QStringLiteral("logSearch"));
-    searchField_->setProperty("variant", "search");
+    searchField_->setFrame(false);
+    searchField_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0px; }"));
     searchField_->setPlaceholderText(QStringLiteral("搜索日志..."));
-    searchField_->addAction(Icons::icon(QStringLiteral("search"), t.onSurfaceVariant, 20), QLineEdit::LeadingPosition);
-    QAction* clearSearch =
-        searchField_->addAction(Icons::icon(QStringLiteral("close"), t.onSurfaceVariant, 20), QLineEdit::TrailingPosition);
+    searchBox->setField(searchField_);
+    searchLayout->addWidget(searchField_, 1);
+    auto* clearSearch = new QToolButton(searchBox);
+    clearSearch->setObjectName(QStringLiteral("clearSearch"));
+    clearSearch->setIcon(Icons::icon(QStringLiteral("close"), t.onSurfaceVariant, 18));
+    clearSearch->setIconSize(QSize(18, 18));
+    clearSearch->setFixedSize(30, 30);
+    clearSearch->setStyleSheet(QStringLiteral("QToolButton { padding: 0px; border-radius: 15px; }"));
     clearSearch->setToolTip(QStringLiteral("清除"));
+    clearSearch->setCursor(Qt::PointingHandCursor);
     clearSearch->setVisible(false);
-    connect(clearSearch, &QAction::triggered, searchField_, &QLineEdit::clear);
+    searchLayout->addWidget(clearSearch);
+    connect(clearSearch, &QToolButton::clicked, searchField_, &QLineEdit::clear);
     connect(searchField_, &QLineEdit::textChanged, this, [this, clearSearch](const QString& text) {
         clearSearch->setVisible(!text.isEmpty());
         search_ = text;
         loadLogs();
     });
-    root->addWidget(searchField_);
+    root->addWidget(searchBox);
 
     // The list.
     scroll_ = new QScrollArea(this);
