@@ -10,6 +10,8 @@
 #include "ui/ActivityHooks.h"
 #include "ui/kit/Glyph.h"
 #include "ui/pages/HomePage.h"
+#include "ui/pages/LogPage.h"
+#include "ui/pages/ServiceStatusPage.h"
 #include "ui/pages/WelcomePage.h"
 #include "ui/widgets/ApiHealthIndicator.h"
 #include "ui/widgets/DesktopAppBar.h"
@@ -163,7 +165,14 @@ MainShell::MainShell(QWidget* parent) : QWidget(parent)
     home_ = new HomePage(pages_);
     pages_->addWidget(welcome_);
     pages_->addWidget(home_);
-    for (int i = 2; i < kPageCount; ++i) pages_->addWidget(new PlaceholderPage(pageTitle(i), pages_));
+    for (int i = 2; i < kPageCount; ++i) {
+        if (i == ShellPage::logs)
+            pages_->addWidget(new LogPage(pages_));
+        else if (i == ShellPage::serviceStatus)
+            pages_->addWidget(new ServiceStatusPage(pages_));
+        else
+            pages_->addWidget(new PlaceholderPage(pageTitle(i), pages_));
+    }
     connect(welcome_, &WelcomePage::toolRequested, this, &MainShell::toolRequested);
     connect(home_, &HomePage::toolRequested, this, &MainShell::toolRequested);
     body->addWidget(pages_, 1);
