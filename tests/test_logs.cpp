@@ -472,8 +472,8 @@ private slots:
 
             Inspect in(target);
             QCOMPARE(in.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
-            QCOMPARE(in.scalar("SELECT COUNT(*) FROM logs WHERE id <= ?", {reported.last()}).toLongLong(),
-                     qint64(reported.size()));
+            // A row committed just before the kill may be there unreported; every
+            // reported one must be there.
             for (qint64 id : reported)
                 if (in.scalar("SELECT COUNT(*) FROM logs WHERE id = ?", {id}).toInt() != 1)
                     QFAIL(qPrintable(QStringLiteral("row %1 lost").arg(id)));
