@@ -106,9 +106,14 @@ private slots:
 
     void shellUnsubscribesWhenGone()
     {
-        const int withShell = EventBus::instance().listenerCount("api:health:changed");
+        // The shell holds several subscriptions (indicator, status page); all go with it.
         window.reset();
-        QCOMPARE(EventBus::instance().listenerCount("api:health:changed"), withShell - 1);
+        const int withoutShell = EventBus::instance().listenerCount("api:health:changed");
+        window = std::make_unique<MainWindow>();
+        window->installShell();
+        QVERIFY(EventBus::instance().listenerCount("api:health:changed") > withoutShell);
+        window.reset();
+        QCOMPARE(EventBus::instance().listenerCount("api:health:changed"), withoutShell);
         EventBus::instance().emitEvent("api:health:changed", {{"id", "x"}, {"state", 1}});  // nobody left to crash
     }
 
