@@ -11,6 +11,8 @@
 #include "ui/pages/ServiceStatusPage.h"
 #include "ui/widgets/NavigationPanels.h"
 #include "controller/ToolRegistry.h"
+#include "class/ApiConfig.h"
+#include "service/ApiManager.h"
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -58,10 +60,25 @@ private slots:
         if (!qEnvironmentVariableIsEmpty("TOVIK_SHOTS")) {
             QTest::qWait(100);
             window.grab().save(qEnvironmentVariable("TOVIK_SHOTS") + "/shell_log_page.png");
-            shell->setPage(ShellPage::serviceStatus);
+        }
+
+        // The status page lists the endpoint table in its groups.
+        ApiManager& api = ApiManager::instance();
+        api.resetForTest();
+        for (ApiConfig c : ApiManager::defaultEndpoints()) {
+            c.healthCheckIntervalMs = 0;  // no checks, no network
+            api.registerApi(c);
+        }
+        shell->setPage(ShellPage::serviceStatus);
+        auto* status = qobject_cast<ServiceStatusPage*>(shell->pageWidget(ShellPage::serviceStatus));
+        QTRY_VERIFY(status->isVisible());
+        QCOMPARE(status->countText(), QStringLiteral("26 个服务"));
+        QCOMPARE(status->groupTitles(), (QStringList{"系统服务", "工具接口", "安全服务"}));
+        if (!qEnvironmentVariableIsEmpty("TOVIK_SHOTS")) {
             QTest::qWait(100);
             window.grab().save(qEnvironmentVariable("TOVIK_SHOTS") + "/shell_status_page.png");
         }
+        api.resetForTest();
         LogDatabase::instance().close().waitForFinished();
     }
 };

@@ -4,7 +4,9 @@
 #include "core/Icons.h"
 #include "service/ApiManager.h"
 #include "service/EventBus.h"
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,6 +18,7 @@
 
 namespace {
 constexpr int kRedrawPeriodMs = 30000;
+constexpr int kTwoColumnWidth = 900;  // page width from which cards stand two by two
 
 QString css(const QColor& c)
 {
@@ -294,6 +297,16 @@ void ServiceStatusPage::hideEvent(QHideEvent* event)
     periodic_->stop();
 }
 
+void ServiceStatusPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int columns = event->size().width() >= kTwoColumnWidth ? 2 : 1;
+    if (columns != columns_) {
+        columns_ = columns;
+        build();
+    }
+}
+
 void ServiceStatusPage::scheduleRefresh()
 {
     if (!coalesce_->isActive()) coalesce_->start();
@@ -334,12 +347,21 @@ void ServiceStatusPage::build()
     groups_.clear();
     shown_.clear();
     for (const QString& key : order) {
-        auto* title = new QLabel(categoryLabel(key), content_);
+        // One widget per group: title and a grid of cards (two columns when wide).
+        auto* group = new QWidget(content_);
+        auto* groupLayout = new QVBoxLayout(group);
+        groupLayout->setContentsMargins(0, 0, 0, 0);
+        groupLayout->setSpacing(8);
+        auto* title = new QLabel(categoryLabel(key), group);
         title->setTextFormat(Qt::PlainText);
         title->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 600; padding: 8px 4px 0px 4px;")
                                  .arg(css(t.primary)));
-        contentLayout_->addWidget(title);
+        groupLayout->addWidget(title);
         groups_ << title->text();
+        auto* grid = new QGridLayout;
+        grid->setHorizontalSpacing(8);
+        grid->setVerticalSpacing(8);
+        int cell = 0;
         for (const QString& id : members.value(key)) {
             const auto config = source_.config(id);
             const auto health = source_.health(id);
@@ -348,7 +370,7 @@ void ServiceStatusPage::build()
             const QList<Chip> chips = chipsFor(*health, source_.stats(id), t);
             shown_.insert(id, {name, chips});
 
-            auto* card = new CardFrame(content_);
+            auto* card = new CardFrame(group);
             card->setObjectName(QStringLiteral("service:") + id);
             auto* row = new QHBoxLayout(card);
             row->setContentsMargins(16, 10, 16, 10);
@@ -365,8 +387,12 @@ void ServiceStatusPage::build()
             column->addWidget(label);
             column->addWidget(new ChipRow(chips, card));
             row->addLayout(column, 1);
-            contentLayout_->addWidget(card);
+            grid->addWidget(card, cell / columns_, cell % columns_);
+            ++cell;
         }
+        for (int c = 0; c < columns_; ++c) grid->setColumnStretch(c, 1);
+        groupLayout->addLayout(grid);
+        contentLayout_->addWidget(group);
     }
     contentLayout_->addStretch(1);
     content_->setUpdatesEnabled(true);

@@ -66,6 +66,7 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void build();
@@ -82,6 +83,7 @@ private:
     QWidget* content_ = nullptr;
     QVBoxLayout* contentLayout_ = nullptr;
     int redraws_ = 0;
+    int columns_ = 1;
     QStringList groups_;
     QHash<QString, std::pair<QString, QList<Chip>>> shown_;  // id -> title, chips
 };
