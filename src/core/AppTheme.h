@@ -58,12 +58,14 @@ struct AppTheme {
 //   QPushButton  variant = "filled" (default, primary), "tonal" (secondary
 //                container), "outlined", "text", "danger" (error colour)
 //   QToolButton  variant = "icon" (default: round, transparent), "tonal",
-//                "filled"
+//                "filled"; round = true for a 36 px circle
 //   QCheckBox    switch = true          drawn as a switch (track and thumb)
 //   QLineEdit    variant = "search"     rounded, filled search field (no outline)
+//                compact = true         filled field for tight spots (title bar),
+//                                       no vertical padding, any fixed height
 //   QLabel       textStyle = "display", "headline", "title", "subtitle",
 //                "body", "secondary" (muted colour), "caption" (small, muted),
-//                "error"
+//                "error"; muted = true is the same as "secondary"
 //   QFrame and plain widgets with WA_StyledBackground:
 //                surface = "card" (card colour, radius 14), "dialog" (dialog
 //                colour, radius 24), "tooltip" (radius 10), "panel" (surface

@@ -101,9 +101,10 @@ QPushButton[variant="text"]:disabled, QPushButton:flat:disabled { background: tr
 QPushButton::menu-indicator { subcontrol-origin: padding; subcontrol-position: center right; right: -12px; }
 
 QToolButton {
-    background: transparent; color: @onSurfaceVariant; border: none; border-radius: 20px; padding: 8px;
+    background: transparent; color: @onSurfaceVariant; border: none; border-radius: 18px; padding: 8px;
     min-width: 24px; min-height: 24px;
 }
+QToolButton[round="true"] { border-radius: 18px; padding: 0px; }
 QToolButton:hover { background: @onSurface8; }
 QToolButton:pressed { background: @onSurface12; }
 QToolButton:checked { background: @secondaryContainer; color: @onSecondaryContainer; }
@@ -113,6 +114,9 @@ QToolButton[variant="filled"] { background: @primary; color: @onPrimary; }
 QToolButton[variant="filled"]:hover { background: @primaryHover; }
 QToolButton:disabled { color: @disabledContent; }
 QToolButton::menu-indicator { image: none; width: 0px; }
+QLineEdit QToolButton, QLineEdit QToolButton:hover, QLineEdit QToolButton:pressed {
+    background: transparent; padding: 0px; min-width: 0px; min-height: 0px; border-radius: 0px;
+}
 
 QLineEdit {
     background: transparent; color: @onSurface; border: 1px solid @outline; border-radius: 8px;
@@ -122,10 +126,15 @@ QLineEdit:hover { border-color: @onSurface; }
 QLineEdit:focus { border: 2px solid @primary; padding: 16px 10px; }
 QLineEdit:disabled { color: @disabledContent; border-color: @disabledContainer; }
 QLineEdit[variant="search"] {
-    background: @surfaceContainerHigh; border: none; border-radius: 20px; padding: 9px 16px;
+    background: @surfaceContainerHigh; border: none; border-radius: 20px; padding: 8px 16px;
 }
 QLineEdit[variant="search"]:hover { background: @surfaceContainerHighest; }
-QLineEdit[variant="search"]:focus { background: @surfaceContainerHighest; border: none; padding: 9px 16px; }
+QLineEdit[variant="search"]:focus { background: @surfaceContainerHighest; border: none; padding: 8px 16px; }
+QLineEdit[compact="true"] {
+    background: @surfaceContainerHigh; border: 1px solid transparent; border-radius: 12px; padding: 0px 8px;
+}
+QLineEdit[compact="true"]:hover { background: @surfaceContainerHighest; border-color: transparent; }
+QLineEdit[compact="true"]:focus { background: @surfaceContainerHighest; border: 1px solid @primary; padding: 0px 8px; }
 
 QTextEdit, QPlainTextEdit {
     background: @base; color: @onSurface; border: 1px solid @outlineVariant; border-radius: 12px;
@@ -265,6 +274,7 @@ QLabel[textStyle="body"] { font-size: @fs14; }
 QLabel[textStyle="secondary"] { color: @onSurfaceVariant; }
 QLabel[textStyle="caption"] { font-size: @fs12; color: @onSurfaceVariant; }
 QLabel[textStyle="error"] { color: @error; }
+QLabel[muted="true"] { color: @onSurfaceVariant; }
 QLabel:disabled { color: @disabledContent; }
 
 *[surface="card"] { background: @cardShape; border-radius: 14px; }
