@@ -285,6 +285,21 @@ private slots:
         QCOMPARE(page->counts().value("total").toInt(), 0);
     }
 
+    void followsTheTheme()
+    {
+        write("eins", LogLevel::warning);
+        write("zwei", LogLevel::info, "api", "{\"a\":1}");
+        openPage();
+        page->toggleEntry(0);
+        AppThemes::apply(AppThemes::getAppTheme(QColor(0xFF4CAF50), false, false));
+        const QString dark = AppThemes::current().onSurface.name(QColor::HexArgb);
+        QTRY_VERIFY(page->findChild<QLabel*>("logMessage")->styleSheet().contains(dark));
+        QCOMPARE(page->expandedIndex(), 0);
+        QTRY_VERIFY(page->findChild<QLabel*>("logDetail") && page->findChild<QLabel*>("logDetail")->isVisible());
+        AppThemes::apply(AppThemes::getAppTheme(QColor(0xFF2196F3), true, false));
+        QTRY_VERIFY(!page->findChild<QLabel*>("logMessage")->styleSheet().contains(dark));
+    }
+
     void texts_data()
     {
         QTest::addColumn<QString>("input");

@@ -5,6 +5,7 @@
 #include "service/EventBus.h"
 #include "ui/pages/ServiceStatusPage.h"
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -117,6 +118,20 @@ private slots:
         table.stats["bare"] = ApiCallStats{1, 1, 0, 10};
         page.findChild<QPushButton*>("refreshButton")->click();
         QCOMPARE(texts(page.shownChips("bare")), (QStringList{"异常", "1次调用", "100%成功"}));
+    }
+
+    void followsTheTheme()
+    {
+        FakeTable table;
+        table.add("a", "system", "A");
+        ServiceStatusPage page(table.source());
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        AppThemes::apply(AppThemes::getAppTheme(QColor(0xFF4CAF50), false, false));
+        const QString dark = AppThemes::current().onSurface.name(QColor::HexArgb);
+        QTRY_VERIFY(page.findChild<QLabel*>("serviceTitle")->styleSheet().contains(dark));
+        AppThemes::apply(AppThemes::getAppTheme(QColor(0xFF2196F3), true, false));
+        QTRY_VERIFY(!page.findChild<QLabel*>("serviceTitle")->styleSheet().contains(dark));
     }
 
     void burstOfEventsDrawsOnceAndStopsWhenGone()

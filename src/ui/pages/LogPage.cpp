@@ -62,6 +62,11 @@ QFont monoFont(int pixelSize)
     return f;
 }
 
+void setLabelColor(QLabel* label, const QColor& color)
+{
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(color)));
+}
+
 QLabel* glyphLabel(const QString& name, int size, const QColor& color, QWidget* parent)
 {
     auto* l = new QLabel(Icons::glyph(name), parent);
@@ -314,6 +319,7 @@ public:
         auto* column = new QVBoxLayout;
         column->setSpacing(4);
         auto* message = textLabel(entry.message, 13, t.onSurface, this);
+        message->setObjectName(QStringLiteral("logMessage"));
         message->setWordWrap(true);
         column->addWidget(message);
         auto* meta = new QHBoxLayout;
@@ -546,7 +552,8 @@ LogPage::LogPage(QWidget* parent) : QWidget(parent), selectedDate_(todayText())
     auto* searchLayout = new QHBoxLayout(searchBox);
     searchLayout->setContentsMargins(14, 0, 6, 0);
     searchLayout->setSpacing(8);
-    searchLayout->addWidget(glyphLabel(QStringLiteral("search"), 20, t.onSurfaceVariant, searchBox));
+    searchIcon_ = glyphLabel(QStringLiteral("search"), 20, t.onSurfaceVariant, searchBox);
+    searchLayout->addWidget(searchIcon_);
     searchField_ = new QLineEdit(searchBox);
     searchField_->setObjectName(QStringLiteral("logSearch"));
     searchField_->setFrame(false);
@@ -554,7 +561,7 @@ LogPage::LogPage(QWidget* parent) : QWidget(parent), selectedDate_(todayText())
     searchField_->setPlaceholderText(QStringLiteral("搜索日志..."));
     searchBox->setField(searchField_);
     searchLayout->addWidget(searchField_, 1);
-    auto* clearSearch = new QToolButton(searchBox);
+    auto* clearSearch = clearSearch_ = new QToolButton(searchBox);
     clearSearch->setObjectName(QStringLiteral("clearSearch"));
     clearSearch->setIcon(Icons::icon(QStringLiteral("close"), t.onSurfaceVariant, 18));
     clearSearch->setIconSize(QSize(18, 18));
@@ -620,6 +627,36 @@ LogPage::LogPage(QWidget* parent) : QWidget(parent), selectedDate_(todayText())
 }
 
 LogPage::~LogPage() = default;
+
+void LogPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Deferred: the theme change is still walking every widget, so no widget may
+    // be deleted from inside it.
+    if (event->type() == QEvent::PaletteChange && !restyling_ && emptyHint_) {
+        restyling_ = true;
+        QMetaObject::invokeMethod(this, &LogPage::restyle, Qt::QueuedConnection);
+    }
+}
+
+// Re-theming: icons and label colours are baked in when made, so they are
+// made again; the cards are rebuilt from the loaded entries (the open one stays open).
+void LogPage::restyle()
+{
+    const AppTheme& t = AppThemes::current();
+    copyButton_->setIcon(Icons::icon(QStringLiteral("content_copy"), t.onSurfaceVariant, 22));
+    clearButton_->setIcon(Icons::icon(QStringLiteral("delete_sweep"), t.onSurfaceVariant, 22));
+    clearSearch_->setIcon(Icons::icon(QStringLiteral("close"), t.onSurfaceVariant, 18));
+    setLabelColor(searchIcon_, t.onSurfaceVariant);
+    setLabelColor(emptyTitle_, t.onSurfaceVariant);
+    setLabelColor(emptyHint_, t.outline);
+    updateListState();
+    const int open = expanded_;
+    rebuildCards();
+    expanded_ = -1;
+    if (open >= 0) toggleEntry(open);
+    restyling_ = false;
+}
 
 QString LogPage::formatDate(const QDate& date)
 {
@@ -833,7 +870,7 @@ void LogPage::updateListState()
     const AppTheme& t = AppThemes::current();
     const bool dayEmpty = counts_.value(QStringLiteral("total")).toLongLong() == 0;
     emptyIcon_->setText(Icons::glyph(dayEmpty ? QStringLiteral("receipt_long") : QStringLiteral("search_off")));
-    emptyIcon_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(t.outline)));
+    setLabelColor(emptyIcon_, t.outline);
     emptyTitle_->setText(dayEmpty ? QStringLiteral("当天暂无日志记录") : QStringLiteral("没有匹配的日志"));
     emptyHint_->setVisible(!dayEmpty);
 }

@@ -55,6 +55,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void loadLogs();
@@ -68,6 +69,7 @@ private:
     void rebuildCards();
     void appendCards(int from);
     void updateListState();
+    void restyle();
 
     QString selectedDate_;
     std::optional<LogLevel> level_;
@@ -79,6 +81,7 @@ private:
     int offset_ = 0;
     int expanded_ = -1;
     bool reloadPending_ = false;
+    bool restyling_ = false;
     int generation_ = 0;
 
     QAbstractButton* dateChip_ = nullptr;
@@ -86,6 +89,8 @@ private:
     QToolButton* copyButton_ = nullptr;
     QToolButton* clearButton_ = nullptr;
     QLineEdit* searchField_ = nullptr;
+    QLabel* searchIcon_ = nullptr;
+    QToolButton* clearSearch_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QWidget* listBox_ = nullptr;
     QVBoxLayout* listLayout_ = nullptr;

@@ -297,6 +297,25 @@ void ServiceStatusPage::hideEvent(QHideEvent* event)
     periodic_->stop();
 }
 
+void ServiceStatusPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Re-theming: the cards bake their colours in, so they are drawn again,
+    // after the theme change has finished walking the widgets.
+    if (event->type() == QEvent::PaletteChange && !restyling_ && content_) {
+        restyling_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                refreshButton_->setIcon(
+                    Icons::icon(QStringLiteral("refresh"), AppThemes::current().onSecondaryContainer, 18));
+                build();
+                restyling_ = false;
+            },
+            Qt::QueuedConnection);
+    }
+}
+
 void ServiceStatusPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -381,6 +400,7 @@ void ServiceStatusPage::build()
             auto* column = new QVBoxLayout;
             column->setSpacing(4);
             auto* label = new QLabel(name, card);
+            label->setObjectName(QStringLiteral("serviceTitle"));
             label->setTextFormat(Qt::PlainText);
             label->setMinimumHeight(20);
             label->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 500;").arg(css(t.onSurface)));

@@ -67,6 +67,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void build();
@@ -84,6 +85,7 @@ private:
     QVBoxLayout* contentLayout_ = nullptr;
     int redraws_ = 0;
     int columns_ = 1;
+    bool restyling_ = false;
     QStringList groups_;
     QHash<QString, std::pair<QString, QList<Chip>>> shown_;  // id -> title, chips
 };
