@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -212,8 +214,8 @@ public:
     Engine(Mode mode, Sink* sink, std::size_t maxOutput, std::size_t reserve)
         : mode_(mode), sink_(sink), maxOutput_(maxOutput), flushAt_(sink ? kFlushAt : SIZE_MAX)
     {
-        if (mode != Mode::Validate) out_.resize(std::max<std::size_t>(reserve, 4096));
-        outEnd_ = out_.data() + out_.size();
+        if (mode != Mode::Validate) resizeOut(std::max<std::size_t>(reserve, 4096));
+        outEnd_ = outBegin() + outCap_;
     }
 
     enum class Status { Ok, NeedMore, Fail };
@@ -222,12 +224,8 @@ public:
     Status feed(const char* begin, const char* end, bool final, const char*& stop);
 
     const Failure& failure() const { return failure_; }
-    std::string takeOutput()
-    {
-        out_.resize(outLen_);
-        outLen_ = 0;
-        return std::move(out_);
-    }
+    // The printed text after a successful final feed; valid while the engine lives.
+    std::string_view output() const { return {out_.get(), outLen_}; }
 
 private:
     template <Mode M>
@@ -272,29 +270,39 @@ private:
         fail(p, m);
     }
 
-    char* outBegin() { return out_.data(); }
+    char* outBegin() { return out_.get(); }
+    // Output memory grows with realloc: no zero filling, and large blocks move by
+    // remapping pages rather than copying them.
+    void resizeOut(std::size_t capacity)
+    {
+        char* grown = static_cast<char*>(std::realloc(out_.get(), capacity));
+        if (!grown) throw std::bad_alloc();
+        (void)out_.release();
+        out_.reset(grown);
+        outCap_ = capacity;
+    }
     [[gnu::always_inline]] inline void ensure(char*& o, std::size_t n)
     {
         if (std::size_t(outEnd_ - o) < n) o = grow(o, n);
     }
     [[gnu::noinline]] char* grow(char* o, std::size_t n)
     {
-        const std::size_t used = std::size_t(o - out_.data());
+        const std::size_t used = std::size_t(o - outBegin());
         if (used > maxOutput_) throw Failure{Error::Kind::TooLarge, nullptr, {}};
-        out_.resize(std::max(out_.size() * 2, used + n));
-        outEnd_ = out_.data() + out_.size();
-        return out_.data() + used;
+        resizeOut(std::max(outCap_ * 2, used + n));
+        outEnd_ = outBegin() + outCap_;
+        return outBegin() + used;
     }
     char* flush(char* o)
     {
-        const std::size_t n = std::size_t(o - out_.data());
-        if (n && !sink_->write(out_.data(), n)) throw Failure{Error::Kind::Io, nullptr, "写入输出失败"};
-        return out_.data();
+        const std::size_t n = std::size_t(o - outBegin());
+        if (n && !sink_->write(outBegin(), n)) throw Failure{Error::Kind::Io, nullptr, "写入输出失败"};
+        return outBegin();
     }
     [[gnu::always_inline]] inline void mark(const char* p, char* o)
     {
         tokenStart_ = p;
-        tokenOut_ = std::size_t(o - out_.data());
+        tokenOut_ = std::size_t(o - outBegin());
     }
 
     Mode mode_;
@@ -305,8 +313,12 @@ private:
     bool started_ = false;  // a leading byte-order mark was looked for
     State state_ = State::Value;
     std::string stack_;  // closing bracket of every open container
-    std::string out_;    // output buffer; its size is the capacity
-    char* outEnd_;       // end of out_'s capacity
+    struct Free {
+        void operator()(char* p) const { std::free(p); }
+    };
+    std::unique_ptr<char, Free> out_;  // output buffer of outCap_ bytes
+    std::size_t outCap_ = 0;
+    char* outEnd_;  // end of out_'s capacity
     std::size_t outLen_ = 0;
     const char* tokenStart_ = nullptr;
     std::size_t tokenOut_ = 0;
@@ -468,7 +480,10 @@ const char* Engine::scanString(const char* p, const char* end, char*& o)
                 }
                 if constexpr (Emit) {
                     room(4);
-                    std::memcpy(o, p, std::size_t(n));
+                    if (end - p >= 4)
+                        std::memcpy(o, p, 4);  // one 4-byte move; only n bytes count
+                    else
+                        std::memcpy(o, p, std::size_t(n));
                     o += n;
                 }
                 p += n;
@@ -816,9 +831,11 @@ std::string Error::describe() const
     return "第 " + std::to_string(line) + " 行第 " + std::to_string(column) + " 列: " + message;
 }
 
-Result run(Mode mode, std::string_view input, std::string& output, const Options& options)
+namespace {
+// The whole-buffer run; `consume` receives the printed text on success.
+template <typename Consume>
+Result runBuffer(Mode mode, std::string_view input, const Options& options, Consume&& consume)
 {
-    output.clear();
     const std::size_t reserve = mode == Mode::Format    ? input.size() + input.size() / 2 + 64
                                 : mode == Mode::Compress ? input.size() + 64
                                                          : 0;
@@ -830,8 +847,15 @@ Result run(Mode mode, std::string_view input, std::string& output, const Options
         const Tracker tracker(options.startLine, options.startColumn);
         return {false, makeError(engine.failure(), tracker, begin, end, options.maxOutputBytes)};
     }
-    output = engine.takeOutput();
+    consume(engine.output());
     return {};
+}
+}  // namespace
+
+Result run(Mode mode, std::string_view input, std::string& output, const Options& options)
+{
+    output.clear();
+    return runBuffer(mode, input, options, [&output](std::string_view printed) { output.assign(printed); });
 }
 
 Result run(Mode mode, Source& source, Sink& sink, const Options& options)
@@ -901,7 +925,8 @@ namespace {
 
 // Runs `mode` over the text with Unicode white space cut off both ends; error
 // positions still count from the start of the untrimmed text.
-Result runOnText(Mode mode, const QString& text, std::string& output, std::size_t maxOutputBytes)
+template <typename Consume>
+Result runOnText(Mode mode, const QString& text, std::size_t maxOutputBytes, Consume&& consume)
 {
     const QStringView view(text);
     qsizetype first = 0;
@@ -919,15 +944,17 @@ Result runOnText(Mode mode, const QString& text, std::string& output, std::size_
         }
     }
     const QByteArray utf8 = view.mid(first, last - first).toUtf8();
-    return run(mode, std::string_view(utf8.constData(), std::size_t(utf8.size())), output, options);
+    return runBuffer(mode, std::string_view(utf8.constData(), std::size_t(utf8.size())), options, consume);
 }
 
 QString printText(Mode mode, const QString& text, std::size_t maxOutputBytes)
 {
-    std::string output;
-    const Result r = runOnText(mode, text, output, maxOutputBytes);
+    QString printed;
+    const Result r = runOnText(mode, text, maxOutputBytes, [&printed](std::string_view out) {
+        printed = QString::fromUtf8(out.data(), qsizetype(out.size()));
+    });
     if (!r) throw FormatError(r.error);
-    return QString::fromUtf8(output.data(), qsizetype(output.size()));
+    return printed;
 }
 
 }  // namespace
@@ -944,8 +971,7 @@ QString compressText(const QString& text, std::size_t maxOutputBytes)
 
 QString validateText(const QString& text)
 {
-    std::string unused;
-    const Result r = runOnText(Mode::Validate, text, unused, SIZE_MAX);
+    const Result r = runOnText(Mode::Validate, text, SIZE_MAX, [](std::string_view) {});
     if (r) return QStringLiteral("✓ JSON 格式正确");
     return QStringLiteral("✗ JSON 格式错误:\n") + QString::fromStdString(r.error.describe());
 }
