@@ -8,6 +8,8 @@
 #include "ui/MainShell.h"
 #include "ui/MainWindow.h"
 #include "tools/json_formatter.h"
+#include "ui/dialogs/QuickSettingsDialog.h"
+#include "ui/dialogs/UpdateDialog.h"
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QApplication>
@@ -60,5 +62,32 @@ int main(int argc, char** argv)
     window.popPage();
     window.openTool(QStringLiteral("weather"));
     shot(QStringLiteral("tool-placeholder"), 1100, 720);
+    window.popPage();
+    window.shell()->setPage(3);
+    shot(QStringLiteral("settings-1300"), 1300, 820);
+    shot(QStringLiteral("settings-900"), 900, 700);
+    window.shell()->setPage(4);
+    shot(QStringLiteral("about-1300"), 1300, 820);
+    window.shell()->setPage(3);
+    QuickSettingsDialog::open(&window);
+    shot(QStringLiteral("quick-settings"), 1300, 820);
+    if (auto* q = window.findChild<QuickSettingsDialog*>()) delete q;
+
+    UpdateDialog dialog(&window);
+    UpdateResult r;
+    r.currentVersion = QStringLiteral("2.0.0");
+    r.latestVersion = QStringLiteral("2.1.0");
+    r.hasUpdate = true;
+    r.releaseNotes = {{QStringLiteral("新功能"), QStringLiteral("<ul><li>新增 <b>JSON 格式化</b> 大文件预览</li><li>快捷设置面板</li></ul>")},
+                      {QStringLiteral("修复"), QStringLiteral("<p>修复代理诊断在超时后的显示问题，<a href=\"https://example.com\">详情</a></p>")}};
+    r.previousReleaseNotes = {{QStringLiteral("2.0.0"), QStringLiteral("<p>全新界面</p>")}};
+    r.primaryDownloadUrl = QStringLiteral("http://127.0.0.1:1/Tovik_Box_Setup.exe");
+    r.mirrors = {{QStringLiteral("国内镜像"), QStringLiteral("http://127.0.0.1:1/a.exe"), QStringLiteral("ab"), true},
+                 {QStringLiteral("停用镜像"), QStringLiteral("http://127.0.0.1:1/b.exe"), QString(), false},
+                 {QStringLiteral("GitHub"), QStringLiteral("http://127.0.0.1:1/c.exe"), QString(), true}};
+    dialog.showResult(r);
+    dialog.show();
+    QTest::qWait(80);
+    dialog.grab().save(out + u'/' + mode + QStringLiteral("-update-dialog.png"));
     return 0;
 }

@@ -7,6 +7,7 @@ static void initAll()
 {
     Q_INIT_RESOURCE(app);
     Q_INIT_RESOURCE(fonts);
+    Q_INIT_RESOURCE(licenses);
 }
 
 void initTovikResources()

@@ -3,6 +3,9 @@
 #include "controller/ToolController.h"
 #include "controller/ToolRegistry.h"
 #include "ui/ActivityHooks.h"
+#include "ui/dialogs/QuickSettingsDialog.h"
+#include "ui/pages/AboutPage.h"
+#include "ui/pages/SettingsPage.h"
 #include "ui/MainShell.h"
 #include "ui/pages/ToolPage.h"
 #include "ui/pages/ToolSearchPage.h"
@@ -31,6 +34,9 @@ void MainWindow::installShell()
     stack_->setCurrentIndex(stack_->count() - 1);
     connect(shell_, &MainShell::toolRequested, this, &MainWindow::openTool);
     connect(shell_, &MainShell::mobileSearchRequested, this, &MainWindow::showToolSearch);
+    shell_->setPageWidget(3, new SettingsPage());
+    shell_->setPageWidget(4, new AboutPage());
+    connect(shell_, &MainShell::quickSettingsRequested, this, [this] { QuickSettingsDialog::open(this); });
 }
 
 void MainWindow::pushPage(QWidget* page)
