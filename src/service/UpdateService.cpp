@@ -151,6 +151,7 @@ public:
     }
 
     void cancel() { fail(QStringLiteral("用户取消更新下载"), true); }
+    bool isFinished() const { return finished_; }
 
 private:
     void consume()
@@ -276,16 +277,20 @@ void UpdateService::downloadUpdate(const QString& url, const QString& sha256, QO
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     const QString target = QDir(downloadDirectory()).filePath(targetFileName(url));
     QNetworkReply* reply = client_->get(request);
-    reply_ = reply;
-    new Download(reply, target, sha256, connectMs_, receiveMs_, context, std::move(onProgress), std::move(done));
+    active_ = new Download(reply, target, sha256, connectMs_, receiveMs_, context, std::move(onProgress), std::move(done));
 }
 
 void UpdateService::cancelDownload()
 {
-    if (!reply_) return;
-    QNetworkReply* reply = reply_;
-    reply_.clear();
-    if (auto* d = reply->findChild<Download*>(QString(), Qt::FindDirectChildrenOnly)) d->cancel();
+    if (QObject* d = active_.data()) {
+        active_.clear();
+        static_cast<Download*>(d)->cancel();
+    }
+}
+
+bool UpdateService::isDownloading() const
+{
+    return active_ && !static_cast<const Download*>(active_.data())->isFinished();
 }
 
 UpdateService::OpenResult UpdateService::openDownloadedFile(const QString& file, bool verified)

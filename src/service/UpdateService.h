@@ -9,7 +9,6 @@
 #include <functional>
 
 class QNetworkAccessManager;
-class QNetworkReply;
 
 Q_DECLARE_LOGGING_CATEGORY(lcUpdate)
 
@@ -55,7 +54,7 @@ public:
     void downloadUpdate(const QString& url, const QString& sha256, QObject* context, Progress onProgress,
                         std::function<void(const UpdateDownloadResult&)> done);
     void cancelDownload();
-    bool isDownloading() const { return !reply_.isNull(); }
+    bool isDownloading() const;
 
     enum class OpenResult { file, folder, failed };
     // Opens the file with the desktop's default handler only when it was
@@ -79,6 +78,6 @@ private:
     int connectMs_ = 15000;
     int receiveMs_ = 600000;
     QNetworkAccessManager* client_ = nullptr;
-    QPointer<QNetworkReply> reply_;
+    QPointer<QObject> active_;  // the running download's state
     int downloadId_ = 0;
 };
