@@ -7,6 +7,7 @@
 #include "service/HttpService.h"
 #include "service/RemoteConfigService.h"
 #include "service/UpdateService.h"
+#include "ui/UpdateNotice.h"
 #include "ui/dialogs/UpdateDialog.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/Snackbar.h"
@@ -295,6 +296,26 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(files(), QStringList());
         QVERIFY(opened.isEmpty());
+    }
+
+    void noticeOncePerStartWhenNewer()
+    {
+        QVERIFY(UpdateNotice::textFor(QStringLiteral("2.0.0")).isEmpty());
+        FixtureHttpServer server;
+        env.writeRaw("service_host_config", server.origin());
+        server.on("GET", "/update-info.json", Reply::json(R"({"app_version":"9.1.0"})"));
+        QWidget window;
+        window.resize(600, 400);
+        window.show();
+        UpdateNotice::install(&window);
+        QVERIFY(Snackbar::currentText(&window).isEmpty());
+        QObject ctx;
+        QVERIFY(awaitCallback<bool>([&](auto done) { RemoteConfigService::instance().fetchAll(&ctx, [done] { done(true); }); }));
+        QCOMPARE(Snackbar::currentText(&window), UpdateNotice::textFor(QStringLiteral("9.1.0")));
+        QVERIFY(Snackbar::currentText(&window).contains(QStringLiteral("v9.1.0")));
+        Snackbar::show(&window, QStringLiteral("其他"), 5000);
+        QVERIFY(awaitCallback<bool>([&](auto done) { RemoteConfigService::instance().fetchAll(&ctx, [done] { done(true); }); }));
+        QCOMPARE(Snackbar::currentText(&window), QStringLiteral("其他"));  // not shown a second time
     }
 
     void dialogNoUpdate()

@@ -7,6 +7,7 @@
 #include "ui/pages/AboutPage.h"
 #include "ui/pages/SettingsPage.h"
 #include "ui/MainShell.h"
+#include "ui/UpdateNotice.h"
 #include "ui/pages/ToolPage.h"
 #include "ui/pages/ToolSearchPage.h"
 #include "ui/widgets/FramelessResizer.h"
@@ -37,6 +38,7 @@ void MainWindow::installShell()
     shell_->setPageWidget(3, new SettingsPage());
     shell_->setPageWidget(4, new AboutPage());
     connect(shell_, &MainShell::quickSettingsRequested, this, [this] { QuickSettingsDialog::open(this); });
+    UpdateNotice::install(this);
 }
 
 void MainWindow::pushPage(QWidget* page)
