@@ -68,6 +68,10 @@ int main(int argc, char** argv)
     shot(QStringLiteral("settings-900"), 900, 700);
     window.shell()->setPage(4);
     shot(QStringLiteral("about-1300"), 1300, 820);
+    s.setToolDisplayMode(QStringLiteral("list"));
+    window.shell()->setPage(1);
+    shot(QStringLiteral("catalogue-list-1300"), 1300, 820);
+    s.setToolDisplayMode(QStringLiteral("grid"));
     window.shell()->setPage(3);
     QuickSettingsDialog::open(&window);
     shot(QStringLiteral("quick-settings"), 1300, 820);

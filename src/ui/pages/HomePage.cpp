@@ -154,7 +154,7 @@ int ToolGrid::heightForWidth(int width) const
     if (visible_.isEmpty()) return 2 * kMargin;
     const int cols = listMode_ ? 1 : Dimensions::toolGridColumns(windowWidth_);
     const double cardW = double(width - 2 * kMargin - (cols - 1) * kGap) / cols;
-    const double cardH = listMode_ ? 84.0 : cardW / Dimensions::toolGridAspectRatio(windowWidth_);
+    const double cardH = listMode_ ? 64.0 : cardW / Dimensions::toolGridAspectRatio(windowWidth_);
     const int rows = int((visible_.size() + cols - 1) / cols);
     return int(std::ceil(2 * kMargin + rows * cardH + (rows - 1) * kGap));
 }
@@ -171,7 +171,7 @@ void ToolGrid::relayout()
 {
     const int cols = listMode_ ? 1 : Dimensions::toolGridColumns(windowWidth_);
     const double cardW = double(width() - 2 * kMargin - (cols - 1) * kGap) / cols;
-    const double cardH = listMode_ ? 84.0 : cardW / Dimensions::toolGridAspectRatio(windowWidth_);
+    const double cardH = listMode_ ? 64.0 : cardW / Dimensions::toolGridAspectRatio(windowWidth_);
     for (int i = 0; i < visible_.size(); ++i) {
         const int r = i / cols, c = i % cols;
         const QRectF cell(kMargin + c * (cardW + kGap), kMargin + r * (cardH + kGap), cardW, cardH);

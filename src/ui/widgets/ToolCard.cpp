@@ -111,10 +111,14 @@ void ToolCard::paintEvent(QPaintEvent*)
     p.drawRoundedRect(cell, radius, radius);
 
     const QColor accent = enabled_ ? t.primary : t.outline;
-    const QRectF content = cell.adjusted(14, 14, -14, -12);
+    // A wide, short cell is a row of the compact list: icon at the left, the
+    // texts beside it, marks at the right.
+    const bool listRow = cell.width() > 3 * cell.height();
+    QRectF content = listRow ? cell.adjusted(14, 8, -14, -8) : cell.adjusted(14, 14, -14, -12);
 
     // Icon row: tinted square with the glyph, and the offline mark or the badge.
-    const QRectF square(content.left(), content.top(), 36, 36);
+    const QRectF square = listRow ? QRectF(content.left(), content.center().y() - 18, 36, 36)
+                                  : QRectF(content.left(), content.top(), 36, 36);
     p.setPen(Qt::NoPen);
     p.setBrush(withAlpha(accent, enabled_ ? int(25 + 15 * h) : 25));
     p.drawRoundedRect(square, 10, 10);
@@ -141,7 +145,8 @@ void ToolCard::paintEvent(QPaintEvent*)
                    Icons::glyph(QStringLiteral("offline_bolt")));
     }
 
-    // Name and description at the bottom.
+    // Name and description at the bottom (beside the icon in a list row).
+    if (listRow) content = QRectF(square.right() + 14, content.top(), content.right() - 40 - square.right() - 14, content.height());
     QFont df = font();
     df.setPixelSize(11);
     const QFontMetricsF dfm(df);
@@ -159,8 +164,9 @@ void ToolCard::paintEvent(QPaintEvent*)
         ++lines;
     }
     probe.endLayout();
+    if (listRow) lines = 1;
     const qreal descH = qMax(1, lines) * dfm.lineSpacing();
-    const qreal descTop = content.bottom() - descH;
+    const qreal descTop = listRow ? content.center().y() + 1 : content.bottom() - descH;
     const qreal nameTop = descTop - 2 - nfm.height();
     p.setFont(nf);
     p.setPen(enabled_ ? t.onSurface : t.outline);
@@ -168,5 +174,5 @@ void ToolCard::paintEvent(QPaintEvent*)
                nfm.elidedText(tool_.name, Qt::ElideRight, content.width()));
     p.setFont(df);
     p.setPen(enabled_ ? withAlpha(t.onSurface, 160) : t.outline);
-    drawElidedLines(p, QRectF(content.left(), descTop, content.width(), descH), tool_.description, 2);
+    drawElidedLines(p, QRectF(content.left(), descTop, content.width(), descH), tool_.description, listRow ? 1 : 2);
 }
