@@ -10,6 +10,9 @@
 #include "tools/json_formatter.h"
 #include "ui/dialogs/QuickSettingsDialog.h"
 #include "ui/dialogs/UpdateDialog.h"
+#include "ui/pages/SettingsPage.h"
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QApplication>
@@ -66,6 +69,27 @@ int main(int argc, char** argv)
     window.shell()->setPage(3);
     shot(QStringLiteral("settings-1300"), 1300, 820);
     shot(QStringLiteral("settings-900"), 900, 700);
+    if (auto* page = qobject_cast<SettingsPage*>(window.shell()->pageWidget(3))) {
+        s.setProxyEnabled(true);
+        s.setProxyMode(QStringLiteral("custom"));
+        s.setProxyHost(QStringLiteral("127.0.0.1"));
+        page->setDiagnosticsRunner([](const auto&, const auto&, QObject*, auto done) {
+            QList<SettingsPage::ProbeResult> r;
+            r.append({{QStringLiteral("国内媒体"), QStringLiteral("新浪"), QStringLiteral("https://www.sina.com.cn")}, true, 83, std::nullopt});
+            r.append({{QStringLiteral("国内媒体"), QStringLiteral("网易"), QStringLiteral("https://www.163.com")}, true, 120, std::nullopt});
+            r.append({{QStringLiteral("国际媒体"), QStringLiteral("BBC"), QStringLiteral("https://www.bbc.com")}, false, 0, QStringLiteral("连接超时，请检查网络")});
+            r.append({{QStringLiteral("国际媒体"), QStringLiteral("CNN"), QStringLiteral("https://www.cnn.com")}, false, 0, std::nullopt});
+            done(r);
+        });
+        page->runProxyDiagnostics();
+        if (auto* scroll = page->findChild<QScrollArea*>()) {
+            window.resize(1300, 820);
+            QTest::qWait(50);
+            scroll->verticalScrollBar()->setValue(380);
+        }
+        shot(QStringLiteral("settings-diagnostics"), 1300, 820);
+        s.setProxyEnabled(false);
+    }
     window.shell()->setPage(4);
     shot(QStringLiteral("about-1300"), 1300, 820);
     s.setToolDisplayMode(QStringLiteral("list"));

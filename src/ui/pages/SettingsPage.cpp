@@ -759,6 +759,8 @@ void SettingsPage::rebuildDiagnostics()
             outcome->setTextFormat(Qt::PlainText);
             outcome->setWordWrap(true);
             outcome->setMaximumWidth(150);
+            // Short texts stay on one line; long ones wrap within 150 px.
+            outcome->setMinimumWidth(std::min(150, outcome->fontMetrics().horizontalAdvance(outcome->text()) + 8));
             outcome->setMaximumHeight(outcome->fontMetrics().lineSpacing() * 2 + 2);
             outcome->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             outcome->setProperty("textStyle", r.success ? "secondary" : "error");
