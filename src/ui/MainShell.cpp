@@ -9,6 +9,7 @@
 #include "service/RemoteConfigService.h"
 #include "ui/ActivityHooks.h"
 #include "ui/kit/Glyph.h"
+#include "ui/kit/Surfaces.h"
 #include "ui/pages/HomePage.h"
 #include "ui/pages/LogPage.h"
 #include "ui/pages/ServiceStatusPage.h"
@@ -45,17 +46,6 @@ public:
     }
 };
 
-class VerticalDivider : public QWidget {
-public:
-    explicit VerticalDivider(QWidget* parent) : QWidget(parent) { setFixedWidth(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), AppThemes::current().outlineVariant);
-    }
-};
 
 // The tablet navigation column: its children keep their own width and fill the
 // height, so the column can animate its width and clip them.
@@ -156,7 +146,7 @@ MainShell::MainShell(QWidget* parent) : QWidget(parent)
         tabletDrawer_->setVisible(expanded_);
     });
     body->addWidget(tabletNav_);
-    divider_ = new VerticalDivider(content);
+    divider_ = new Divider(Qt::Vertical, content);
     body->addWidget(divider_);
 
     pages_ = new QStackedWidget(content);

@@ -5,6 +5,7 @@
 #include "tools/ToolBuilders.h"
 #include "ui/ActivityHooks.h"
 #include "ui/kit/Glyph.h"
+#include "ui/kit/Surfaces.h"
 #include "ui/widgets/DesktopAppBar.h"
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -39,21 +40,6 @@ protected:
     }
 };
 
-class RoundedBox : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const AppTheme& t = AppThemes::current();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(t.outlineVariant, 1));
-        p.setBrush(t.cardColor);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    }
-};
 }  // namespace
 
 void setToolStatusSource(ToolStatusSource source) { g_statusSource = std::move(source); }
@@ -118,7 +104,7 @@ QWidget* makeToolPlaceholder(const ToolDefinition& tool, QWidget* parent)
     desc->setProperty("muted", true);
     l->addWidget(desc, 0, Qt::AlignHCenter);
     l->addSpacing(24);
-    auto* box = new RoundedBox(w);
+    auto* box = new CardBox(w, 16);
     box->setFixedSize(260, 150);
     auto* bl = new QVBoxLayout(box);
     bl->addStretch(1);

@@ -6,6 +6,7 @@
 #include "ui/kit/Chip.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Glyph.h"
+#include "ui/kit/Surfaces.h"
 #include "ui/pages/Greeting.h"
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -71,21 +72,6 @@ public:
     QVariant loadResource(int, const QUrl&) override { return {}; }
 };
 
-class AnnouncementBox : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const AppTheme& t = AppThemes::current();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(t.outlineVariant, 1));
-        p.setBrush(t.cardColor);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), t.cardRadius, t.cardRadius);
-    }
-};
 }  // namespace
 
 WelcomePage::WelcomePage(QWidget* parent) : QWidget(parent)
@@ -161,7 +147,7 @@ WelcomePage::WelcomePage(QWidget* parent) : QWidget(parent)
     layout->addLayout(chips);
     layout->addSpacing(24);
 
-    announcement_ = new AnnouncementBox(content);
+    announcement_ = new CardBox(content);
     auto* annLayout = new QVBoxLayout(announcement_);
     annLayout->setContentsMargins(18, 14, 18, 14);
     annLayout->setSpacing(8);

@@ -3,6 +3,7 @@
 #include "controller/SettingsController.h"
 #include "core/AppTheme.h"
 #include "ui/kit/Glyph.h"
+#include "ui/kit/Surfaces.h"
 #include "ui/widgets/ApiHealthIndicator.h"
 #include "ui/widgets/NavButton.h"
 #include <QFrame>
@@ -19,19 +20,7 @@ void paintPanel(QWidget* w)
     p.fillRect(w->rect(), t.surfaceContainerLow);
 }
 
-class Divider : public QWidget {
-public:
-    explicit Divider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), AppThemes::current().outlineVariant);
-    }
-};
-
-QWidget* divider(QWidget* parent) { return new Divider(parent); }
+QWidget* divider(QWidget* parent) { return new Divider(Qt::Horizontal, parent); }
 
 NavButton* entry(const QString& glyph, const QString& selectedGlyph, const QString& label, NavButton::Shape shape,
                  QWidget* parent)
