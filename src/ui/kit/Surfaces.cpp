@@ -1,6 +1,7 @@
 #include "ui/kit/Surfaces.h"
 #include "core/AppTheme.h"
 #include <QPainter>
+#include <QScrollArea>
 
 void CardBox::paintEvent(QPaintEvent*)
 {
@@ -23,4 +24,14 @@ void Divider::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), AppThemes::current().outlineVariant);
+}
+
+QScrollArea* makePageScroll(QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    return scroll;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
 
+class QScrollArea;
+
 // A rounded card in the theme's card colour with a faint outline. The radius
 // defaults to the theme's card radius.
 class CardBox : public QWidget {
@@ -22,3 +24,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
 };
+
+// The vertically scrolling area of a page: no frame, no sideways scrolling,
+// and transparent, so the page background shows through.
+QScrollArea* makePageScroll(QWidget* parent);

@@ -1,4 +1,5 @@
 #include "ui/pages/AboutPage.h"
+#include "ui/kit/Surfaces.h"
 #include "Version.h"
 #include "controller/ToolRegistry.h"
 #include "core/Resources.h"
@@ -20,10 +21,7 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("aboutPage"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = makePageScroll(this);
     auto* inner = new QWidget(scroll);
     auto* centre = new QHBoxLayout(inner);
     auto* column = new QWidget(inner);

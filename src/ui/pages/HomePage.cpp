@@ -1,4 +1,5 @@
 #include "ui/pages/HomePage.h"
+#include "ui/kit/Surfaces.h"
 #include "controller/SettingsController.h"
 #include "controller/ToolController.h"
 #include "controller/ToolRegistry.h"
@@ -186,11 +187,7 @@ HomePage::HomePage(QWidget* parent) : QWidget(parent)
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea(this);
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->viewport()->setAutoFillBackground(false);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_ = makePageScroll(this);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);  // the column can always scroll
     outer->addWidget(scroll_);
 

@@ -1,4 +1,5 @@
 #include "ui/pages/ServiceStatusPage.h"
+#include "ui/kit/Surfaces.h"
 #include "class/ApiConfig.h"
 #include "core/AppTheme.h"
 #include "core/Icons.h"
@@ -255,10 +256,7 @@ ServiceStatusPage::ServiceStatusPage(ServiceStatusSource source, QWidget* parent
     header->addWidget(refreshButton_);
     root->addWidget(headerCard);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = makePageScroll(this);
     content_ = new QWidget(scroll);
     contentLayout_ = new QVBoxLayout(content_);
     contentLayout_->setContentsMargins(0, 0, 4, 16);

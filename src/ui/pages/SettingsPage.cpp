@@ -1,4 +1,5 @@
 #include "ui/pages/SettingsPage.h"
+#include "ui/kit/Surfaces.h"
 #include "controller/SettingsController.h"
 #include "core/AppTheme.h"
 #include "core/Dimensions.h"
@@ -144,10 +145,7 @@ void SettingsPage::build()
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = makePageScroll(this);
     auto* inner = new QWidget(scroll);
     content_ = new QVBoxLayout(inner);
     content_->setSpacing(8);

@@ -78,10 +78,7 @@ WelcomePage::WelcomePage(QWidget* parent) : QWidget(parent)
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
+    auto* scroll = makePageScroll(this);
     outer->addWidget(scroll);
 
     auto* page = new QWidget(scroll);
