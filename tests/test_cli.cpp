@@ -1,23 +1,10 @@
+#include "CliRunner.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
 
 namespace {
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
-Result runCli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(TOVIK_CLI_PATH), args);
-    p.waitForFinished(20000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 QStringList firstColumn(const QString& out)
 {
     QStringList ids;
@@ -31,12 +18,12 @@ class CliTest : public QObject {
 private slots:
     void versionAndHelp()
     {
-        const Result v = runCli({"--version"});
+        const CliResult v = runCli({"--version"});
         QCOMPARE(v.code, 0);
-        QVERIFY(v.out.contains(QStringLiteral("2.0.0")));
-        const Result h = runCli({"--help"});
+        QVERIFY(v.outText().contains(QStringLiteral("2.0.0")));
+        const CliResult h = runCli({"--help"});
         QCOMPARE(h.code, 0);
-        QVERIFY(h.out.contains(QStringLiteral("tools")));
+        QVERIFY(h.outText().contains(QStringLiteral("tools")));
     }
 
     void toolsListing_data()
@@ -52,25 +39,25 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(QStringList, ids);
-        const Result r = runCli(args);
+        const CliResult r = runCli(args);
         QCOMPARE(r.code, 0);
-        QCOMPARE(firstColumn(r.out), ids);
+        QCOMPARE(firstColumn(r.outText()), ids);
     }
 
     void allToolsLineFormat()
     {
-        const Result r = runCli({"tools"});
+        const CliResult r = runCli({"tools"});
         QCOMPARE(r.code, 0);
-        const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+        const QStringList lines = r.outText().split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 60);
         QCOMPARE(lines.first(), QStringLiteral("json_formatter\tJSON 格式化\tJSON 美化、压缩与校验"));
     }
 
     void jsonOutput()
     {
-        const Result r = runCli({"tools", "--category", "security", "--json"});
+        const CliResult r = runCli({"tools", "--category", "security", "--json"});
         QCOMPARE(r.code, 0);
-        const QJsonArray a = QJsonDocument::fromJson(r.out.toUtf8()).array();
+        const QJsonArray a = QJsonDocument::fromJson(r.outText().toUtf8()).array();
         QCOMPARE(a.size(), 6);
         QCOMPARE(a.first().toObject().value("id").toString(), QStringLiteral("hash_generator"));
         QCOMPARE(a.first().toObject().value("offline").toBool(), true);
@@ -87,10 +74,10 @@ private slots:
     void misuseExitsTwo()
     {
         QFETCH(QStringList, args);
-        const Result r = runCli(args);
+        const CliResult r = runCli(args);
         QCOMPARE(r.code, 2);
-        QVERIFY(!r.err.trimmed().isEmpty());
-        QVERIFY(r.out.isEmpty());
+        QVERIFY(!r.errText().trimmed().isEmpty());
+        QVERIFY(r.outText().isEmpty());
     }
 };
 

@@ -1,6 +1,6 @@
 #include "logic/json_format.h"
 #include <QBuffer>
-#include <QProcess>
+#include "CliRunner.h"
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
@@ -62,21 +62,6 @@ QByteArray nested(int depth, bool closed)
     return QByteArray(depth, '[') + (closed ? QByteArray(depth, ']') : QByteArray());
 }
 
-struct CliResult {
-    int code = -1;
-    QByteArray out, err;
-};
-CliResult runCli(const QStringList& args, const QByteArray& stdinData = {})
-{
-    QProcess p;
-    p.start(QStringLiteral(TOVIK_CLI_PATH), args);
-    p.waitForStarted();
-    p.write(stdinData);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include "ui/MainShell.h"
 #include "ui/MainWindow.h"
 #include "ui/kit/Chip.h"
+#include "ui/kit/PageBar.h"
+#include "ui/kit/WindowChrome.h"
 #include "ui/kit/ResultArea.h"
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/WorkerRunner.h"
@@ -27,6 +29,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include "core/AppTheme.h"
 #include <QLineEdit>
@@ -270,11 +274,24 @@ private slots:
         QCOMPARE(window->pageDepth(), 1);
     }
 
-    void everyCatalogueIdHasABuilder()
+    void builderTableMatchesTheCatalogueBothWays()
     {
         const auto& builders = toolBuilders();
         QCOMPARE(builders.size(), 60);
-        for (const ToolDefinition& t : ToolRegistry::instance().allTools()) QVERIFY2(builders.contains(t.id), qPrintable(t.id));
+        QStringList catalogueIds;
+        for (const ToolDefinition& t : ToolRegistry::instance().allTools()) {
+            QVERIFY2(builders.contains(t.id), qPrintable(t.id));
+            catalogueIds << t.id;
+        }
+        // Every registered screen belongs to a catalogue id and is the one the table builds.
+        const QStringList registered = registeredToolIds();
+        QVERIFY(registered.contains(QStringLiteral("json_formatter")));
+        for (const QString& id : registered) {
+            QVERIFY2(catalogueIds.contains(id), qPrintable(QStringLiteral("registered but not in the catalogue: ") + id));
+            QVERIFY2(builders.value(id), qPrintable(id));
+        }
+        for (auto it = builders.cbegin(); it != builders.cend(); ++it)
+            QCOMPARE(bool(it.value()), registered.contains(it.key()));
     }
 
     void openingAToolLogsAndShowsItsPage()
@@ -291,6 +308,51 @@ private slots:
         QTest::keyClick(page, Qt::Key_Escape);
         QCOMPARE(window->pageDepth(), 0);
         QVERIFY(!window->openTool(QStringLiteral("no_such_tool")));
+    }
+
+    // Esc typed in a field belongs to the field; elsewhere on the tool page it goes back.
+    void escapeLeavesTheToolPageOnlyOutsideTextInput()
+    {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(window->openTool(QStringLiteral("json_formatter")));
+        auto* page = qobject_cast<ToolPage*>(window->topPage());
+        QVERIFY(page);
+        auto* editor = page->findChild<QPlainTextEdit*>(QStringLiteral("jsonInput"));
+        QVERIFY(editor);
+        editor->setFocus();
+        QTest::keyClicks(editor, QStringLiteral("{\"a\":1}"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCOMPARE(window->pageDepth(), 1);
+        QCOMPARE(editor->toPlainText(), QStringLiteral("{\"a\":1}"));
+        auto* button = page->findChild<QPushButton*>(QStringLiteral("formatButton"));
+        QVERIFY(button);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Escape);
+        QCOMPARE(window->pageDepth(), 0);
+    }
+
+    // Over a tool the page bar stands in for the title bar: it carries the
+    // window buttons while the own title bar is on, and a double click on it
+    // maximises and restores the window.
+    void toolPageBarControlsTheWindow()
+    {
+        QVERIFY(window->openTool(QStringLiteral("json_formatter")));
+        auto* bar = window->topPage()->findChild<PageBar*>(QStringLiteral("toolPageBar"));
+        QVERIFY(bar);
+        QVERIFY(bar->windowButtons());
+        QVERIFY(bar->windowButtons()->isVisible());
+        SettingsController::instance().setDesktopTitlebar(false);
+        QVERIFY(!bar->windowButtons()->isVisible());
+        SettingsController::instance().setDesktopTitlebar(true);
+        QVERIFY(bar->windowButtons()->isVisible());
+        QVERIFY(!window->isMaximized());
+        const QPoint free(bar->width() / 2, bar->height() / 2);
+        QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, free);
+        QTRY_VERIFY(window->isMaximized());
+        QCOMPARE(bar->windowButtons()->maximizeButton()->label(), QStringLiteral("还原"));
+        QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, free);
+        QTRY_VERIFY(!window->isMaximized());
     }
 
     void placeholderForToolsWithoutScreen()

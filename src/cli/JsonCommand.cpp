@@ -88,3 +88,4 @@ void addJsonCommand(CLI::App& app, CommandAction& run)
         cmd->callback([options, &run] { run = [options] { return runJson(*options); }; });
     }
 }
+TOVIK_COMMAND(addJsonCommand)

@@ -55,3 +55,4 @@ void addToolsCommand(CLI::App& app, CommandAction& run)
     cmd->add_flag("--json", options->json, "Print a JSON array instead of lines");
     cmd->callback([options, &run] { run = [options] { return runTools(*options); }; });
 }
+TOVIK_COMMAND(addToolsCommand)

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <iostream>
 
+#include "CommandTable.inc"
+
 int main(int argc, char** argv)
 {
     QCoreApplication::setApplicationName(QStringLiteral("tovik"));
@@ -14,8 +16,7 @@ int main(int argc, char** argv)
     app.require_subcommand(0, 1);
 
     CommandAction run;
-    addToolsCommand(app, run);
-    addJsonCommand(app, run);
+    for (const AddCommand* add = kRegisteredCommands; *add; ++add) (*add)(app, run);
 
     try {
         app.parse(argc, argv);

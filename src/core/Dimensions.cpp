@@ -36,4 +36,10 @@ QMargins settingsPadding(double width)
     return QMargins(16, 16, 16, 16);
 }
 
+QMargins toolPadding(double width)
+{
+    if (width >= 600) return QMargins(24, 20, 24, 20);
+    return QMargins(16, 16, 16, 16);
+}
+
 }  // namespace Dimensions

@@ -3,6 +3,7 @@
 #include "core/AppTheme.h"
 #include "core/Icons.h"
 #include "logic/json_format.h"
+#include "tools/ToolBuilders.h"
 #include "ui/kit/ResultArea.h"
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/WorkerRunner.h"
@@ -153,6 +154,7 @@ JsonFormatterTool::JsonFormatterTool(QWidget* parent) : QWidget(parent), runner_
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     formatButton_ = new SpinnerButton(QStringLiteral("格式化"), QStringLiteral("format_align_left"), QStringLiteral("filled"), this);
+    formatButton_->setObjectName(QStringLiteral("formatButton"));
     compressButton_ = new SpinnerButton(QStringLiteral("压缩"), QStringLiteral("compress"), QStringLiteral("tonal"), this);
     validateButton_ = new SpinnerButton(QStringLiteral("校验"), QStringLiteral("check_circle"), QStringLiteral("outlined"), this);
     copyButton_ = makeIconButton(QStringLiteral("content_copy"), QStringLiteral("复制结果"), this);
@@ -258,3 +260,5 @@ void JsonFormatterTool::updateControls()
     validateButton_->setEnabled(!busy_);
     copyButton_->setVisible(!output_.isEmpty() && !error_);
 }
+
+TOVIK_TOOL(json_formatter, JsonFormatterTool)

@@ -8,6 +8,7 @@
 #include "service/ApiHealthWatcher.h"
 #include "service/RemoteConfigService.h"
 #include "ui/ActivityHooks.h"
+#include "ui/kit/PageBar.h"
 #include "ui/kit/Glyph.h"
 #include "ui/kit/Surfaces.h"
 #include "ui/pages/HomePage.h"
@@ -58,19 +59,6 @@ protected:
     {
         for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             child->setGeometry(0, 0, child->width(), height());
-    }
-};
-
-class BarBackground : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const AppTheme& t = AppThemes::current();
-        QPainter p(this);
-        p.fillRect(rect(), t.titleBarBackground.isValid() ? t.titleBarBackground : t.surface);
     }
 };
 
@@ -338,22 +326,14 @@ void MainShell::applyLayout(LayoutMode mode)
 
 QWidget* MainShell::buildMobileBar()
 {
-    auto* bar = new BarBackground(this);
+    auto* bar = new PageBar(this);
     bar->setObjectName(QStringLiteral("mobileTopBar"));
-    bar->setFixedHeight(56);
-    auto* l = new QHBoxLayout(bar);
-    l->setContentsMargins(4, 0, 4, 0);
-    l->setSpacing(4);
-    QToolButton* menu = makeIconButton(QStringLiteral("menu"), QStringLiteral("菜单"), bar, 44, 24);
-    connect(menu, &QToolButton::clicked, this, [this] {
+    bar->setLeading(QStringLiteral("menu"), QStringLiteral("菜单"));
+    connect(bar, &PageBar::backRequested, this, [this] {
         if (drawer_->progress() > 0.5) drawer_->closeDrawer();
         else drawer_->openDrawer();
     });
-    mobileTitle_ = new QLabel(bar);
-    QFont f = mobileTitle_->font();
-    f.setPixelSize(18);
-    f.setWeight(QFont::DemiBold);
-    mobileTitle_->setFont(f);
+    mobileTitle_ = bar->titleLabel();
     mobileSearchBtn_ = makeIconButton(QStringLiteral("search"), lang().searchTools(), bar, 44, 24);
     connect(mobileSearchBtn_, &QToolButton::clicked, this, &MainShell::mobileSearchRequested);
     QToolButton* more = makeIconButton(QStringLiteral("more_vert"), QStringLiteral("更多"), bar, 44, 24);
@@ -369,10 +349,8 @@ QWidget* MainShell::buildMobileBar()
                     [this] { setPage(ShellPage::about); });
         m.exec(more->mapToGlobal(QPoint(0, more->height())));
     });
-    l->addWidget(menu);
-    l->addWidget(mobileTitle_, 1);
-    l->addWidget(mobileSearchBtn_);
-    l->addWidget(more);
+    bar->addAction(mobileSearchBtn_);
+    bar->addAction(more);
     return bar;
 }
 

@@ -6,12 +6,17 @@
 #include "ui/ActivityHooks.h"
 #include "ui/kit/Glyph.h"
 #include "ui/kit/Surfaces.h"
-#include "ui/widgets/DesktopAppBar.h"
+#include "ui/kit/PageBar.h"
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
-#include <QToolButton>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -129,24 +134,13 @@ ToolPage::ToolPage(const ToolDefinition& tool, QWidget* parent) : QWidget(parent
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* bar = new QWidget(this);
+    auto* bar = new PageBar(this);
     bar->setObjectName(QStringLiteral("toolPageBar"));
-    bar->setFixedHeight(56);
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(8, 0, 12, 0);
-    barLayout->setSpacing(8);
-    QToolButton* back = makeIconButton(QStringLiteral("arrow_back"), QStringLiteral("返回"), bar, 40, 22);
-    back->setObjectName(QStringLiteral("backButton"));
-    connect(back, &QToolButton::clicked, this, &ToolPage::backRequested);
-    auto* title = new QLabel(tool.name, bar);
-    title->setObjectName(QStringLiteral("toolTitle"));
-    QFont tf = title->font();
-    tf.setPixelSize(18);
-    tf.setWeight(QFont::DemiBold);
-    title->setFont(tf);
-    barLayout->addWidget(back);
-    barLayout->addWidget(title, 1);
-    barLayout->addWidget(new ToolHealthIcon(tool.id, bar));
+    bar->titleLabel()->setObjectName(QStringLiteral("toolTitle"));
+    bar->setTitle(tool.name);
+    bar->addAction(new ToolHealthIcon(tool.id, bar));
+    bar->setWindowControls(true);
+    connect(bar, &PageBar::backRequested, this, &ToolPage::backRequested);
     layout->addWidget(bar);
 
     const ToolBuilder builder = toolBuilders().value(tool.id);
@@ -159,9 +153,24 @@ ToolPage::ToolPage(const ToolDefinition& tool, QWidget* parent) : QWidget(parent
     layout->addWidget(body_, 1);
 }
 
+namespace {
+// Esc in a field the user types into belongs to that field: leaving the page
+// from there would throw away what was typed by one stray key.
+bool isTextInput(const QWidget* w)
+{
+    if (!w) return false;
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<const QPlainTextEdit*>(w)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<const QTextEdit*>(w)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<const QAbstractSpinBox*>(w)) return !e->isReadOnly();
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->isEditable();
+    return false;
+}
+}  // namespace
+
 void ToolPage::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
+    if (e->key() == Qt::Key_Escape && !isTextInput(QApplication::focusWidget())) {
         emit backRequested();
         return;
     }
@@ -182,5 +191,4 @@ void ToolPage::paintEvent(QPaintEvent*)
     const AppTheme& t = AppThemes::current();
     QPainter p(this);
     p.fillRect(rect(), t.pageBackground.isValid() ? t.pageBackground : t.surface);
-    p.fillRect(QRect(0, 0, width(), 56), t.titleBarBackground.isValid() ? t.titleBarBackground : t.surface);
 }

@@ -4,15 +4,13 @@
 #include "core/Icons.h"
 #include "core/Language.h"
 #include "ui/kit/Glyph.h"
-#include "ui/widgets/DesktopAppBar.h"
-#include <QHBoxLayout>
+#include "ui/kit/PageBar.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 ToolSearchPage::ToolSearchPage(QWidget* parent) : QWidget(parent)
@@ -21,19 +19,14 @@ ToolSearchPage::ToolSearchPage(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* bar = new QWidget(this);
-    bar->setFixedHeight(60);
-    auto* bl = new QHBoxLayout(bar);
-    bl->setContentsMargins(4, 8, 12, 8);
-    QToolButton* back = makeIconButton(QStringLiteral("arrow_back"), QStringLiteral("返回"), bar, 44, 24);
-    connect(back, &QToolButton::clicked, this, [this] { emit closed(QString()); });
+    auto* bar = new PageBar(this, 60);
+    connect(bar, &PageBar::backRequested, this, [this] { emit closed(QString()); });
     field_ = new QLineEdit(bar);
     field_->setPlaceholderText(lang().searchTools());
     field_->setClearButtonEnabled(true);
     field_->setProperty("variant", QStringLiteral("search"));
     addSearchGlyph(field_);
-    bl->addWidget(back);
-    bl->addWidget(field_, 1);
+    bar->setCenterWidget(field_);
     layout->addWidget(bar);
 
     body_ = new QStackedWidget(this);

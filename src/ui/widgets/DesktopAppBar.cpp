@@ -3,17 +3,14 @@
 #include "core/AppTheme.h"
 #include "core/Icons.h"
 #include "ui/kit/Glyph.h"
+#include "ui/kit/WindowChrome.h"
 #include "ui/widgets/WinButton.h"
-#include <QAction>
-#include <QApplication>
-#include <QContextMenuEvent>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPainter>
 #include <QToolButton>
-#include <QWindow>
 
 namespace {
 // Icon button whose glyph follows the theme: it re-renders on palette changes.
@@ -85,12 +82,8 @@ DesktopAppBar::DesktopAppBar(QWidget* parent) : QWidget(parent)
     connect(homeBtn_, &QToolButton::clicked, this, &DesktopAppBar::homeClicked);
     connect(tuneBtn_, &QToolButton::clicked, this, &DesktopAppBar::quickSettingsClicked);
 
-    minBtn_ = new WinButton(WinButton::Minimize, this);
-    maxBtn_ = new WinButton(WinButton::Maximize, this);
-    closeBtn_ = new WinButton(WinButton::Close, this);
-    connect(minBtn_, &WinButton::clicked, this, [this] { window()->showMinimized(); });
-    connect(maxBtn_, &WinButton::clicked, this, &DesktopAppBar::toggleMaximized);
-    connect(closeBtn_, &WinButton::clicked, this, [this] { window()->close(); });
+    windowButtons_ = new WindowButtons(this);
+    WindowChrome::makeDragZone(this);
 
     layout->addWidget(inbox);
     layout->addWidget(title_);
@@ -100,103 +93,19 @@ DesktopAppBar::DesktopAppBar(QWidget* parent) : QWidget(parent)
     layout->addWidget(homeBtn_);
     layout->addWidget(tuneBtn_);
     layout->addSpacing(8);
-    layout->addWidget(minBtn_, 0, Qt::AlignTop);
-    layout->addWidget(maxBtn_, 0, Qt::AlignTop);
-    layout->addWidget(closeBtn_, 0, Qt::AlignTop);
-
-    // The window buttons only make sense while the window draws no title bar of its own.
-    auto syncButtons = [this] {
-        const bool own = SettingsController::instance().desktopTitlebar();
-        minBtn_->setVisible(own);
-        maxBtn_->setVisible(own);
-        closeBtn_->setVisible(own);
-    };
-    connect(&SettingsController::instance(), &SettingsController::changed, this, syncButtons);
-    syncButtons();
+    layout->addWidget(windowButtons_, 0, Qt::AlignTop);
 }
 
 void DesktopAppBar::setTitle(const QString& title) { title_->setText(title); }
 QString DesktopAppBar::title() const { return title_->text(); }
 
-void DesktopAppBar::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    QWidget* w = window();
-    if (w != watchedWindow_) {
-        if (watchedWindow_) watchedWindow_->removeEventFilter(this);
-        watchedWindow_ = w;
-        w->installEventFilter(this);
-    }
-    syncWindowState();
-}
-
-bool DesktopAppBar::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == watchedWindow_ && e->type() == QEvent::WindowStateChange) syncWindowState();
-    return QWidget::eventFilter(o, e);
-}
-
-void DesktopAppBar::syncWindowState()
-{
-    maximized_ = window()->isMaximized();
-    maxBtn_->setMaximized(maximized_);
-}
+WinButton* DesktopAppBar::maximizeButton() const { return windowButtons_->maximizeButton(); }
+bool DesktopAppBar::windowMaximized() const { return window()->isMaximized(); }
 
 void DesktopAppBar::toggleMaximized()
 {
-    QWidget* w = window();
-    if (w->isMaximized())
-        w->showNormal();
-    else
-        w->showMaximized();
-    syncWindowState();
-}
-
-void DesktopAppBar::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton) {
-        pressed_ = true;
-        pressPos_ = e->position().toPoint();
-    }
-    QWidget::mousePressEvent(e);
-}
-
-void DesktopAppBar::mouseMoveEvent(QMouseEvent* e)
-{
-    if (pressed_ && (e->position().toPoint() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
-        pressed_ = false;
-        if (QWindow* handle = window()->windowHandle()) handle->startSystemMove();
-    }
-    QWidget::mouseMoveEvent(e);
-}
-
-void DesktopAppBar::mouseReleaseEvent(QMouseEvent* e)
-{
-    pressed_ = false;
-    QWidget::mouseReleaseEvent(e);
-}
-
-void DesktopAppBar::mouseDoubleClickEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton) toggleMaximized();
-    pressed_ = false;
-}
-
-void DesktopAppBar::contextMenuEvent(QContextMenuEvent* e) { showSystemMenu(e->globalPos()); }
-
-void DesktopAppBar::showSystemMenu(const QPoint& globalPos)
-{
-    // Frameless windows have no native system menu here: offer the same commands.
-    QWidget* w = window();
-    QMenu menu(this);
-    QAction* restore = menu.addAction(QStringLiteral("还原"), this, [w] { w->showNormal(); });
-    restore->setEnabled(w->isMaximized());
-    menu.addAction(QStringLiteral("最小化"), this, [w] { w->showMinimized(); });
-    QAction* maximize = menu.addAction(QStringLiteral("最大化"), this, [w] { w->showMaximized(); });
-    maximize->setEnabled(!w->isMaximized());
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("关闭"), this, [w] { w->close(); });
-    menu.exec(globalPos);
+    WindowChrome::toggleMaximized(window());
+    windowButtons_->syncWindowState();
 }
 
 void DesktopAppBar::paintEvent(QPaintEvent*)

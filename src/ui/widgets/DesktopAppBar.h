@@ -5,6 +5,7 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 class WinButton;
+class WindowButtons;
 
 // The own title bar of the desktop and tablet layouts (48 high): title, tool
 // search, home and quick-settings buttons and the window buttons. Everything
@@ -17,10 +18,10 @@ public:
     void setTitle(const QString& title);
     QString title() const;
     QLineEdit* searchField() const { return search_; }
-    WinButton* maximizeButton() const { return maxBtn_; }
+    WinButton* maximizeButton() const;
     QToolButton* homeButton() const { return homeBtn_; }
     QToolButton* quickSettingsButton() const { return tuneBtn_; }
-    bool windowMaximized() const { return maximized_; }
+    bool windowMaximized() const;
     // Toggles between maximised and normal, as a double click on the bar does.
     void toggleMaximized();
 
@@ -30,29 +31,14 @@ signals:
     void quickSettingsClicked();
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent*) override;
 
 private:
-    void syncWindowState();
-    void showSystemMenu(const QPoint& globalPos);
     QLabel* title_;
     QLineEdit* search_;
     QToolButton* homeBtn_;
     QToolButton* tuneBtn_;
-    WinButton* minBtn_;
-    WinButton* maxBtn_;
-    WinButton* closeBtn_;
-    QWidget* watchedWindow_ = nullptr;
-    bool maximized_ = false;
-    bool pressed_ = false;
-    QPoint pressPos_;
+    WindowButtons* windowButtons_;
 };
 
 // A flat round icon button in the theme's icon colour.

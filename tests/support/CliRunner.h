@@ -1,0 +1,13 @@
+#pragma once
+#include <QByteArray>
+#include <QStringList>
+
+// Runs the built `tovik` command line with these arguments, feeding `stdinData`
+// to its standard input, and waits for it (up to `timeoutMs`).
+struct CliResult {
+    int code = -1;  // -1 when it crashed or did not finish in time
+    QByteArray out, err;
+    QString outText() const { return QString::fromUtf8(out); }
+    QString errText() const { return QString::fromUtf8(err); }
+};
+CliResult runCli(const QStringList& args, const QByteArray& stdinData = {}, int timeoutMs = 60000);

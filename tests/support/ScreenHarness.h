@@ -1,0 +1,49 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class QAbstractButton;
+
+// Builds one tool screen by its catalogue id, the way the tool page does, and
+// shows it offscreen so a test can type, click and read results:
+//
+//   ScreenHarness h(QStringLiteral("json_formatter"));
+//   h.paste("jsonInput", "[1,2]");
+//   h.click("formatButton");
+//   QVERIFY(h.waitIdle());
+//   QCOMPARE(h.text("resultText"), "[\n  1,\n  2\n]");
+//
+// Children are found by object name; a missing name fails the lookup with a
+// warning that names it, and the calls on it do nothing (check with has()).
+class ScreenHarness {
+public:
+    explicit ScreenHarness(const QString& toolId, QSize size = QSize(960, 720));
+    ~ScreenHarness();
+
+    QWidget* screen() const { return screen_.get(); }
+    bool has(const QString& objectName) const { return find<QWidget>(objectName) != nullptr; }
+    template <typename T = QWidget>
+    T* find(const QString& objectName) const
+    {
+        T* w = screen_ ? screen_->findChild<T*>(objectName) : nullptr;
+        if (!w) warnMissing(objectName);
+        return w;
+    }
+
+    // Types text key by key into a line edit or text editor (after clearing it).
+    void type(const QString& objectName, const QString& text);
+    // Replaces an editor's text at once, as a paste of a large text would.
+    void paste(const QString& objectName, const QString& text);
+    void click(const QString& objectName);
+    void key(const QString& objectName, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The visible text of a label, button, line edit, text editor or result panel.
+    QString text(const QString& objectName) const;
+    // Waits until no background job of the screen runs (every WorkerRunner idle).
+    bool waitIdle(int timeoutMs = 20000) const;
+    QImage grab() const;
+
+private:
+    static void warnMissing(const QString& objectName);
+    std::unique_ptr<QWidget> screen_;
+};
