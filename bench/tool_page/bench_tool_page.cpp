@@ -43,6 +43,8 @@ double openOnce(const std::function<QWidget*()>& make)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Diagnostics (tool-open lines, platform notes) would only interleave with the table.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QStandardPaths::setTestModeEnabled(true);
     initTovikResources();
     ToolRegistry::instance().initialize();
@@ -57,9 +59,10 @@ int main(int argc, char** argv)
     auto page = [](const QString& id) {
         return [id]() -> QWidget* { return new ToolPage(*ToolRegistry::instance().findById(id)); };
     };
-    for (const QString& id : registeredToolIds()) cases.push_back({id, page(id)});
-    // A tool without its own screen yet: the page frame with the placeholder.
+    // A tool without its own screen yet (the page frame with the placeholder)
+    // first: its cold figure includes what any first page costs the process.
     cases.push_back({QStringLiteral("placeholder (sanguosha_skin)"), page(QStringLiteral("sanguosha_skin"))});
+    for (const QString& id : registeredToolIds()) cases.push_back({id, page(id)});
 
     std::printf("%-34s %10s %10s %10s\n", "screen", "first ms", "median ms", "max ms");
     bool ok = true;
