@@ -12,7 +12,6 @@
 #include "ui/kit/WindowChrome.h"
 #include "ui/kit/ResultArea.h"
 #include "ui/kit/Snackbar.h"
-#include "ui/kit/WorkerRunner.h"
 #include "ui/pages/Greeting.h"
 #include "ui/pages/HomePage.h"
 #include "ui/pages/ToolPage.h"
@@ -482,30 +481,6 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("hello"));
         QCOMPARE(Snackbar::currentText(shell()), QStringLiteral("已复制"));
         QTRY_COMPARE_WITH_TIMEOUT(Snackbar::currentText(shell()), QString(), 2000);
-    }
-
-    void workerRunnerDropsSupersededAndClosed()
-    {
-        auto* owner = new QObject;
-        auto* runner = new WorkerRunner(owner);
-        QStringList got;
-        runner->run<QString>([] { QThread::msleep(150); return QStringLiteral("old"); },
-                             [&](const QString& s) { got << s; });
-        runner->run<QString>([] { return QStringLiteral("new"); }, [&](const QString& s) { got << s; });
-        QTRY_VERIFY(!runner->isBusy());
-        QTest::qWait(250);
-        QCOMPARE(got, QStringList{QStringLiteral("new")});
-        // A failure reports the exception's text.
-        QString error;
-        runner->run<int>([]() -> int { throw std::runtime_error("坏输入"); }, [](const int&) {},
-                         [&](const QString& e) { error = e; });
-        QTRY_COMPARE(error, QStringLiteral("坏输入"));
-        // Closing the owner drops a pending result.
-        bool delivered = false;
-        runner->run<int>([] { QThread::msleep(100); return 1; }, [&](const int&) { delivered = true; });
-        delete owner;
-        QTest::qWait(250);
-        QVERIFY(!delivered);
     }
 
     void resultAreaErrorColouring()

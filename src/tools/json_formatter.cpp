@@ -198,7 +198,7 @@ void JsonFormatterTool::start(Operation operation)
     if (blank) return;
 
     setBusy(true);
-    runner_->run<QString>(
+    runner_->run(
         [operation, text]() -> QString {
             switch (operation) {
             case Operation::Format: return jsonfmt::formatText(text, kMaxOutputBytes);

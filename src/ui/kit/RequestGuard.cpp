@@ -1,0 +1,3 @@
+#include "ui/kit/RequestGuard.h"
+
+RequestGuard::RequestGuard(QObject* owner) : QObject(owner) {}
