@@ -103,7 +103,8 @@ public:
         receiveTimer_.setSingleShot(true);
         connect(&connectTimer_, &QTimer::timeout, this, [this] { timeOut(HttpFailure::connectTimeout); });
         connect(&receiveTimer_, &QTimer::timeout, this, [this] { timeOut(HttpFailure::receiveTimeout); });
-        if (options_.timeouts.connectMs > 0) connectTimer_.start(options_.timeouts.connectMs);
+        const int connectMs = options_.timeouts.connectMs.value_or(0);
+        if (connectMs > 0) connectTimer_.start(connectMs);
         connect(reply, &QNetworkReply::requestSent, this, &PendingRequest::activity);
         connect(reply, &QNetworkReply::metaDataChanged, this, &PendingRequest::activity);
         connect(reply, &QNetworkReply::readyRead, this, [this] {
@@ -125,7 +126,8 @@ private:
     void activity()
     {
         connectTimer_.stop();
-        if (options_.timeouts.receiveMs > 0 && !reply_->isFinished()) receiveTimer_.start(options_.timeouts.receiveMs);
+        const int receiveMs = options_.timeouts.receiveMs.value_or(0);
+        if (receiveMs > 0 && !reply_->isFinished()) receiveTimer_.start(receiveMs);
     }
 
     void timeOut(HttpFailure which)
@@ -341,7 +343,12 @@ void HttpService::send(QNetworkAccessManager* client, const QNetworkRequest& req
         reply = client->post(request, options.body);
     else
         reply = client->sendCustomRequest(request, options.verb, options.body);
-    new PendingRequest(reply, options, context, std::move(done));
+    // What the caller left unset comes from the API client's time-outs.
+    RequestOptions effective = options;
+    const Timeouts& fallback = instance().apiTimeouts_;
+    if (!effective.timeouts.connectMs) effective.timeouts.connectMs = fallback.connectMs.value_or(kDefaultConnectMs);
+    if (!effective.timeouts.receiveMs) effective.timeouts.receiveMs = fallback.receiveMs.value_or(kDefaultReceiveMs);
+    new PendingRequest(reply, effective, context, std::move(done));
 }
 
 void HttpService::fetchJson(const QString& path, QObject* context, std::function<void(const FetchJsonResult&)> done)

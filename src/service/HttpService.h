@@ -26,13 +26,18 @@ Q_DECLARE_LOGGING_CATEGORY(lcHttp)
 class HttpService : public QObject {
     Q_OBJECT
 public:
-    // Per-reply time-outs, in milliseconds; 0 disables one.
+    // Per-reply time-outs, in milliseconds.
     //  connect: from the start until the request has been sent;
     //  receive: longest silence (no bytes) once the request is out.
+    // A time-out left unset takes the API client's (apiTimeouts(): 15 s and
+    // 30 s unless changed), so no request can hang for ever by omission; 0
+    // switches one off on purpose.
     struct Timeouts {
-        int connectMs = 0;
-        int receiveMs = 0;
+        std::optional<int> connectMs;
+        std::optional<int> receiveMs;
     };
+    static constexpr int kDefaultConnectMs = 15000;
+    static constexpr int kDefaultReceiveMs = 30000;
 
     // Requests at or above this status are failures ("bad response"); below
     // it they are delivered. The main clients use 500.
@@ -110,7 +115,8 @@ public:
                              const QList<ConnectivityProbe>& probes = {});
 
     // The generic request under all of the above, for services and tools with
-    // their own client: sends `verb` with the per-reply time-outs, decodes the
+    // their own client: sends `verb` with the per-reply time-outs (those the
+    // caller leaves unset are the API client's), decodes the
     // body, applies the status rule (statuses >= rejectFromStatus fail) and maps
     // failures. `healthCheck` lowers the failure log line to debug level.
     struct RequestOptions {
@@ -141,5 +147,5 @@ private:
     QNetworkAccessManager* configClient_ = nullptr;
     QNetworkAccessManager* apiClient_ = nullptr;
     Timeouts configTimeouts_{10000, 30000};
-    Timeouts apiTimeouts_{15000, 30000};
+    Timeouts apiTimeouts_{kDefaultConnectMs, kDefaultReceiveMs};
 };
