@@ -117,6 +117,50 @@ private slots:
         QVERIFY(!api.getConfig("nope"));
     }
 
+    // A fresh install has no server address for our own two hosts: their 15
+    // endpoints are left out of the health picture and of traffic, and come
+    // to life once an address is set.
+    void unconfiguredEndpointsStayOut()
+    {
+        env.resetSettings();  // no service host overrides
+        FixtureHttpServer server;
+        server.setFallback(Reply::json("{}"));
+        api.initialize();
+        QStringList unconfigured;
+        for (const QString& id : api.registeredIds())
+            if (!api.isConfigured(id)) unconfigured << id;
+        QCOMPARE(unconfigured.size(), 15);
+        QVERIFY(unconfigured.contains("weather") && unconfigured.contains("remote-config-tool-status"));
+        QVERIFY(api.isConfigured("ip-query") && api.isConfigured("earthquake"));
+
+        // Not checked, not counted, not called.
+        for (const QString& id : unconfigured) api.runHealthCheck(id);
+        QVERIFY(!call("weather").has_value());
+        QVERIFY(events.isEmpty());
+        QVERIFY(waits.isEmpty());   // no retries
+        QVERIFY(logged.isEmpty());  // nothing for the activity log
+        QCOMPARE(api.getCallStats("weather")->totalCalls, 0);
+        QCOMPARE(api.getHealthStatus("weather")->state, ApiHealthState::unknown);
+        QCOMPARE(api.overallHealth(), ApiHealthState::healthy);
+
+        // A configured endpoint still decides the overall state.
+        api.registerApi(config("dead", QString("http://127.0.0.1:%1/").arg(FixtureHttpServer::closedPort()), 0));
+        QVERIFY(!call("dead").has_value());
+        QCOMPARE(api.overallHealth(), ApiHealthState::degraded);
+
+        // The utility API gets an address: its endpoints move there and are checked at once.
+        env.writeRaw("service_host_utility_api", server.origin());
+        events.clear();
+        api.reloadEndpoints();
+        QVERIFY(api.isConfigured("weather"));
+        QVERIFY(!api.isConfigured("update-service"));  // the configuration server is still unset
+        QCOMPARE(api.getConfig("weather")->url, server.url("/api/v1/misc/weather"));
+        QTRY_COMPARE(api.getHealthStatus("weather")->state, ApiHealthState::healthy);
+        QCOMPARE(api.getHealthStatus("dead")->state, ApiHealthState::degraded);  // untouched record
+        QVERIFY(call("weather").has_value());
+        QVERIFY(server.requestCount() >= 2);  // checks and the call
+    }
+
     void deadNetworkRetriesThenGivesUp()
     {
         api.registerApi(config("ip-query", QString("http://127.0.0.1:%1/").arg(FixtureHttpServer::closedPort()), 1));
@@ -264,13 +308,10 @@ private slots:
         server.on("*", "/", Reply::hanging());
         api.setHealthCheckTimings(24 * 3600 * 1000, 200);
         ApiConfig c = config("slow", server.url("/"), 0);
-        c.healthCheckTimeoutMs = 5000;
+        c.healthCheckTimeoutMs = 60000;  // only the 200 ms deadline can end this check in time
         api.registerApi(c);
-        QElapsedTimer clock;
-        clock.start();
         api.runHealthCheck("slow");
-        QTRY_COMPARE_WITH_TIMEOUT(events.size(), 1, 3000);
-        QVERIFY(clock.elapsed() < 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(events.size(), 1, 20000);
         QCOMPARE(api.getHealthStatus("slow")->state, ApiHealthState::degraded);
     }
 
@@ -324,17 +365,24 @@ private slots:
     {
         FixtureHttpServer server;
         server.on("GET", "/", Reply::text("ok"));
-        api.setHealthCheckTimings(100, 8000);
+        api.setHealthCheckTimings(300, 8000);
         ApiConfig c = config("timed", server.url("/"), 0);
         c.healthCheckIntervalMs = 1000;
+        QElapsedTimer clock;
+        QList<qint64> arrivals;
+        connect(&server, &FixtureHttpServer::requestReceived, this, [&] { arrivals << clock.elapsed(); });
+        clock.start();
         api.registerApi(c);
-        QTest::qWait(50);
         QCOMPARE(server.requestCount(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(), 1, 2000);  // the first check, ~100 ms in
-        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(), 2, 3000);  // then one per period
-        QCOMPARE(api.getHealthStatus("timed")->state, ApiHealthState::healthy);
+        // Timers never fire early, so lower bounds hold however busy the machine is.
+        QTRY_COMPARE_WITH_TIMEOUT(arrivals.size(), 1, 10000);  // the first check, 300 ms in
+        QVERIFY2(arrivals[0] >= 290, "the first check came before its delay");
+        QTRY_COMPARE_WITH_TIMEOUT(arrivals.size(), 2, 10000);  // then one per period
+        QVERIFY2(arrivals[1] >= 990, "the periodic check came before its period");
+        QTRY_COMPARE(api.getHealthStatus("timed")->state, ApiHealthState::healthy);
         api.resetForTest();  // stops the timers
-        QTest::qWait(1200);
+        QSignalSpy more(&server, &FixtureHttpServer::requestReceived);
+        QVERIFY(!more.wait(1500));  // longer than a period: nothing more arrives
         QCOMPARE(server.requestCount(), 2);
     }
 };

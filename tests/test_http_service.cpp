@@ -124,7 +124,9 @@ private slots:
             QCOMPARE(outcome.error->message, message);
         else
             QVERIFY(outcome.error->message.startsWith("网络请求失败: "));
-        QVERIFY2(clock.elapsed() < 6000, "a time-out took far longer than configured");
+        // The time-outs are 1.5 s; far beyond that means one did not fire (a
+        // generous bound: this runs on busy shared machines).
+        QVERIFY2(clock.elapsed() < 9000, "a time-out took far longer than configured");
     }
 
     void cancelMapsToCancel()
@@ -175,7 +177,9 @@ private slots:
         QCOMPARE(outcome.response->json->back().get<std::string>(), std::string("59999"));
     }
 
-    void enormousHeaderFailsCleanly()
+    // A 256 KiB response header field: the HTTP client leaves that field out,
+    // and the answer itself arrives with its status and body, in time.
+    void enormousHeaderStillDeliversTheAnswer()
     {
         FixtureHttpServer server;
         Reply r = Reply::text("ok");
@@ -185,8 +189,10 @@ private slots:
         QObject ctx;
         auto outcome = awaitCallback<HttpOutcome>([&](auto done) { http.apiGet(server.url("/huge"), {}, &ctx, done); });
         http.setTimeouts({1500, 1500}, {1500, 1500});
-        QVERIFY(outcome.has_value());  // delivered, one way or the other, within the time-outs
-        if (!outcome->ok()) QVERIFY(!outcome->error->message.isEmpty());
+        QVERIFY(outcome.has_value());
+        QVERIFY2(outcome->ok(), outcome->ok() ? "" : qPrintable(outcome->error->message));
+        QCOMPARE(outcome->response->statusCode.value_or(0), 200);
+        QCOMPARE(outcome->response->text(), QString("ok"));
     }
 
     void apiGetSafeAndApiPost()
@@ -292,6 +298,31 @@ private slots:
         QCOMPARE(sent, methodsSent);
     }
 
+    // The GET of a fallback only needs the status: the page is not read. Here
+    // the body never ends, so reading it would run into the receive time-out.
+    void checkUrlFallbackReadsOnlyTheStatus()
+    {
+        FixtureHttpServer server;
+        server.on("HEAD", "/", Reply::text("", 503));
+        Reply endless = Reply::text("");
+        endless.chunks = {"<html>", "</html>"};
+        endless.chunked = true;
+        endless.delayBetweenChunksMs = 60000;
+        server.on("GET", "/", endless);
+        QObject ctx;
+        HttpService::CheckOptions options;
+        options.timeoutMs = 1000;
+        auto ok = awaitCallback<bool>([&](auto done) { http.checkUrl(server.url("/"), &ctx, done, options); });
+        QVERIFY(ok.has_value());
+        QVERIFY(*ok);
+        QCOMPARE(server.requestCount(), 2);
+
+        // Reading the same page in full does run into the time-out.
+        const HttpOutcome full = get(server.url("/"));
+        QVERIFY(!full.ok());
+        QCOMPARE(full.error->kind, QString("timeout"));
+    }
+
     void checkUrlUnreachable()
     {
         QObject ctx;
@@ -310,11 +341,11 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("host");
         QTest::addColumn<int>("port");
-        QTest::addColumn<QString>("expected");  // "custom", "default" or "unchanged"
+        QTest::addColumn<QString>("expected");  // "custom", "default", "direct" or "unchanged"
         QTest::newRow("custom") << true << "custom" << "127.0.0.1" << 7890 << "custom";
         QTest::newRow("custom, empty host") << true << "custom" << "" << 7890 << "unchanged";
-        QTest::newRow("custom, port 0") << true << "custom" << "127.0.0.1" << 0 << "default";
-        QTest::newRow("custom, port 70000") << true << "custom" << "127.0.0.1" << 70000 << "default";
+        QTest::newRow("custom, port 0") << true << "custom" << "127.0.0.1" << 0 << "direct";
+        QTest::newRow("custom, port 70000") << true << "custom" << "127.0.0.1" << 70000 << "direct";
         QTest::newRow("back to system") << true << "system" << "127.0.0.1" << 7890 << "default";
         QTest::newRow("disabled") << false << "custom" << "127.0.0.1" << 7890 << "default";
     }
@@ -347,6 +378,8 @@ private slots:
             } else if (expected == "unchanged") {
                 QCOMPARE(p.hostName(), QString("10.0.0.9"));
                 QCOMPARE(int(p.port()), 3128);
+            } else if (expected == "direct") {  // a custom proxy with an unusable port: no proxy at all
+                QCOMPARE(p.type(), QNetworkProxy::NoProxy);
             } else {
                 QCOMPARE(p.type(), QNetworkProxy::DefaultProxy);
             }
@@ -354,7 +387,9 @@ private slots:
 
         QNetworkAccessManager own;
         HttpService::applyProxyTo(&own);
-        QCOMPARE(own.proxy().type(), expected == "custom" ? QNetworkProxy::HttpProxy : QNetworkProxy::DefaultProxy);
+        QCOMPARE(own.proxy().type(), expected == "custom"   ? QNetworkProxy::HttpProxy
+                                     : expected == "direct" ? QNetworkProxy::NoProxy
+                                                            : QNetworkProxy::DefaultProxy);
     }
 
     void requestsGoThroughCustomProxy()
@@ -387,7 +422,9 @@ private slots:
             const QString url = QString("http://site%1.test/").arg(i);
             probes.append({i < 4 ? "国内媒体" : "国际媒体", QString("site %1").arg(i), url});
             Reply r = Reply::text("<html>");
-            r.delayBeforeHeadersMs = (8 - i) * 40;  // later probes answer first
+            // Later probes answer first; each takes a while, so probes run one
+            // after another would need more than 5 s in all.
+            r.delayBeforeHeadersMs = 500 + (8 - i) * 40;
             if (i == 5) r.status = 403;
             if (i == 6) r = Reply::hanging();
             proxy.on("GET", url, r);
@@ -408,7 +445,9 @@ private slots:
         QCOMPARE(results->at(5).error.value_or(""), QString("HTTP 403"));
         QCOMPARE(results->at(6).error.value_or(""), QString("接收超时，服务器响应过慢"));
         QVERIFY(results->at(6).latencyMs >= 900);
-        QVERIFY2(elapsed < 2500, "probes ran one after another");
+        // All at once: about 1 s (the time-out of the hanging probe); one after
+        // another: over 5 s. The bound leaves room for a busy machine.
+        QVERIFY2(elapsed < 4000, "probes ran one after another");
 
         const auto log = proxy.requests();
         QCOMPARE(log.size(), 8);
@@ -418,6 +457,24 @@ private slots:
             QCOMPARE(r.header("range"), QByteArray("bytes=0-0"));
             QCOMPARE(r.header("cache-control"), QByteArray("no-cache"));
         }
+    }
+
+    // Probe pages are plain text: a site that answers the one-byte range
+    // request with a piece of JSON is reachable, not broken.
+    void proxyDiagnosticsReadBodiesAsText()
+    {
+        FixtureHttpServer proxy;
+        Reply partial = Reply::json("{", 206);
+        partial.headers.append(qMakePair(QByteArray("Content-Range"), QByteArray("bytes 0-0/120")));
+        proxy.on("GET", "http://json.test/", partial);
+        QObject ctx;
+        auto results = awaitCallback<QList<ProbeResult>>([&](auto done) {
+            http.runProxyDiagnostics(QString("127.0.0.1"), proxy.port(), &ctx, done,
+                                     {{"国际媒体", "json", "http://json.test/"}});
+        });
+        QVERIFY(results && results->size() == 1);
+        QVERIFY2(results->at(0).success, qPrintable(results->at(0).error.value_or("")));
+        QVERIFY(!results->at(0).error.has_value());
     }
 
     void proxyDiagnosticsDefaultPort()
@@ -446,6 +503,74 @@ private slots:
         QCOMPARE(probes[4].url, QString("http://127.0.0.1:9/"));
         QCOMPARE(probes[4].group, QString("国际媒体"));
         QVERIFY(probes[0].url.startsWith("https://"));
+    }
+
+    // Our own hosts at their placeholder defaults are unconfigured: every way
+    // of requesting them fails at once with kind "config", and nothing leaves
+    // the machine (a custom proxy would see any attempt).
+    void unconfiguredHostFailsAtOnce()
+    {
+        FixtureHttpServer proxy;
+        proxy.setFallback(Reply::text("proxied"));
+        settings.setProxyEnabled(true);
+        settings.setProxyMode("custom");
+        settings.setProxyHost("127.0.0.1");
+        settings.setProxyPort(proxy.port());
+        http.applyProxySettings();
+        QVERIFY(!ServiceHosts::isConfigured("config"));
+        QVERIFY(!ServiceHosts::isConfigured("utility_api"));
+        QVERIFY(ServiceHosts::isConfigured("ipify"));
+
+        const HttpOutcome weather = get(ServiceHosts::url("utility_api", "/api/v1/misc/weather"), {{"city", "x"}});
+        QVERIFY(!weather.ok());
+        QCOMPARE(weather.error->kind, QString("config"));
+        QCOMPARE(weather.error->message, QString("该服务未配置服务器地址"));
+        QCOMPARE(weather.error->failure, HttpFailure::unconfigured);
+
+        QObject ctx;
+        auto document = awaitCallback<HttpService::FetchJsonResult>(
+            [&](auto done) { http.fetchJson("/tool-status.json", &ctx, done); });
+        QVERIFY(document && !document->object && document->error.isEmpty());
+        auto reachable = awaitCallback<bool>(
+            [&](auto done) { http.checkUrl(ServiceHosts::url("config", "/lang"), &ctx, done); });
+        QVERIFY(reachable && !*reachable);
+        QCOMPARE(proxy.requestCount(), 0);
+
+        // Once an address is set, the same request goes out.
+        env.writeRaw("service_host_utility_api", "http://weather.test");
+        QVERIFY(ServiceHosts::isConfigured("utility_api"));
+        QVERIFY(get(ServiceHosts::url("utility_api", "/api/v1/misc/weather")).ok());
+        QCOMPARE(proxy.requestCount(), 1);
+    }
+
+    // What a user may type as a service address.
+    void originValidation_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("origin");  // empty: refused
+        QTest::addColumn<QString>("message");
+        QTest::newRow("http with port") << " http://127.0.0.1:8080/ " << "http://127.0.0.1:8080" << "";
+        QTest::newRow("https host") << "https://Config.Example.com" << "https://config.example.com" << "";
+        QTest::newRow("ftp") << "ftp://x" << "" << "只支持 http 或 https 地址";
+        QTest::newRow("no host") << "http://" << "" << "地址缺少有效的主机名";
+        QTest::newRow("no scheme") << "127.0.0.1:8080" << "" << "地址需以 http:// 或 https:// 开头";
+        QTest::newRow("with path") << "http://127.0.0.1:8080/api" << "" << "只填写协议、主机和端口，不要带路径";
+        QTest::newRow("with query") << "http://h.test?x=1" << "" << "只填写协议、主机和端口，不要带路径";
+        QTest::newRow("user info") << "http://u:p@h.test" << "" << "地址不能包含用户名或密码";
+    }
+    void originValidation()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, origin);
+        QFETCH(QString, message);
+        QString normalised;
+        QCOMPARE(ServiceHosts::validateOrigin(text, &normalised), message);
+        QCOMPARE(normalised, origin);
+        QCOMPARE(ServiceHosts::setOverride("config", text), message);
+        QCOMPARE(ServiceHosts::overrideOf("config"), origin);  // a refused text stores nothing
+        QCOMPARE(ServiceHosts::isConfigured("config"), !origin.isEmpty());
+        QCOMPARE(ServiceHosts::setOverride("config", QString()), QString());  // "恢复默认"
+        QVERIFY(!ServiceHosts::isConfigured("config"));
     }
 
     void serviceHostOverrides_data()

@@ -6,6 +6,7 @@
 #include "service/HttpService.h"
 #include "service/RemoteConfigParsers.h"
 #include "service/RemoteConfigService.h"
+#include "Version.h"
 #include <QSettings>
 #include <QtTest>
 #include <memory>
@@ -134,14 +135,40 @@ private slots:
         QCOMPARE(cached("remote_config_tool-status"), good);  // the bad document was not cached
     }
 
+    // Without server and cache the bundled copies stand in: the running
+    // version, the media types of this build, every tool enabled.
     void unreachableOnFirstStart()
     {
         env.writeRaw("service_host_config", QString("http://127.0.0.1:%1").arg(FixtureHttpServer::closedPort()));
         fetchAll();
-        QVERIFY(!remote.updateInfo());
-        QVERIFY(!remote.mediaTypes());
-        QVERIFY(!remote.toolStatus());
+        QVERIFY(remote.updateInfo() && remote.mediaTypes() && remote.toolStatus());
+        QCOMPARE(remote.updateInfo()->appVersion, QString(TOVIK_VERSION));
+        QVERIFY(remote.updateInfo()->homeNotes.isEmpty());
+        QVERIFY(remote.updateInfo()->downloadUrl.isEmpty());
+        QVERIFY(remote.mediaTypes()->categories.isEmpty());
+        QVERIFY(remote.toolStatus()->isEmpty());
         QVERIFY(remote.isToolEnabled("json_formatter"));
+    }
+
+    // No configuration server: nothing is requested, and the cached copies
+    // (or the bundled ones) are used as on any start without network.
+    void unconfiguredServerUsesKeptCopies()
+    {
+        FixtureHttpServer proxy;  // would see any request that leaves
+        SettingsController::instance().setProxyEnabled(true);
+        SettingsController::instance().setProxyMode("custom");
+        SettingsController::instance().setProxyHost("127.0.0.1");
+        SettingsController::instance().setProxyPort(proxy.port());
+        HttpService::instance().applyProxySettings();
+        env.writeRaw("remote_config_tool-status", R"({"json_formatter":{"enabled":false}})");
+        QSignalSpy changed(&remote, &RemoteConfigService::changed);
+        fetchAll();
+        SettingsController::instance().setProxyEnabled(false);
+        HttpService::instance().applyProxySettings();
+        QCOMPARE(proxy.requestCount(), 0);
+        QCOMPARE(changed.count(), 3);
+        QVERIFY(!remote.isToolEnabled("json_formatter"));  // the cached copy
+        QCOMPARE(remote.updateInfo()->appVersion, QString(TOVIK_VERSION));  // the bundled copy
     }
 
     void failureWithoutCache()
@@ -159,10 +186,9 @@ private slots:
         server.on("GET", "/media-types.json", Reply::text("", 500));
         server.on("GET", "/tool-status.json", Reply::text("", 500));
         fetchAll();
-        QVERIFY(!remote.updateInfo());  // lost
-        QVERIFY(!remote.mediaTypes());
-        QVERIFY(remote.toolStatus());   // the tool status keeps its previous value
-        QVERIFY(!remote.isToolEnabled("json_formatter"));
+        QCOMPARE(remote.updateInfo()->appVersion, QString(TOVIK_VERSION));  // back to the bundled copy
+        QVERIFY(remote.mediaTypes()->categories.isEmpty());
+        QVERIFY(!remote.isToolEnabled("json_formatter"));  // the tool status keeps its previous value
     }
 
     void corruptCacheIsIgnored()
@@ -171,7 +197,8 @@ private slots:
         env.writeRaw("service_host_config", QString("http://127.0.0.1:%1").arg(FixtureHttpServer::closedPort()));
         QObject ctx;
         auto r = awaitCallback<std::optional<UpdateInfo>>([&](auto done) { remote.fetchUpdateInfo(&ctx, done); });
-        QVERIFY(r && !r->has_value());
+        QVERIFY(r && r->has_value());
+        QCOMPARE((*r)->appVersion, QString(TOVIK_VERSION));  // the bundled copy, not the broken one
     }
 
     void strictTypes_data()

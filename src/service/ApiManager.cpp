@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 #include <numeric>
 
 Q_LOGGING_CATEGORY(lcApi, "tovik.service.api")
@@ -192,11 +193,35 @@ ApiHealthState ApiManager::overallHealth() const
 {
     if (order_.isEmpty()) return ApiHealthState::unknown;
     bool degraded = false;
-    for (const ApiHealthStatus& h : health_) {
-        if (h.state == ApiHealthState::unhealthy) return ApiHealthState::unhealthy;
-        degraded = degraded || h.state == ApiHealthState::degraded;
+    for (auto it = health_.cbegin(); it != health_.cend(); ++it) {
+        if (!isConfigured(it.key())) continue;
+        if (it->state == ApiHealthState::unhealthy) return ApiHealthState::unhealthy;
+        degraded = degraded || it->state == ApiHealthState::degraded;
     }
     return degraded ? ApiHealthState::degraded : ApiHealthState::healthy;
+}
+
+bool ApiManager::isConfigured(const QString& id) const
+{
+    auto it = configs_.constFind(id);
+    return it != configs_.constEnd() && !ServiceHosts::isPlaceholderAddress(QUrl(it->url));
+}
+
+void ApiManager::reloadEndpoints()
+{
+    if (!initialized_) return;
+    QStringList changed;
+    for (const ApiConfig& c : defaultEndpoints()) {
+        auto it = configs_.constFind(c.id);
+        if (it != configs_.constEnd() && it->url == c.url) continue;
+        registerApi(c);
+        changed << c.id;
+    }
+    qCInfo(lcApi).noquote() << "[ApiManager] endpoints at new addresses:" << changed.join(QStringLiteral(", "));
+    for (const QString& id : std::as_const(changed)) {
+        publishHealth(id);
+        runHealthCheck(id);
+    }
 }
 
 void ApiManager::call(const QString& id, const std::optional<QString>& overrideUrl, const QVariantMap& queryParams,
@@ -216,6 +241,12 @@ void ApiManager::call(const QString& id, const std::optional<QString>& overrideU
     state->address = overrideUrl.value_or(it->url);
     state->queryParams = queryParams;
     state->attempts = it->retries + 1;
+    if (ServiceHosts::isPlaceholderAddress(QUrl(state->address))) {
+        // No server address yet: nothing to try, nothing to record.
+        qCDebug(lcApi).noquote() << "[ApiManager]" << id << "is not configured";
+        QTimer::singleShot(0, this, [state] { state->deliver(std::nullopt); });
+        return;
+    }
     attempt(state, 1);
 }
 
@@ -308,7 +339,7 @@ void ApiManager::recordFailure(const QString& id, const QString& error)
 void ApiManager::runHealthCheck(const QString& id)
 {
     auto it = configs_.constFind(id);
-    if (it == configs_.constEnd()) return;
+    if (it == configs_.constEnd() || !isConfigured(id)) return;
     const ApiConfig config = *it;
     struct Check {
         bool finished = false;

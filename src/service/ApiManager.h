@@ -62,12 +62,23 @@ public:
     std::optional<ApiCallStats> getCallStats(const QString& id) const;
     QStringList registeredIds() const { return order_; }
 
-    // unknown with no endpoints; else the worst state, endpoints still unknown
-    // counting as healthy.
+    // unknown with no endpoints; else the worst state of the configured
+    // endpoints, those still unknown counting as healthy. Endpoints on an
+    // unconfigured host are left out.
     ApiHealthState overallHealth() const;
 
-    // Runs one health check of the endpoint now.
+    // False when the endpoint's address lies on a host that has no server
+    // address yet (ServiceHosts): it is not health-checked, not counted in the
+    // overall state, and `call` gives nothing at once without a request.
+    bool isConfigured(const QString& id) const;
+
+    // Runs one health check of the endpoint now (nothing for an unconfigured one).
     void runHealthCheck(const QString& id);
+
+    // After a service host changed: registers the endpoint table again at the
+    // current addresses. Endpoints whose address changed get fresh records and
+    // are checked at once; the others keep theirs.
+    void reloadEndpoints();
 
     // The endpoint table at the addresses of ServiceHosts, in registration order.
     static QList<ApiConfig> defaultEndpoints();

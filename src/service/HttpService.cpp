@@ -1,6 +1,7 @@
 #include "service/HttpService.h"
 #include "controller/SettingsController.h"
 #include "service/ServiceHosts.h"
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QNetworkAccessManager>
@@ -27,6 +28,7 @@ QString failureName(HttpFailure failure)
     case HttpFailure::hostLookup: return QStringLiteral("connectionError(hostLookup)");
     case HttpFailure::connectionError: return QStringLiteral("connectionError");
     case HttpFailure::badCertificate: return QStringLiteral("badCertificate");
+    case HttpFailure::unconfigured: return QStringLiteral("unconfigured");
     case HttpFailure::unknown: break;
     }
     return QStringLiteral("unknown");
@@ -107,6 +109,7 @@ public:
         if (connectMs > 0) connectTimer_.start(connectMs);
         connect(reply, &QNetworkReply::requestSent, this, &PendingRequest::activity);
         connect(reply, &QNetworkReply::metaDataChanged, this, &PendingRequest::activity);
+        if (options_.statusOnly) connect(reply, &QNetworkReply::metaDataChanged, this, &PendingRequest::statusArrived);
         connect(reply, &QNetworkReply::readyRead, this, [this] {
             activity();
             if (reply_->bytesAvailable() > kMaxBodyBytes) {
@@ -130,6 +133,16 @@ private:
         if (receiveMs > 0 && !reply_->isFinished()) receiveTimer_.start(receiveMs);
     }
 
+    // Only the status is wanted: keep it and drop the connection instead of
+    // reading the body. Redirects are still followed.
+    void statusArrived()
+    {
+        const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid() || (status.toInt() >= 300 && status.toInt() < 400)) return;
+        statusOnly_ = status.toInt();
+        reply_->abort();
+    }
+
     void timeOut(HttpFailure which)
     {
         timedOut_ = which;
@@ -148,6 +161,15 @@ private:
         const QNetworkReply::NetworkError error = reply_->error();
 
         std::optional<HttpRequestException> failure;
+        if (statusOnly_ && !timedOut_) {
+            if (*statusOnly_ >= options_.rejectFromStatus)
+                return deliverFailure(HttpService::makeFailure(HttpFailure::badResponse, statusOnly_));
+            HttpResponse response;
+            response.statusCode = statusOnly_;
+            response.headers = reply_->rawHeaderPairs();
+            response.url = reply_->url();
+            return deliver(HttpOutcome{std::move(response), std::nullopt});
+        }
         if (timedOut_)
             failure = HttpService::makeFailure(*timedOut_);
         else if (tooLarge_)
@@ -163,7 +185,7 @@ private:
         response.headers = reply_->rawHeaderPairs();
         response.url = reply_->url();
         response.body = reply_->readAll();
-        const bool decode = options_.verb != "HEAD" && declaresJson(response.header("Content-Type")) &&
+        const bool decode = options_.decodeJson && options_.verb != "HEAD" && declaresJson(response.header("Content-Type")) &&
                             !response.body.trimmed().isEmpty();
         if (!decode) return deliver(HttpOutcome{std::move(response), std::nullopt});
         if (response.body.size() <= kInlineDecodeBytes) return deliverDecoded(std::move(response), decodeJson(response.body));
@@ -220,11 +242,34 @@ private:
     QTimer connectTimer_;
     QTimer receiveTimer_;
     std::optional<HttpFailure> timedOut_;
+    std::optional<int> statusOnly_;
     bool tooLarge_ = false;
     bool dropped_ = false;
 };
 
 bool validPort(int port) { return port >= 1 && port <= 65535; }
+
+// A request for an unconfigured host: it fails on the next turn of the event
+// loop, like a request that was refused at once, and is not logged as a fault.
+void failUnconfigured(QObject* context, std::function<void(const HttpOutcome&)> done)
+{
+    QPointer<QObject> guard(context);
+    const bool hadContext = context != nullptr;
+    QTimer::singleShot(0, QCoreApplication::instance(), [guard, hadContext, done = std::move(done)] {
+        if (hadContext && !guard) return;
+        if (done) done(HttpOutcome{std::nullopt, HttpService::makeFailure(HttpFailure::unconfigured)});
+    });
+}
+
+// Developer log lines of the convenience operations; an unconfigured host is
+// expected, not a fault, so it stays at debug level.
+void logFailed(const char* what, const QString& target, const HttpRequestException& e)
+{
+    if (e.failure == HttpFailure::unconfigured)
+        qCDebug(lcHttp).noquote() << what << target << e.message;
+    else
+        qCCritical(lcHttp).noquote() << what << target << e.message;
+}
 
 QUrl withQuery(const QString& url, const QVariantMap& params)
 {
@@ -267,10 +312,13 @@ void HttpService::applyProxySettings()
     if (s.proxyEnabled() && s.proxyMode() == QLatin1String("custom")) {
         const QString host = s.proxyHost().trimmed();
         if (host.isEmpty()) return;  // nothing to apply: the clients keep what they have
-        if (validPort(s.proxyPort()))
+        if (validPort(s.proxyPort())) {
             proxy = QNetworkProxy(QNetworkProxy::HttpProxy, host, quint16(s.proxyPort()));
-        else
-            qCWarning(lcHttp) << "proxy port" << s.proxyPort() << "is outside 1..65535; no custom proxy applied";
+        } else {
+            // The settings page says so ("代理端口无效，已使用直连").
+            qCWarning(lcHttp) << "proxy port" << s.proxyPort() << "is outside 1..65535; connecting directly";
+            proxy = QNetworkProxy(QNetworkProxy::NoProxy);
+        }
     }
     configClient_->setProxy(proxy);
     apiClient_->setProxy(proxy);
@@ -280,10 +328,9 @@ void HttpService::applyProxyTo(QNetworkAccessManager* client)
 {
     const SettingsController& s = SettingsController::instance();
     const QString host = s.proxyHost().trimmed();
-    if (!client || !s.proxyEnabled() || s.proxyMode() != QLatin1String("custom") || host.isEmpty() ||
-        !validPort(s.proxyPort()))
-        return;
-    client->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, host, quint16(s.proxyPort())));
+    if (!client || !s.proxyEnabled() || s.proxyMode() != QLatin1String("custom") || host.isEmpty()) return;
+    client->setProxy(validPort(s.proxyPort()) ? QNetworkProxy(QNetworkProxy::HttpProxy, host, quint16(s.proxyPort()))
+                                              : QNetworkProxy(QNetworkProxy::NoProxy));
 }
 
 HttpRequestException HttpService::makeFailure(HttpFailure failure, std::optional<int> status, const QString& detail)
@@ -321,6 +368,10 @@ HttpRequestException HttpService::makeFailure(HttpFailure failure, std::optional
         e.kind = QStringLiteral("connection");
         e.message = QStringLiteral("无法连接到服务器，请检查网络");
         break;
+    case HttpFailure::unconfigured:
+        e.kind = QStringLiteral("config");
+        e.message = ServiceHosts::unconfiguredMessage();
+        break;
     case HttpFailure::badCertificate:
     case HttpFailure::unknown:
         e.kind = QStringLiteral("unknown");
@@ -334,6 +385,7 @@ void HttpService::send(QNetworkAccessManager* client, const QNetworkRequest& req
                        QObject* context, std::function<void(const HttpOutcome&)> done)
 {
     Q_ASSERT(client);
+    if (ServiceHosts::isPlaceholderAddress(request.url())) return failUnconfigured(context, std::move(done));
     QNetworkReply* reply = nullptr;
     if (options.verb == "GET")
         reply = client->get(request);
@@ -361,7 +413,7 @@ void HttpService::fetchJson(const QString& path, QObject* context, std::function
     send(configClient_, request, options, context, [path, done = std::move(done)](const HttpOutcome& outcome) {
         FetchJsonResult result;
         if (!outcome.ok()) {
-            qCCritical(lcHttp).noquote() << "fetchJson failed:" << path << outcome.error->message;
+            logFailed("fetchJson failed:", path, *outcome.error);
             return done(result);
         }
         const HttpResponse& response = *outcome.response;
@@ -402,7 +454,7 @@ void HttpService::apiGetSafe(const QString& url, const QVariantMap& queryParams,
                              std::function<void(const std::optional<HttpResponse>&)> done)
 {
     apiGet(url, queryParams, context, [url, done = std::move(done)](const HttpOutcome& outcome) {
-        if (!outcome.ok()) qCCritical(lcHttp).noquote() << "apiGetSafe failed:" << url << outcome.error->message;
+        if (!outcome.ok()) logFailed("apiGetSafe failed:", url, *outcome.error);
         done(outcome.response);
     });
 }
@@ -416,7 +468,7 @@ void HttpService::apiPost(const QString& url, QObject* context,
     options.timeouts = apiTimeouts_;
     send(apiClient_, QNetworkRequest(QUrl(url)), options, context,
          [url, done = std::move(done)](const HttpOutcome& outcome) {
-             if (!outcome.ok()) qCCritical(lcHttp).noquote() << "apiPost failed:" << url << outcome.error->message;
+             if (!outcome.ok()) logFailed("apiPost failed:", url, *outcome.error);
              done(outcome.response);
          });
 }
@@ -436,12 +488,13 @@ void HttpService::checkUrl(const QString& url, QObject* context, std::function<v
     send(client, request, options, context,
          [=, done = std::move(done)](const HttpOutcome& first) mutable {
              if (first.ok()) return done(first.response->statusCode.value_or(999) < 400);
-             if (!fallback) {
+             if (!fallback || first.error->failure == HttpFailure::unconfigured) {
                  qCDebug(lcHttp).noquote() << "checkUrl failed:" << url << first.error->message;
                  return done(false);
              }
              RequestOptions again = options;
              again.verb = "GET";
+             again.statusOnly = true;  // the status decides; the page itself is not downloaded
              send(client, request, again, context, [=, done = std::move(done)](const HttpOutcome& second) {
                  if (second.ok()) return done(second.response->statusCode && *second.response->statusCode <= 399);
                  qCDebug(lcHttp).noquote() << "checkUrl failed after GET fallback:" << url << first.error->message;
@@ -488,6 +541,7 @@ void HttpService::runProxyDiagnostics(const std::optional<QString>& proxyHost, c
     RequestOptions options;
     options.timeouts = {timeoutMs, timeoutMs};
     options.logFailures = false;
+    options.decodeJson = false;  // probe pages are read as plain text, whatever they declare
 
     struct State {
         QList<ConnectivityProbeResult> results;

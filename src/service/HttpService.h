@@ -51,12 +51,14 @@ public:
 
     // Applies the proxy settings of SettingsController to both clients:
     //  enabled + "custom" + host + port 1..65535 -> that HTTP proxy;
+    //  enabled + "custom" + host + other port    -> direct connections (no proxy);
     //  enabled + "custom" + empty host           -> unchanged;
-    //  otherwise (disabled, "system", bad port)  -> the platform's proxy resolution.
+    //  otherwise (disabled, "system")            -> the platform's proxy resolution.
     void applyProxySettings();
 
     // Gives a caller's own client the custom proxy when one is in effect
-    // (enabled, "custom", host not empty, valid port); otherwise does nothing.
+    // (enabled, "custom", host not empty; direct connections when its port is
+    // not 1..65535); otherwise does nothing.
     static void applyProxyTo(QNetworkAccessManager* client);
 
     // GET of a path on the configuration server. `object` is the JSON object,
@@ -119,6 +121,8 @@ public:
     // caller leaves unset are the API client's), decodes the
     // body, applies the status rule (statuses >= rejectFromStatus fail) and maps
     // failures. `healthCheck` lowers the failure log line to debug level.
+    // An address on an unconfigured host (ServiceHosts) is not requested: it
+    // fails on the next turn of the event loop with kind "config".
     struct RequestOptions {
         QByteArray verb = "GET";
         QByteArray body;
@@ -126,6 +130,8 @@ public:
         int rejectFromStatus = kRejectFromStatus;
         bool healthCheck = false;
         bool logFailures = true;
+        bool decodeJson = true;   // false: the body stays text whatever its declared type
+        bool statusOnly = false;  // deliver once the status line arrives; the body is not read
     };
     static void send(QNetworkAccessManager* client, const QNetworkRequest& request, const RequestOptions& options,
                      QObject* context, std::function<void(const HttpOutcome&)> done);

@@ -19,6 +19,7 @@ enum class HttpFailure {
     hostLookup,       // the host name (or the proxy's) could not be resolved
     connectionError,  // refused, reset, closed early, network down
     badCertificate,   // TLS handshake or certificate failure
+    unconfigured,     // the host is one of ours that has no server address yet; nothing was sent
     unknown,          // anything else, including an undecodable JSON body
 };
 
@@ -26,7 +27,8 @@ enum class HttpFailure {
 QString failureName(HttpFailure failure);
 
 // A failed request: a Chinese message for the user and one of the kinds
-// "dns", "timeout", "connection", "server", "cancel", "unknown".
+// "dns", "timeout", "connection", "server", "cancel", "config" (the host has
+// no server address configured), "unknown".
 struct HttpRequestException {
     QString kind;
     QString message;

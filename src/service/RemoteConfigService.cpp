@@ -2,11 +2,14 @@
 #include "controller/SettingsController.h"
 #include "service/HttpService.h"
 #include "service/RemoteConfigParsers.h"
+#include "service/ServiceHosts.h"
+#include "Version.h"
 #include <QDateTime>
 #include <QFutureWatcher>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSettings>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -77,9 +80,25 @@ RemoteConfigService& RemoteConfigService::instance()
     return *service;
 }
 
+RemoteConfigService::RemoteConfigService() { resetForTest(); }
+
+UpdateInfo RemoteConfigService::bundledUpdateInfo()
+{
+    UpdateInfo info;
+    info.appVersion = QStringLiteral(TOVIK_VERSION);  // no newer version known
+    return info;
+}
+
+MediaTypes RemoteConfigService::bundledMediaTypes()
+{
+    // This build ships no media sources of its own; the server's document adds them.
+    static const json document = json::parse(R"({"layout_version": "1", "categories": []})");
+    return RemoteConfigParsers::parseMediaTypes(document);
+}
+
 template <typename T>
 void RemoteConfigService::fetchDocument(const QString& path, const QString& name, T (*parse)(const json&),
-                                        std::optional<T> RemoteConfigService::*field, bool keepOnFailure,
+                                        std::optional<T> RemoteConfigService::*field, T (*bundled)(),
                                         QObject* context, std::function<void(const std::optional<T>&)> done)
 {
     QPointer<QObject> ctx(context);
@@ -91,18 +110,32 @@ void RemoteConfigService::fetchDocument(const QString& path, const QString& name
         }
         if (done && (!hadContext || ctx)) done(this->*field);
     };
-    auto fallBack = [this, name, parse, keepOnFailure, finish](const QString& why) {
-        qCCritical(lcRemote).noquote() << "remote document" << name << "unusable:" << why;
+    // Neither the server nor the cache: the bundled copy, or what is held.
+    auto lastResort = [bundled, finish] {
+        if (bundled) return finish(bundled(), true);
+        finish(std::nullopt, false);
+    };
+    auto loadCache = [this, name, parse, finish, lastResort] {
         const QByteArray raw = loadCachedRaw(name);
-        if (raw.isEmpty()) return finish(std::nullopt, !keepOnFailure);
-        runParse<T>(this, nullptr, raw, parse, [name, keepOnFailure, finish](const Parsed<T>& cached) {
+        if (raw.isEmpty()) return lastResort();
+        runParse<T>(this, nullptr, raw, parse, [name, finish, lastResort](const Parsed<T>& cached) {
             if (!cached.value) {
                 qCCritical(lcRemote).noquote() << "cached" << name << "unusable:" << cached.error;
-                return finish(std::nullopt, !keepOnFailure);
+                return lastResort();
             }
             finish(cached.value, true);
         });
     };
+    auto fallBack = [name, loadCache](const QString& why) {
+        qCCritical(lcRemote).noquote() << "remote document" << name << "unusable:" << why;
+        loadCache();
+    };
+    if (!ServiceHosts::isConfigured(QStringLiteral("config"))) {
+        qCDebug(lcRemote).noquote() << "configuration server not configured; using the kept copy of" << name;
+        // Asynchronous like a fetch, so callers see one behaviour.
+        QTimer::singleShot(0, this, loadCache);
+        return;
+    }
     HttpService::instance().fetchJson(path, this, [this, name, parse, finish, fallBack](const HttpService::FetchJsonResult& r) {
         if (!r.object) return fallBack(r.error.isEmpty() ? QStringLiteral("not delivered") : r.error);
         const std::shared_ptr<const json> document = r.object;
@@ -117,21 +150,23 @@ void RemoteConfigService::fetchDocument(const QString& path, const QString& name
 void RemoteConfigService::fetchUpdateInfo(QObject* context, std::function<void(const std::optional<UpdateInfo>&)> done)
 {
     fetchDocument<UpdateInfo>(QStringLiteral("/update-info.json"), QStringLiteral("update-info"),
-                              &RemoteConfigParsers::parseUpdateInfo, &RemoteConfigService::updateInfo_, false, context,
+                              &RemoteConfigParsers::parseUpdateInfo, &RemoteConfigService::updateInfo_,
+                              &RemoteConfigService::bundledUpdateInfo, context,
                               std::move(done));
 }
 
 void RemoteConfigService::fetchMediaTypes(QObject* context, std::function<void(const std::optional<MediaTypes>&)> done)
 {
     fetchDocument<MediaTypes>(QStringLiteral("/media-types.json"), QStringLiteral("media-types"),
-                              &RemoteConfigParsers::parseMediaTypes, &RemoteConfigService::mediaTypes_, false, context,
+                              &RemoteConfigParsers::parseMediaTypes, &RemoteConfigService::mediaTypes_,
+                              &RemoteConfigService::bundledMediaTypes, context,
                               std::move(done));
 }
 
 void RemoteConfigService::fetchToolStatus(QObject* context, std::function<void(const std::optional<ToolStatusMap>&)> done)
 {
     fetchDocument<ToolStatusMap>(QStringLiteral("/tool-status.json"), QStringLiteral("tool-status"),
-                                 &RemoteConfigParsers::parseToolStatus, &RemoteConfigService::toolStatus_, true, context,
+                                 &RemoteConfigParsers::parseToolStatus, &RemoteConfigService::toolStatus_, nullptr, context,
                                  std::move(done));
 }
 
@@ -163,7 +198,7 @@ bool RemoteConfigService::isToolEnabled(const QString& toolId) const
 
 void RemoteConfigService::resetForTest()
 {
-    updateInfo_.reset();
-    mediaTypes_.reset();
-    toolStatus_.reset();
+    updateInfo_ = bundledUpdateInfo();
+    mediaTypes_ = bundledMediaTypes();
+    toolStatus_ = ToolStatusMap();  // every tool enabled
 }

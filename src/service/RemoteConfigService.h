@@ -13,7 +13,12 @@
 // HttpService::fetchJson, read by strict parsers in a worker thread, held in
 // memory and cached raw in the preference store under "remote_config_<name>"
 // (plus "<key>_time"). When the server is unreachable or a document is
-// unusable, the cached copy is used. No failure reaches the caller.
+// unusable, the cached copy is used, and without one the copy bundled with
+// the application (media types of this build, an empty tool status, update
+// information announcing the running version). The held records start as the
+// bundled copies, so a first start offline behaves like a start with a cache.
+// While the configuration server is unconfigured nothing is requested: the
+// cached or bundled copies are used at once. No failure reaches the caller.
 // Asynchronous style as in HttpService: callback + context object; `changed()`
 // is emitted whenever a held record was replaced.
 class RemoteConfigService : public QObject {
@@ -40,17 +45,23 @@ public:
 
     static QString cacheKey(const QString& name) { return QStringLiteral("remote_config_") + name; }
 
-    // Forgets the held records; for tests.
+    // The copies bundled with the application.
+    static UpdateInfo bundledUpdateInfo();
+    static MediaTypes bundledMediaTypes();
+
+    // Back to the bundled copies; for tests.
     void resetForTest();
 
 signals:
     void changed();
 
 private:
-    RemoteConfigService() = default;
+    RemoteConfigService();
+    // `bundled` gives the record used when neither the server nor the cache
+    // has a usable copy; without it the held record is kept as it is.
     template <typename T>
     void fetchDocument(const QString& path, const QString& name, T (*parse)(const nlohmann::ordered_json&),
-                       std::optional<T> RemoteConfigService::*field, bool keepOnFailure, QObject* context,
+                       std::optional<T> RemoteConfigService::*field, T (*bundled)(), QObject* context,
                        std::function<void(const std::optional<T>&)> done);
 
     std::optional<UpdateInfo> updateInfo_;

@@ -1,6 +1,7 @@
 #include "service/ServiceHosts.h"
 #include "controller/SettingsController.h"
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QUrl>
 #include <memory>
@@ -12,11 +13,11 @@ namespace ServiceHosts {
 const QList<Entry>& entries()
 {
     // The configuration server and the utility API are ours; their defaults
-    // live under a reserved domain until a deployment sets them. Until then
-    // their requests fail like any unreachable host and every caller degrades.
+    // are placeholders under a reserved domain until a deployment sets them.
+    // Until then they are unconfigured: nothing is sent there and callers say so.
     static const QList<Entry> table = {
-        {QStringLiteral("config"), QStringLiteral("https://config.tovikbox.example"), QStringLiteral("configuration server: remote documents, language packs, fonts, ban list")},
-        {QStringLiteral("utility_api"), QStringLiteral("https://api.tovikbox.example"), QStringLiteral("utility API: weather, car, QQ profile, domain, WeChat check, hot lists, search")},
+        {QStringLiteral("config"), QStringLiteral("https://config.tovikbox.example"), QStringLiteral("configuration server: remote documents, language packs, fonts, ban list"), true},
+        {QStringLiteral("utility_api"), QStringLiteral("https://api.tovikbox.example"), QStringLiteral("utility API: weather, car, QQ profile, domain, WeChat check, hot lists, search"), true},
         {QStringLiteral("ipify"), QStringLiteral("https://api.ipify.org"), QStringLiteral("public IP echo")},
         {QStringLiteral("ipinfo"), QStringLiteral("https://ipinfo.io"), QStringLiteral("IP information")},
         {QStringLiteral("dns_resolver"), QStringLiteral("https://dns.google"), QStringLiteral("DNS-over-HTTPS JSON resolver")},
@@ -64,28 +65,105 @@ bool isOrigin(const QUrl& url)
            !url.host().isEmpty() && (url.path().isEmpty() || url.path() == QLatin1String("/")) && !url.hasQuery() &&
            !url.hasFragment() && url.userInfo().isEmpty();
 }
-}  // namespace
 
-QString origin(const QString& name)
+const Entry* find(const QString& name)
 {
-    QString fallback;
     for (const Entry& e : entries())
-        if (e.name == name) fallback = e.defaultOrigin;
-    if (fallback.isEmpty()) {
-        qCWarning(lcServiceHosts) << "unknown service host" << name;
-        return {};
-    }
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+// The valid override of an entry, normalised; empty when there is none.
+QString validOverride(const QString& name)
+{
     std::unique_ptr<QSettings> store(SettingsController::openStore());
     const QVariant value = store->value(settingKey(name));
-    if (!value.isValid()) return fallback;
+    if (!value.isValid()) return {};
     const QString text = value.toString().trimmed();
     const QUrl url(text, QUrl::StrictMode);
     if (!isOrigin(url)) {
         qCWarning(lcServiceHosts) << "ignoring" << settingKey(name) << "=" << text << "(not an http(s) origin)";
-        return fallback;
+        return {};
     }
     return url.toString(QUrl::RemovePath | QUrl::StripTrailingSlash);
 }
+
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(a.scheme() == QLatin1String("http") ? 80 : 443) == b.port(b.scheme() == QLatin1String("http") ? 80 : 443);
+}
+}  // namespace
+
+QString origin(const QString& name)
+{
+    const Entry* entry = find(name);
+    if (!entry) {
+        qCWarning(lcServiceHosts) << "unknown service host" << name;
+        return {};
+    }
+    const QString override = validOverride(name);
+    if (override.isEmpty()) return entry->defaultOrigin;
+    return override;
+}
+
+bool isConfigured(const QString& name)
+{
+    const Entry* entry = find(name);
+    if (!entry) return false;
+    if (!entry->placeholder) return true;
+    const QString override = validOverride(name);
+    return !override.isEmpty() && !isPlaceholderAddress(QUrl(override));
+}
+
+bool isPlaceholderAddress(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty()) return false;
+    for (const Entry& e : entries())
+        if (e.placeholder && sameOrigin(url, QUrl(e.defaultOrigin))) return true;
+    return false;
+}
+
+QString unconfiguredMessage() { return QStringLiteral("该服务未配置服务器地址"); }
+
+QString validateOrigin(const QString& text, QString* origin)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return QStringLiteral("请输入服务地址");
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*)://"));
+    const QRegularExpressionMatch m = scheme.match(t);
+    if (!m.hasMatch()) return QStringLiteral("地址需以 http:// 或 https:// 开头");
+    const QString s = m.captured(1).toLower();
+    if (s != QLatin1String("http") && s != QLatin1String("https")) return QStringLiteral("只支持 http 或 https 地址");
+    const QUrl url(t, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) return QStringLiteral("地址缺少有效的主机名");
+    if (!url.userInfo().isEmpty()) return QStringLiteral("地址不能包含用户名或密码");
+    if ((!url.path().isEmpty() && url.path() != QLatin1String("/")) || url.hasQuery() || url.hasFragment())
+        return QStringLiteral("只填写协议、主机和端口，不要带路径");
+    if (!isOrigin(url)) return QStringLiteral("地址无效");
+    if (origin) *origin = url.toString(QUrl::RemovePath | QUrl::StripTrailingSlash);
+    return {};
+}
+
+QString setOverride(const QString& name, const QString& text)
+{
+    if (!find(name)) return QStringLiteral("未知的服务");
+    std::unique_ptr<QSettings> store(SettingsController::openStore());
+    if (text.trimmed().isEmpty()) {
+        store->remove(settingKey(name));
+        store->sync();
+        return {};
+    }
+    QString normalised;
+    const QString error = validateOrigin(text, &normalised);
+    if (!error.isEmpty()) return error;
+    store->setValue(settingKey(name), normalised);
+    store->sync();
+    return {};
+}
+
+QString overrideOf(const QString& name) { return find(name) ? validOverride(name) : QString(); }
 
 QString url(const QString& name, const QString& pathAndQuery) { return origin(name) + pathAndQuery; }
 

@@ -3,6 +3,7 @@
 #include "platform/UrlLauncher.h"
 #include "service/HttpService.h"
 #include "service/RemoteConfigService.h"
+#include "service/ServiceHosts.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -28,6 +29,18 @@ UpdateService& UpdateService::instance()
 void UpdateService::checkForUpdate(QObject* context, std::function<void(const UpdateResult&)> done)
 {
     const QString current = QStringLiteral(TOVIK_VERSION);
+    if (!ServiceHosts::isConfigured(QStringLiteral("config"))) {
+        // Nothing to ask: saying "up to date" here would be a guess.
+        UpdateResult r;
+        r.currentVersion = current;
+        r.error = QString::fromUtf8(kUnconfiguredText);
+        QPointer<QObject> guard(context);
+        const bool hadContext = context != nullptr;
+        QTimer::singleShot(0, this, [guard, hadContext, r, done = std::move(done)] {
+            if (!hadContext || guard) done(r);
+        });
+        return;
+    }
     RemoteConfigService::instance().fetchUpdateInfo(context, [current, done = std::move(done)](const std::optional<UpdateInfo>& info) {
         UpdateResult r;
         r.currentVersion = current;
@@ -258,9 +271,13 @@ private:
 void UpdateService::downloadUpdate(const QString& url, const QString& sha256, QObject* context, Progress onProgress,
                                    std::function<void(const UpdateDownloadResult&)> done)
 {
-    if (url.trimmed().isEmpty()) {
+    const QUrl address(url.trimmed(), QUrl::StrictMode);
+    const bool web = address.isValid() && !address.host().isEmpty() &&
+                     (address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https"));
+    if (url.trimmed().isEmpty() || !web) {
+        // The address comes from a remote document: only the web is downloaded from.
         UpdateDownloadResult r;
-        r.error = QStringLiteral("下载地址为空");
+        r.error = url.trimmed().isEmpty() ? QStringLiteral("下载地址为空") : QStringLiteral("下载地址无效");
         QPointer<QObject> guard(context);
         const bool hasContext = context != nullptr;
         QTimer::singleShot(0, this, [guard, hasContext, r, done = std::move(done)] {
@@ -272,7 +289,7 @@ void UpdateService::downloadUpdate(const QString& url, const QString& sha256, QO
     if (!client_) client_ = new QNetworkAccessManager(this);
     client_->setProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));
     HttpService::applyProxyTo(client_);
-    QNetworkRequest request{QUrl(url.trimmed())};
+    QNetworkRequest request{address};
     request.setRawHeader("User-Agent", "Tovik Box Updater");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     const QString target = QDir(downloadDirectory()).filePath(targetFileName(url));

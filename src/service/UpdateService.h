@@ -21,6 +21,9 @@ struct UpdateResult {
     QList<QPair<QString, QString>> previousReleaseNotes;
     QString primaryDownloadUrl;
     QList<DownloadMirror> mirrors;
+    // Set when the check could not be made at all (no update server
+    // configured); the other fields are then not an answer.
+    QString error;
 };
 
 // Result of a download: the file, or the failure's Chinese text.
@@ -43,14 +46,19 @@ class UpdateService : public QObject {
 public:
     static UpdateService& instance();
 
+    // Reads the update document (fresh, cached or bundled). While no update
+    // server is configured the result carries kUnconfiguredText as its error.
     void checkForUpdate(QObject* context, std::function<void(const UpdateResult&)> done);
+    static constexpr const char* kUnconfiguredText = "无法检查更新：未配置更新服务器";
     // Dot-separated whole numbers compared part by part (missing or unreadable
     // parts count as 0; a leading "v" is ignored); false when either is empty.
     static bool isNewerVersion(const QString& latest, const QString& current);
 
     using Progress = std::function<void(qint64 received, qint64 total)>;
     // Starts a download (cancelling one still running). `done` runs exactly
-    // once unless `context` is gone; progress runs as bytes arrive.
+    // once unless `context` is gone; progress runs as bytes arrive. Only http
+    // and https addresses are downloaded; any other address (file:, data:,
+    // qrc:, ...) fails with "下载地址无效" without touching anything.
     void downloadUpdate(const QString& url, const QString& sha256, QObject* context, Progress onProgress,
                         std::function<void(const UpdateDownloadResult&)> done);
     void cancelDownload();
