@@ -152,8 +152,9 @@ private slots:
         EventBus::instance().emitEvent("api:health:changed", {{"id", "a"}});  // nobody left to crash
     }
 
-    // The real endpoint table right after start-up: every card says "检测中"
-    // while the header says "正常".
+    // The real endpoint table right after a fresh install: our own two hosts
+    // have no address, so their 15 endpoints say "未配置" in grey and stay out
+    // of the header; the others say "检测中" while the header says "正常".
     void realTableAfterStartUp()
     {
         ApiManager& api = ApiManager::instance();
@@ -169,10 +170,17 @@ private slots:
         QCOMPARE(page.countText(), QStringLiteral("26 个服务"));
         QCOMPARE(page.headerText(), QStringLiteral("总体状态: 正常"));
         QCOMPARE(page.groupTitles(), (QStringList{"系统服务", "工具接口", "安全服务"}));
+        int unconfigured = 0;
         for (const QString& id : api.registeredIds()) {
-            QCOMPARE(texts(page.shownChips(id)), QStringList{"检测中"});
+            const bool configured = api.isConfigured(id);
+            unconfigured += configured ? 0 : 1;
+            QCOMPARE(texts(page.shownChips(id)), QStringList{configured ? "检测中" : "未配置"});
+            if (!configured) QCOMPARE(page.shownChips(id).first().color, AppThemes::current().neutral());
             QVERIFY(!page.shownTitle(id).isEmpty());
         }
+        QCOMPARE(unconfigured, 15);
+        QCOMPARE(texts(page.shownChips("weather")), QStringList{"未配置"});
+        QCOMPARE(texts(page.shownChips("earthquake")), QStringList{"检测中"});
         QCOMPARE(page.shownTitle("ip-ban-list"), QStringLiteral("IP封禁列表服务"));
         if (!qEnvironmentVariableIsEmpty("TOVIK_SHOTS")) {
             QTest::qWait(50);

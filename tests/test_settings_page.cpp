@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 #include "controller/SettingsController.h"
 #include "controller/ToolRegistry.h"
+#include "service/HttpService.h"
 #include "service/TaskbarWidgetService.h"
 #include "ui/dialogs/QuickSettingsDialog.h"
 #include "ui/kit/Snackbar.h"
@@ -17,7 +18,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QApplication>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
+#include <memory>
 
 using ProbeResult = SettingsPage::ProbeResult;
 
@@ -132,6 +138,91 @@ private slots:
         QCOMPARE(tile(&page, "proxyAddress")->subtitle(), QStringLiteral("未配置"));
     }
 
+    // A stored port nothing can connect to: the page says the proxy is not used.
+    void unusableProxyPortIsShown_data()
+    {
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("7890") << 7890 << false;
+        QTest::newRow("0") << 0 << true;
+        QTest::newRow("70000") << 70000 << true;
+    }
+    void unusableProxyPortIsShown()
+    {
+        QFETCH(int, port);
+        QFETCH(bool, warned);
+        s.setProxyEnabled(true);
+        s.setProxyMode(QStringLiteral("custom"));
+        s.setProxyHost(QStringLiteral("127.0.0.1"));
+        s.setProxyPort(port);
+        SettingsPage page;
+        page.resize(900, 700);
+        page.show();
+        auto* warning = page.findChild<QLabel*>(QStringLiteral("proxyPortWarning"));
+        QVERIFY(warning);
+        QCOMPARE(warning->isVisible(), warned);
+        QCOMPARE(warning->text(), QStringLiteral("代理端口无效，已使用直连"));
+    }
+
+    // The "服务地址" row of the maintenance section: what is refused, what is
+    // stored, and "恢复默认".
+    void serviceHostsEditor_data()
+    {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<QString>("utility");
+        QTest::addColumn<QString>("error");  // empty: accepted
+        QTest::newRow("ftp") << "ftp://x" << "" << "配置服务器：只支持 http 或 https 地址";
+        QTest::newRow("no host") << "http://" << "" << "配置服务器：地址缺少有效的主机名";
+        QTest::newRow("no scheme") << "" << "127.0.0.1:8080" << "工具接口：地址需以 http:// 或 https:// 开头";
+        QTest::newRow("path") << "http://127.0.0.1:8080" << "http://127.0.0.1:9/api" << "工具接口：只填写协议、主机和端口，不要带路径";
+        QTest::newRow("both fine") << "http://127.0.0.1:1" << "https://api.example.com" << "";
+    }
+    void serviceHostsEditor()
+    {
+        QFETCH(QString, config);
+        QFETCH(QString, utility);
+        QFETCH(QString, error);
+        HttpService::instance().initialize();  // a saved address fetches the documents again
+        SettingsPage page;
+        page.resize(900, 700);
+        page.show();
+        SettingsTile* row = tile(&page, "serviceHosts");
+        QVERIFY(row);
+        QCOMPARE(row->title(), QStringLiteral("服务地址"));
+        QCOMPARE(row->subtitle(), QStringLiteral("配置服务器：未配置；工具接口：未配置"));
+        row->tap();
+        QDialog* dialog = openDialog(&page, QStringLiteral("服务地址"));
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit*>(QStringLiteral("configHostEdit"))->setText(config);
+        dialog->findChild<QLineEdit*>(QStringLiteral("utilityHostEdit"))->setText(utility);
+        dialog->findChild<QPushButton*>(QStringLiteral("serviceHostsSave"))->click();
+        std::unique_ptr<QSettings> store(SettingsController::openStore());
+        if (!error.isEmpty()) {
+            auto* message = dialog->findChild<QLabel*>(QStringLiteral("serviceHostsError"));
+            QCOMPARE(message->text(), error);
+            QVERIFY(message->isVisible());
+            QVERIFY(dialog->isVisible());
+            QVERIFY(!store->contains("service_host_config"));  // nothing stored, not even the good one
+            QVERIFY(!store->contains("service_host_utility_api"));
+            return;
+        }
+        QTRY_VERIFY(!openDialog(&page, QStringLiteral("服务地址")));
+        QCOMPARE(store->value("service_host_config").toString(), config);
+        QCOMPARE(store->value("service_host_utility_api").toString(), utility);
+        QCOMPARE(row->subtitle(), QStringLiteral("配置服务器：%1；工具接口：%2").arg(config, utility));
+
+        // "恢复默认" empties a field; saving it goes back to unconfigured.
+        row->tap();
+        dialog = openDialog(&page, QStringLiteral("服务地址"));
+        QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("configHostEdit"))->text(), config);
+        dialog->findChild<QPushButton*>(QStringLiteral("configHostEditReset"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("serviceHostsSave"))->click();
+        QTRY_VERIFY(!openDialog(&page, QStringLiteral("服务地址")));
+        store->sync();
+        QVERIFY(!store->contains("service_host_config"));
+        QCOMPARE(row->subtitle(), QStringLiteral("配置服务器：未配置；工具接口：%1").arg(utility));
+    }
+
     void proxyEditorStoresUsablePort_data()
     {
         QTest::addColumn<QString>("host");
@@ -192,6 +283,7 @@ private slots:
         QVERIFY(page.diagnosticsRunning());
         QVERIFY(!button->isEnabled());
         QCOMPARE(button->text(), QStringLiteral("测试中"));
+        QVERIFY(page.diagnosticsSpinnerShown());
         QCOMPARE(askedHost, std::optional<QString>(QStringLiteral("10.0.0.1")));
         QCOMPARE(askedPort, std::optional<int>(3128));
 
@@ -263,6 +355,47 @@ private slots:
         QCOMPARE(card->maximum(), 10);
         card->setValue(4);
         QCOMPARE(s.cardOpacity(), 0.4);
+    }
+
+    // Not only a drag: a groove click, keys and the wheel change the opacity
+    // too, and each gesture restarts the widget exactly once when it settles.
+    void widgetOpacityAnyChangeRestartsOnce_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("keys") << "keys";
+        QTest::newRow("wheel") << "wheel";
+        QTest::newRow("groove click") << "groove";
+    }
+    void widgetOpacityAnyChangeRestartsOnce()
+    {
+        QFETCH(QString, gesture);
+        SettingsPage page;
+        page.resize(900, 1800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* slider = page.findChild<QSlider*>(QStringLiteral("widgetOpacitySlider"));
+        const auto forced = [] {
+            int n = 0;
+            for (const auto& c : TaskbarWidgetService::instance().calls()) n += c.forceRestart ? 1 : 0;
+            return n;
+        };
+        TaskbarWidgetService::instance().clearCalls();
+        if (gesture == "keys") {
+            slider->setFocus();
+            for (int i = 0; i < 3; ++i) QTest::keyClick(slider, Qt::Key_Left);
+        } else if (gesture == "wheel") {
+            QWheelEvent wheel(QPointF(slider->width() / 2.0, slider->height() / 2.0), slider->mapToGlobal(slider->rect().center()),
+                              QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(slider, &wheel);
+        } else {
+            QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(4, slider->height() / 2));  // far left of the groove
+        }
+        QVERIFY(s.taskbarWidgetOpacity() < 0.95);  // the setting follows at once
+        QTRY_COMPARE(forced(), 1);
+        // Settled: no second restart follows.
+        QSignalSpy more(&s, &SettingsController::changed);
+        QVERIFY(!more.wait(SettingsPage::kOpacitySettleMs * 2));
+        QCOMPARE(forced(), 1);
     }
 
     void widgetSwitchesForceRestart()

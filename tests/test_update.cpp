@@ -13,6 +13,7 @@
 #include "ui/kit/Snackbar.h"
 #include <QCryptographicHash>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -210,6 +211,67 @@ private slots:
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(r->file).absolutePath())});
     }
 
+    // Addresses come from a remote document: only the web is downloaded from.
+    // A data: address whose digest matches would otherwise count as verified
+    // and be started.
+    void onlyWebAddressesAreDownloaded_data()
+    {
+        QTest::addColumn<QString>("url");
+        const QByteArray body = "MZ-not-really";
+        QTest::newRow("data") << QString("data:application/octet-stream;base64,") + QString::fromLatin1(body.toBase64());
+        QTest::newRow("file") << QUrl::fromLocalFile(QDir::tempPath() + "/x.exe").toString();
+        QTest::newRow("qrc") << QString("qrc:/assets/icons/icon.png");
+        QTest::newRow("ftp") << QString("ftp://127.0.0.1/x.exe");
+        QTest::newRow("no host") << QString("http:///x.exe");
+    }
+    void onlyWebAddressesAreDownloaded()
+    {
+        QFETCH(QString, url);
+        QObject ctx;
+        auto r = download(url, sha("MZ-not-really"), &ctx);
+        QVERIFY(r);
+        QCOMPARE(r->error, QStringLiteral("下载地址无效"));
+        QVERIFY(!r->verified);
+        QVERIFY(r->file.isEmpty());
+        QCOMPARE(files(), QStringList());
+        QVERIFY(opened.isEmpty());
+    }
+
+    void resultTexts_data()
+    {
+        QTest::addColumn<int>("opened");
+        QTest::addColumn<QString>("text");
+        const QString file = "/tmp/u/Tovik_Box_Update.exe";
+        QTest::newRow("verified, started") << int(UpdateService::OpenResult::file) << "更新包已下载到 " + file;
+        QTest::newRow("unverified, folder") << int(UpdateService::OpenResult::folder)
+                                            << "更新包未校验，已打开所在文件夹: " + file;
+        QTest::newRow("nothing opened") << int(UpdateService::OpenResult::failed) << "无法打开更新包: " + file;
+    }
+    void resultTexts()
+    {
+        QFETCH(int, opened);
+        QFETCH(QString, text);
+        QCOMPARE(UpdateDialog::resultText(UpdateService::OpenResult(opened), "/tmp/u/Tovik_Box_Update.exe"), text);
+    }
+
+    // Without an update server there is nothing to compare with: the dialog
+    // says so instead of "已经是最新版本".
+    void unconfiguredServerIsNoAnswer()
+    {
+        QObject ctx;
+        auto r = awaitCallback<UpdateResult>([&](auto done) { service.checkForUpdate(&ctx, done); });
+        QVERIFY(r);
+        QCOMPARE(r->error, QStringLiteral("无法检查更新：未配置更新服务器"));
+        QVERIFY(!r->hasUpdate);
+        UpdateDialog dialog;
+        dialog.checkUpdate();
+        QTRY_COMPARE(dialog.state(), UpdateDialog::State::error);
+        auto* text = dialog.findChild<QLabel*>(QStringLiteral("errorText"));
+        QVERIFY(text);
+        QCOMPARE(text->text(), QStringLiteral("无法检查更新：未配置更新服务器"));
+        QVERIFY(!dialog.result().has_value());
+    }
+
     void emptyAddressFails()
     {
         QObject ctx;
@@ -265,7 +327,8 @@ private slots:
         QTRY_VERIFY(!guard || !guard->isVisible());
         QCOMPARE(files(), QStringList{QStringLiteral("main.exe")});
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(dir->path()).absoluteFilePath())});
-        QCOMPARE(Snackbar::currentText(&window), QStringLiteral("更新包未校验，已打开所在文件夹"));
+        QCOMPARE(Snackbar::currentText(&window),
+                 QStringLiteral("更新包未校验，已打开所在文件夹: ") + QDir(dir->path()).filePath("main.exe"));
     }
 
     void dialogCancelStopsDownload()

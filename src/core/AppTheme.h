@@ -69,7 +69,8 @@ struct AppTheme {
 //   QFrame and plain widgets with WA_StyledBackground:
 //                surface = "card" (card colour, radius 14), "dialog" (dialog
 //                colour, radius 24), "tooltip" (radius 10), "panel" (surface
-//                container, radius 12), "page" (page background)
+//                container, radius 12), "page" (page background),
+//                "surface" (the surface colour, for side panels)
 //   QProgressBar variant = "labeled" (20 px with the percentage; the default is
 //                a slim 6 px bar without text)
 //

@@ -282,6 +282,7 @@ QLabel:disabled { color: @disabledContent; }
 *[surface="tooltip"] { background: @tooltip; border-radius: 10px; }
 *[surface="panel"] { background: @surfaceContainer; border-radius: 12px; }
 *[surface="page"] { background: @page; }
+*[surface="surface"] { background: @surface; }
 )QSS";
 
 }  // namespace
@@ -329,6 +330,7 @@ QString styleSheet(const AppTheme& t, double fontScale)
     put("dialog", t.dialogBackground);
     put("cardShape", t.cardShapeColor);
     put("page", t.pageBackground);
+    put("surface", t.surface);
     v.insert(QStringLiteral("arrowDown"), chevronFile(false, t.onSurfaceVariant));
     v.insert(QStringLiteral("arrowUp"), chevronFile(true, t.onSurfaceVariant));
     v.insert(QStringLiteral("arrowDownDisabled"), chevronFile(false, translucent(t.onSurface, 0.38)));

@@ -113,7 +113,7 @@ void QuickSettingsDialog::build()
     panel_->setObjectName(QStringLiteral("quickSettingsPanel"));
     panel_->setAttribute(Qt::WA_StyledBackground);
     panel_->setStyleSheet(QString());
-    panel_->setProperty("surface", "page");
+    panel_->setProperty("surface", "surface");
     auto* shadow = new QGraphicsDropShadowEffect(panel_);
     shadow->setBlurRadius(32);
     shadow->setOffset(-4, 0);

@@ -7,6 +7,7 @@
 #include "ui/kit/Glyph.h"
 #include "ui/kit/Snackbar.h"
 #include <QButtonGroup>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -311,6 +312,13 @@ void UpdateDialog::checkUpdate()
 
 void UpdateDialog::showResult(const UpdateResult& result)
 {
+    if (!result.error.isEmpty()) {
+        // The check itself could not be made: say so rather than "up to date".
+        result_.reset();
+        errorText_ = result.error;
+        setState(State::error);
+        return;
+    }
     result_ = result;
     const QList<DownloadMirror> mirrors = enabledMirrors();
     if (selectedMirror_ >= mirrors.size()) selectedMirror_ = -1;
@@ -360,13 +368,28 @@ void UpdateDialog::downloadUpdate()
             }
             const auto opened = UpdateService::instance().openDownloadedFile(r.file, r.verified);
             QWidget* anchor = parentWidget() ? parentWidget() : this;
-            const QString text = opened == UpdateService::OpenResult::file
-                                     ? QStringLiteral("更新包已下载到 ") + r.file
-                                     : QStringLiteral("更新包未校验，已打开所在文件夹");
-            Snackbar::show(anchor, text, 4000);
+            Snackbar::show(anchor, resultText(opened, r.file), 4000);
             closed_ = true;
             QDialog::accept();
         });
+}
+
+QString UpdateDialog::resultText(UpdateService::OpenResult opened, const QString& file)
+{
+    switch (opened) {
+    case UpdateService::OpenResult::file: return QStringLiteral("更新包已下载到 ") + file;
+    case UpdateService::OpenResult::folder: return QStringLiteral("更新包未校验，已打开所在文件夹: ") + file;
+    case UpdateService::OpenResult::failed: break;
+    }
+    return QStringLiteral("无法打开更新包: ") + file;
+}
+
+void UpdateDialog::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    // The download icon is drawn in a theme colour: draw it again after a re-theme.
+    if (e->type() == QEvent::PaletteChange && downloadBtn_)
+        downloadBtn_->setIcon(Icons::icon(QStringLiteral("download"), AppThemes::current().onPrimary, 18));
 }
 
 void UpdateDialog::reject()

@@ -32,10 +32,18 @@ public:
 
     void checkUpdate();
     void downloadUpdate();
-    // Shows a result as if the check had delivered it (also used by the check).
+    // Shows a result as if the check had delivered it (also used by the check);
+    // a result with an error shows the error state.
     void showResult(const UpdateResult& result);
 
     void reject() override;
+
+    // The notice after a finished download: where the package is, and whether
+    // it was started, only its folder opened, or nothing could be opened.
+    static QString resultText(UpdateService::OpenResult opened, const QString& file);
+
+protected:
+    void changeEvent(QEvent* e) override;
 
 private:
     void setState(State state);

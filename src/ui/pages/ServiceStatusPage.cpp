@@ -154,6 +154,7 @@ ServiceStatusSource ServiceStatusSource::fromApiManager()
     s.health = [](const QString& id) { return ApiManager::instance().getHealthStatus(id); };
     s.stats = [](const QString& id) { return ApiManager::instance().getCallStats(id); };
     s.overall = [] { return ApiManager::instance().overallHealth(); };
+    s.configured = [](const QString& id) { return ApiManager::instance().isConfigured(id); };
     return s;
 }
 
@@ -384,7 +385,10 @@ void ServiceStatusPage::build()
             const auto health = source_.health(id);
             if (!config || !health) continue;
             const QString name = config->description.isEmpty() ? id : config->description;
-            const QList<Chip> chips = chipsFor(*health, source_.stats(id), t);
+            // An endpoint without a server address is neither checked nor counted: one grey word.
+            const bool configured = !source_.configured || source_.configured(id);
+            const QList<Chip> chips = configured ? chipsFor(*health, source_.stats(id), t)
+                                                 : QList<Chip>{Chip{QStringLiteral("未配置"), t.neutral()}};
             shown_.insert(id, {name, chips});
 
             auto* card = new CardFrame(group);
@@ -393,7 +397,7 @@ void ServiceStatusPage::build()
             row->setContentsMargins(16, 10, 16, 10);
             row->setSpacing(12);
             auto* dot = new Dot(12, card, 20);
-            dot->setColor(stateColor(health->state, t));
+            dot->setColor(configured ? stateColor(health->state, t) : t.neutral());
             row->addWidget(dot, 0, Qt::AlignTop);
             auto* column = new QVBoxLayout;
             column->setSpacing(4);

@@ -25,6 +25,9 @@ struct ServiceStatusSource {
     std::function<std::optional<ApiHealthStatus>(const QString&)> health;
     std::function<std::optional<ApiCallStats>(const QString&)> stats;
     std::function<ApiHealthState()> overall;
+    // False for an endpoint whose host has no server address (shown as
+    // "未配置"); unset means every endpoint is configured.
+    std::function<bool(const QString&)> configured;
     static ServiceStatusSource fromApiManager();
 };
 

@@ -4,6 +4,9 @@
 #include "core/AppTheme.h"
 #include "core/Dimensions.h"
 #include "core/Icons.h"
+#include "service/ApiManager.h"
+#include "service/RemoteConfigService.h"
+#include "service/ServiceHosts.h"
 #include "service/TaskbarWidgetService.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Glyph.h"
@@ -24,6 +27,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -282,6 +286,13 @@ QWidget* SettingsPage::buildNetwork()
     });
     proxyAddressTile_ = addTap(rows, QStringLiteral("proxyAddress"), QString(), QStringLiteral("代理地址"),
                                [this] { showProxyEditor(); });
+    // A stored port outside 1..65535 cannot be used: the HTTP layer connects
+    // directly, and the page says so instead of staying silent.
+    proxyPortWarning_ = new QLabel(QStringLiteral("代理端口无效，已使用直连"), proxyRows_);
+    proxyPortWarning_->setObjectName(QStringLiteral("proxyPortWarning"));
+    proxyPortWarning_->setProperty("textStyle", "error");
+    proxyPortWarning_->setContentsMargins(16, 0, 16, 8);
+    rows->addWidget(proxyPortWarning_);
     timeoutTile_ = addTap(rows, QStringLiteral("proxyTimeout"), QString(), QStringLiteral("测试超时"), [this] {
         showOptionsDialog(QStringLiteral("测试超时"), settings().proxyTestTimeoutSeconds(),
                           [](const QVariant& v) { settings().setProxyTestTimeoutSeconds(v.toInt()); },
@@ -320,6 +331,14 @@ QWidget* SettingsPage::buildDiagnostics(QWidget* parent)
     diagButton_->setObjectName(QStringLiteral("diagButton"));
     diagButton_->setCursor(Qt::PointingHandCursor);
     connect(diagButton_, &QPushButton::clicked, this, &SettingsPage::runProxyDiagnostics);
+    spinner_ = new QVariantAnimation(this);
+    spinner_->setStartValue(0);
+    spinner_->setEndValue(360);
+    spinner_->setDuration(900);
+    spinner_->setLoopCount(-1);
+    connect(spinner_, &QVariantAnimation::valueChanged, this, [this] {
+        if (running_) updateDiagButtonIcon();
+    });
     line->addWidget(diagLastRun_, 1);
     line->addWidget(diagButton_);
     b->addLayout(line);
@@ -417,7 +436,27 @@ QWidget* SettingsPage::buildWidget()
         widgetValue_->setText(percentText(v / 20.0));
         if (std::abs(settings().taskbarWidgetOpacity() - v / 20.0) > 1e-6) settings().setTaskbarWidgetOpacity(v / 20.0);
     });
-    connect(widgetSlider_, &QSlider::sliderReleased, this, [] { syncWidgetForced(); });
+    // Any change (drag, groove click, keys, wheel) restarts the widget process
+    // once, when the value has settled: at the release of a drag, or after a
+    // short pause otherwise.
+    opacitySettle_ = new QTimer(this);
+    opacitySettle_->setSingleShot(true);
+    opacitySettle_->setInterval(kOpacitySettleMs);
+    connect(opacitySettle_, &QTimer::timeout, this, [this] {
+        if (widgetSlider_->isSliderDown()) return;  // the release will do it
+        opacityPending_ = false;
+        syncWidgetForced();
+    });
+    connect(widgetSlider_, &QSlider::valueChanged, this, [this] {
+        opacityPending_ = true;
+        if (!widgetSlider_->isSliderDown()) opacitySettle_->start();
+    });
+    connect(widgetSlider_, &QSlider::sliderReleased, this, [this] {
+        opacitySettle_->stop();
+        if (!opacityPending_) return;
+        opacityPending_ = false;
+        syncWidgetForced();
+    });
     sl->addWidget(widgetSlider_);
     card->addWidget(sliderRow);
 
@@ -465,6 +504,8 @@ QWidget* SettingsPage::buildMaintenance()
     });
     addSwitch(card, QStringLiteral("updateNotification"), QStringLiteral("更新通知"), QStringLiteral("发现新版本时弹出提示"),
               [] { return settings().updateNotification(); }, [](bool v) { settings().setUpdateNotification(v); });
+    serviceHostsTile_ = addTap(card, QStringLiteral("serviceHosts"), QString(), QStringLiteral("服务地址"),
+                               [this] { showServiceHostsEditor(); });
     return frame;
 }
 
@@ -499,6 +540,8 @@ void SettingsPage::refresh()
     proxyAddressTile_->setVisible(custom);
     proxyAddressTile_->setSubtitle(s.proxyHost().isEmpty() ? QStringLiteral("未配置")
                                                            : s.proxyHost() + QLatin1Char(':') + QString::number(s.proxyPort()));
+    proxyPortWarning_->setVisible(custom && !s.proxyHost().trimmed().isEmpty() &&
+                                  (s.proxyPort() < 1 || s.proxyPort() > 65535));
     timeoutTile_->setSubtitle(QString::number(s.proxyTestTimeoutSeconds()) + QStringLiteral(" 秒"));
 
     displayModeTile_->setSubtitle(s.toolDisplayMode() == QLatin1String("grid") ? QStringLiteral("网格视图")
@@ -512,6 +555,101 @@ void SettingsPage::refresh()
     widgetValue_->setText(percentText(s.taskbarWidgetOpacity()));
     retentionTile_->setSubtitle(s.logRetentionCount() == 0 ? QStringLiteral("全部保留")
                                                            : QString::number(s.logRetentionCount()) + QStringLiteral(" 条"));
+    serviceHostsTile_->setSubtitle(serviceHostsSummary());
+}
+
+// ---- service addresses -----------------------------------------------------------
+
+QString SettingsPage::serviceHostsSummary()
+{
+    auto shown = [](const QString& name) {
+        const QString origin = ServiceHosts::overrideOf(name);
+        return ServiceHosts::isConfigured(name) ? origin : QStringLiteral("未配置");
+    };
+    return QStringLiteral("配置服务器：%1；工具接口：%2")
+        .arg(shown(QStringLiteral("config")), shown(QStringLiteral("utility_api")));
+}
+
+QString SettingsPage::saveServiceHosts(const QString& configOrigin, const QString& utilityOrigin)
+{
+    // Both are checked before either is stored: a refused text stores nothing.
+    const QList<std::pair<QString, QString>> fields{{QStringLiteral("config"), configOrigin},
+                                                    {QStringLiteral("utility_api"), utilityOrigin}};
+    for (const auto& [name, text] : fields) {
+        if (text.trimmed().isEmpty()) continue;
+        const QString error = ServiceHosts::validateOrigin(text, nullptr);
+        if (!error.isEmpty())
+            return (name == QLatin1String("config") ? QStringLiteral("配置服务器：") : QStringLiteral("工具接口：")) + error;
+    }
+    bool changed = false;
+    for (const auto& [name, text] : fields) {
+        const QString before = ServiceHosts::origin(name);
+        ServiceHosts::setOverride(name, text);
+        changed = changed || ServiceHosts::origin(name) != before;
+    }
+    if (changed) {
+        // New addresses: the endpoints move there and are checked, the documents are fetched again.
+        ApiManager::instance().reloadEndpoints();
+        RemoteConfigService::instance().fetchAll();
+    }
+    return {};
+}
+
+void SettingsPage::showServiceHostsEditor()
+{
+    QVBoxLayout* body = nullptr;
+    QDialog* dialog = makeDialog(this, QStringLiteral("服务地址"), &body, 420);
+    auto* hint = new QLabel(QStringLiteral("填写 http 或 https 地址（协议、主机和可选端口），留空使用默认（未配置）。"), dialog);
+    hint->setProperty("textStyle", "caption");
+    hint->setWordWrap(true);
+    body->addWidget(hint);
+    auto addField = [dialog, body](const QString& label, const QString& objectName, const QString& name) {
+        auto* caption = new QLabel(label, dialog);
+        caption->setProperty("textStyle", "caption");
+        body->addWidget(caption);
+        auto* row = new QHBoxLayout();
+        auto* edit = new QLineEdit(ServiceHosts::overrideOf(name), dialog);
+        edit->setObjectName(objectName);
+        edit->setPlaceholderText(QStringLiteral("https://example.com:8443"));
+        auto* reset = new QPushButton(QStringLiteral("恢复默认"), dialog);
+        reset->setObjectName(objectName + QStringLiteral("Reset"));
+        reset->setProperty("variant", "text");
+        QObject::connect(reset, &QPushButton::clicked, edit, &QLineEdit::clear);
+        row->addWidget(edit, 1);
+        row->addWidget(reset);
+        body->addLayout(row);
+        return edit;
+    };
+    QLineEdit* config = addField(QStringLiteral("配置服务器"), QStringLiteral("configHostEdit"), QStringLiteral("config"));
+    QLineEdit* utility = addField(QStringLiteral("工具接口"), QStringLiteral("utilityHostEdit"), QStringLiteral("utility_api"));
+    auto* error = new QLabel(dialog);
+    error->setObjectName(QStringLiteral("serviceHostsError"));
+    error->setProperty("textStyle", "error");
+    error->setWordWrap(true);
+    error->hide();
+    body->addWidget(error);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), dialog);
+    cancel->setProperty("variant", "text");
+    auto* save = new QPushButton(QStringLiteral("保存"), dialog);
+    save->setObjectName(QStringLiteral("serviceHostsSave"));
+    buttons->addWidget(cancel);
+    buttons->addWidget(save);
+    body->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(save, &QPushButton::clicked, dialog, [this, dialog, config, utility, error] {
+        const QString message = saveServiceHosts(config->text(), utility->text());
+        if (!message.isEmpty()) {
+            error->setText(message);
+            error->show();
+            return;  // the dialog stays open with what was typed
+        }
+        refresh();
+        dialog->accept();
+        Snackbar::show(this, QStringLiteral("服务地址已保存"), 3000);
+    });
+    dialog->open();
 }
 
 // ---- dialogs -----------------------------------------------------------------
@@ -678,6 +816,43 @@ void SettingsPage::runProxyDiagnostics()
     });
 }
 
+// The play glyph, or while a run is in progress a small turning arc; both are
+// drawn in the current theme's colour (so also after a re-theme).
+void SettingsPage::updateDiagButtonIcon()
+{
+    const AppTheme& t = AppThemes::current();
+    if (!running_) {
+        diagButton_->setIcon(Icons::icon(QStringLiteral("play_arrow"), t.onPrimary, 18));
+        return;
+    }
+    const qreal dpr = 2.0;
+    QPixmap pm(QSize(18, 18) * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A disabled filled button shows its text in onSurface at reduced alpha.
+    p.setPen(QPen(t.onSurface, 2, Qt::SolidLine, Qt::RoundCap));
+    const int angle = spinner_->state() == QAbstractAnimation::Running ? spinner_->currentValue().toInt() : 0;
+    p.drawArc(QRectF(3, 3, 12, 12), -angle * 16, 270 * 16);
+    p.end();
+    QIcon icon;
+    icon.addPixmap(pm, QIcon::Normal);
+    icon.addPixmap(pm, QIcon::Disabled);
+    diagButton_->setIcon(icon);
+}
+
+bool SettingsPage::diagnosticsSpinnerShown() const
+{
+    return running_ && !diagButton_->icon().isNull();
+}
+
+void SettingsPage::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange && diagButton_) updateDiagButtonIcon();
+}
+
 void SettingsPage::setDiagnosticsExpanded(bool expanded)
 {
     expanded_ = expanded;
@@ -702,8 +877,12 @@ void SettingsPage::rebuildDiagnostics()
     diagBody_->setVisible(expanded_);
     diagLastRun_->setText(lastRun_ ? QStringLiteral("最近测试：") + formatTimestamp(*lastRun_) : QStringLiteral("尚未测试"));
     diagButton_->setText(running_ ? QStringLiteral("测试中") : QStringLiteral("开始测试"));
-    diagButton_->setIcon(running_ ? QIcon() : Icons::icon(QStringLiteral("play_arrow"), AppThemes::current().onPrimary, 18));
     diagButton_->setEnabled(!running_);
+    updateDiagButtonIcon();
+    if (running_ && settings().animationsEnabled())
+        spinner_->start();
+    else
+        spinner_->stop();
 
     auto* layout = static_cast<QVBoxLayout*>(diagResults_->layout());
     while (QLayoutItem* item = layout->takeAt(0)) {

@@ -11,6 +11,8 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSlider;
+class QTimer;
+class QVariantAnimation;
 class QVBoxLayout;
 class SettingsTile;
 
@@ -51,9 +53,25 @@ public:
     // Opens the editor "自定义代理" (also reached by tapping "代理地址").
     void showProxyEditor();
 
+    // The editor "服务地址": the origins of the configuration server and of the
+    // utility API ("恢复默认" empties a field, which means the default).
+    void showServiceHostsEditor();
+    // Validates both texts (empty = default), stores them and, when an address
+    // changed, moves the endpoints and fetches the remote documents again.
+    // Returns the message of a refused text (nothing is stored then), else "".
+    static QString saveServiceHosts(const QString& configOrigin, const QString& utilityOrigin);
+    // Subtitle of the "服务地址" row.
+    static QString serviceHostsSummary();
+
+    // The "开始测试" button shows a turning arc while a run is in progress.
+    bool diagnosticsSpinnerShown() const;
+    // Quiet time after the last widget-opacity change before the widget restarts.
+    static constexpr int kOpacitySettleMs = 400;
+
 protected:
     void resizeEvent(QResizeEvent*) override;
     void hideEvent(QHideEvent*) override;
+    void changeEvent(QEvent*) override;
 
 private:
     struct OptionItem {
@@ -79,6 +97,7 @@ private:
     void showThemeDialog();
     void clearDiagnostics();
     void rebuildDiagnostics();
+    void updateDiagButtonIcon();
     void updatePadding();
 
     struct SwitchBinding {
@@ -103,12 +122,17 @@ private:
     QSlider* widgetSlider_ = nullptr;
     QLabel* widgetValue_ = nullptr;
     SettingsTile* retentionTile_ = nullptr;
+    SettingsTile* serviceHostsTile_ = nullptr;
+    QLabel* proxyPortWarning_ = nullptr;
+    QTimer* opacitySettle_ = nullptr;
+    bool opacityPending_ = false;
 
     // proxy diagnostics
     SettingsTile* diagHeader_ = nullptr;
     QWidget* diagBody_ = nullptr;
     QLabel* diagLastRun_ = nullptr;
     QPushButton* diagButton_ = nullptr;
+    QVariantAnimation* spinner_ = nullptr;
     QWidget* diagResults_ = nullptr;
     bool running_ = false;
     bool expanded_ = false;
