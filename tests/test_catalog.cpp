@@ -105,15 +105,22 @@ private slots:
         QCOMPARE(spy.count(), 1);
     }
 
-    void enabledAnswerIsCachedFirstTime()
+    // Answers are kept for the current tool-status document and renewed when
+    // a new one arrives (and only then).
+    void enabledAnswerIsKeptUntilTheStatusChanges()
     {
         bool remoteSaysEnabled = true;
         controller.setStatusSource([&](const QString&) { return remoteSaysEnabled; });
         QVERIFY(controller.isToolEnabled(QStringLiteral("weather")));
         remoteSaysEnabled = false;
-        QVERIFY(controller.isToolEnabled(QStringLiteral("weather")));  // first answer is final
+        QVERIFY(controller.isToolEnabled(QStringLiteral("weather")));  // kept
         QVERIFY(!controller.isToolEnabled(QStringLiteral("gold_price")));
+        QSignalSpy renewed(&controller, &ToolController::toolStatusChanged);
+        controller.renewToolStatus();
+        QCOMPARE(renewed.count(), 1);
+        QVERIFY(!controller.isToolEnabled(QStringLiteral("weather")));
         controller.setStatusSource([](const QString&) { return true; });
+        QVERIFY(controller.isToolEnabled(QStringLiteral("weather")));
     }
 
     void everyIconNameResolves()

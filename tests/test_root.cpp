@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 #include "controller/SettingsController.h"
 #include "core/AppTheme.h"
+#include "main/StartUp.h"
 #include "main/TovikBoxApp.h"
 #include "service/TaskbarWidgetService.h"
 #include "ui/MainWindow.h"
@@ -10,6 +11,7 @@
 #include <QPalette>
 #include <QtTest>
 #include <functional>
+#include <memory>
 
 using Call = TaskbarWidgetService::Call;
 using Type = TrayMenuItem::Type;
@@ -265,20 +267,21 @@ private slots:
         env.resetSettings();  // forget what showing the window saved
         QVERIFY(!s.windowX());
 
-        // a burst of moves is saved once, after it has settled
+        // a burst of moves is saved once, after it has settled; what is saved
+        // is the client area (inside the frame the platform may draw)
         window->move(100, 120);
         QTest::qWait(100);
         window->move(110, 130);
         QTest::qWait(100);
         QVERIFY(!s.windowX());
-        QTRY_COMPARE_WITH_TIMEOUT(s.windowX().value_or(-1), 110.0, 1000);
-        QCOMPARE(s.windowY().value_or(-1), 130.0);
+        QTRY_COMPARE_WITH_TIMEOUT(s.windowX().value_or(-1), double(window->geometry().x()), 1000);
+        QCOMPARE(s.windowY().value_or(-1), double(window->geometry().y()));
 
         // a second move, after a pause, is saved again
         QTest::qWait(TovikBoxApp::kBoundsSettleMs + 50);
         window->move(300, 200);
-        QTRY_COMPARE_WITH_TIMEOUT(s.windowX().value_or(-1), 300.0, 1000);
-        QCOMPARE(s.windowY().value_or(-1), 200.0);
+        QTRY_COMPARE_WITH_TIMEOUT(s.windowX().value_or(-1), double(window->geometry().x()), 1000);
+        QCOMPARE(s.windowY().value_or(-1), double(window->geometry().y()));
         QCOMPARE(s.windowWidth().value_or(-1), 800.0);
         QVERIFY(!s.windowMaximized());
 
@@ -286,6 +289,53 @@ private slots:
         window->resize(820, 610);
         QTRY_COMPARE_WITH_TIMEOUT(s.windowWidth().value_or(-1), 820.0, 1000);
         QCOMPARE(s.windowHeight().value_or(-1), 610.0);
+    }
+
+    // Quit and start again three times: the window comes back where it was,
+    // maximised or not, with our own title bar or the system's (the offscreen
+    // platform draws a frame around windows that have no own title bar).
+    void boundsDoNotDriftAcrossRestarts_data()
+    {
+        QTest::addColumn<bool>("maximized");
+        QTest::addColumn<bool>("ownTitleBar");
+        QTest::newRow("normal, own title bar") << false << true;
+        QTest::newRow("normal, system title bar") << false << false;
+        QTest::newRow("maximised, own title bar") << true << true;
+        QTest::newRow("maximised, system title bar") << true << false;
+    }
+    void boundsDoNotDriftAcrossRestarts()
+    {
+        QFETCH(bool, maximized);
+        QFETCH(bool, ownTitleBar);
+        s.setDesktopTitlebar(ownTitleBar);
+        s.saveWindowBounds(200, 150, 900, 600, maximized);
+        const QRect bounds(200, 150, 900, 600);
+        for (int run = 1; run <= 3; ++run) {
+            const WindowOptions options = computeWindowOptions(s);
+            QCOMPARE(options.maximize, maximized);
+            std::unique_ptr<MainWindow> w(new MainWindow());
+            applyWindowOptions(w.get(), options);
+            auto* app = new TovikBoxApp(w.get());
+            app->setTrayAvailability([] { return false; });
+            app->setQuitHandler([] {});
+            if (options.maximize)
+                w->showMaximized();
+            else
+                w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            if (!ownTitleBar && !maximized) QVERIFY(w->frameGeometry() != w->geometry());  // a frame is drawn
+            if (maximized) {
+                QTRY_VERIFY(w->isMaximized());
+            } else {
+                QCOMPARE(w->geometry(), bounds);
+            }
+            app->saveWindowState();  // what quitting does
+            const QRect saved(int(s.windowX().value_or(-1)), int(s.windowY().value_or(-1)),
+                              int(s.windowWidth().value_or(-1)), int(s.windowHeight().value_or(-1)));
+            QVERIFY2(saved == bounds, qPrintable(QStringLiteral("run %1 saved %2,%3 %4x%5")
+                                                    .arg(run).arg(saved.x()).arg(saved.y()).arg(saved.width()).arg(saved.height())));
+            QCOMPARE(s.windowMaximized(), maximized);
+        }
     }
 
     // ---- theme -----------------------------------------------------------

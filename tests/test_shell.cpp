@@ -34,6 +34,7 @@
 #include "core/AppTheme.h"
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSet>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -443,6 +444,118 @@ private slots:
         QCOMPARE(shell()->welcomePage()->healthText(), chip);
         shell()->healthIndicator()->click();
         QCOMPARE(shell()->currentPage(), int(ShellPage::serviceStatus));
+    }
+
+    // The tool-status document arrives after the catalogue was built: the
+    // card, its list row and the search result turn to "维护中", and no way in
+    // opens the tool any more; a later document lifts it again.
+    void maintenanceMarksFollowTheDocument()
+    {
+        ToolController& tools = ToolController::instance();
+        auto disabled = std::make_shared<QSet<QString>>();
+        tools.setStatusSource([disabled](const QString& id) { return !disabled->contains(id); });
+        shell()->setPage(ShellPage::catalogue);
+        ToolCard* card = nullptr;
+        for (ToolCard* c : shell()->homePage()->grid()->visibleCards())
+            if (c->tool().id == QLatin1String("weather")) card = c;
+        QVERIFY(card && card->isToolEnabled());
+        SettingsController::instance().recordRecentTool(QStringLiteral("weather"));
+        window->showToolSearch();
+        auto* search = qobject_cast<ToolSearchPage*>(window->topPage());
+        QVERIFY(search);
+        search->field()->setText(QStringLiteral("天气"));
+        auto weatherRow = [search]() -> QListWidgetItem* {
+            for (int i = 0; i < search->results()->count(); ++i)
+                if (search->results()->item(i)->data(Qt::UserRole).toString() == QLatin1String("weather"))
+                    return search->results()->item(i);
+            return nullptr;
+        };
+        QVERIFY(weatherRow() && weatherRow()->flags().testFlag(Qt::ItemIsEnabled));
+
+        disabled->insert(QStringLiteral("weather"));
+        tools.renewToolStatus();  // what a new document does
+        QVERIFY(!card->isToolEnabled());
+        QVERIFY(!weatherRow()->flags().testFlag(Qt::ItemIsEnabled));
+        QVERIFY(weatherRow()->text().contains(QStringLiteral("维护中")));
+        QTest::mouseClick(search->results()->viewport(), Qt::LeftButton, {},
+                          search->results()->visualItemRect(weatherRow()).center());
+        QCOMPARE(window->topPage(), search);  // a marked row cannot be chosen
+        window->popPage();
+
+        // The list mode shows the same cards.
+        SettingsController::instance().setToolDisplayMode(QStringLiteral("list"));
+        QVERIFY(!card->isToolEnabled());
+        QSignalSpy taps(card, &ToolCard::activated);
+        QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+        QCOMPARE(taps.count(), 0);
+        // Every other way in goes through one gate: recent chips, search, start-up option.
+        const int depth = window->pageDepth();
+        emit shell()->toolRequested(QStringLiteral("weather"));
+        QVERIFY(!window->openTool(QStringLiteral("weather")));
+        QCOMPARE(window->pageDepth(), depth);
+        QCOMPARE(Snackbar::currentText(window.get()), QStringLiteral("该工具正在维护中"));
+
+        disabled->clear();
+        tools.renewToolStatus();
+        QVERIFY(card->isToolEnabled());
+        QVERIFY(window->openTool(QStringLiteral("weather")));
+        QCOMPARE(window->pageDepth(), depth + 1);
+        tools.setStatusSource([](const QString&) { return true; });
+    }
+
+    // A tool goes into maintenance while its page is open: the page stays,
+    // says so, its bolt turns red, and it cannot be opened again.
+    void openPageLearnsOfMaintenance()
+    {
+        ToolController& tools = ToolController::instance();
+        auto enabled = std::make_shared<bool>(true);
+        tools.setStatusSource([enabled](const QString&) { return *enabled; });
+        setToolStatusSource([enabled](const QString&) -> std::optional<ToolStatusInfo> {
+            if (*enabled) return std::nullopt;
+            ToolStatusInfo info;
+            info.enabled = false;
+            info.lockReason = QStringLiteral("接口升级");
+            return info;
+        });
+        QVERIFY(window->openTool(QStringLiteral("weather")));
+        auto* page = qobject_cast<ToolPage*>(window->topPage());
+        QVERIFY(page);
+        auto* bolt = page->findChild<ToolHealthIcon*>();
+        QCOMPARE(bolt->tooltipText(), QStringLiteral("状态检查中"));
+
+        *enabled = false;
+        tools.renewToolStatus();
+        QCOMPARE(window->topPage(), page);
+        QCOMPARE(Snackbar::currentText(page), QStringLiteral("该工具正在维护中"));
+        QCOMPARE(bolt->tooltipText(), QStringLiteral("接口升级"));
+        QCOMPARE(bolt->color(), AppThemes::current().error);
+        window->popPage();
+        QVERIFY(!window->openTool(QStringLiteral("weather")));
+        tools.setStatusSource([](const QString&) { return true; });
+    }
+
+    // Colours baked into the announcement document follow a theme switch:
+    // after light -> dark the text is light, not the old dark grey.
+    void announcementFollowsTheTheme()
+    {
+        const AppTheme light = AppThemes::getAppTheme(QColor::fromRgba(0xFF2196F3u), true, false);
+        const AppTheme dark = AppThemes::getAppTheme(QColor::fromRgba(0xFF4CAF50u), false, false);
+        AppThemes::apply(light);
+        WelcomePage* w = shell()->welcomePage();
+        w->setAnnouncement(QStringLiteral("新版本上线 <a href='https://example.com/'>详情</a>"));
+        QCOMPARE(w->announcementLinkColor(), light.primary);
+        AppThemes::apply(dark);
+        QCOMPARE(w->announcementLinkColor(), dark.primary);
+        // And on screen: the brightest text pixel is now light.
+        auto* notes = w->findChild<QWidget*>(QStringLiteral("announcementText"));
+        shell()->setPage(ShellPage::welcome);
+        QTRY_VERIFY(notes->isVisible());
+        const QImage shot = notes->grab().toImage();
+        int brightest = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) brightest = std::max(brightest, qGray(shot.pixel(x, y)));
+        QVERIFY2(brightest > 180, "the announcement text is not light on the dark theme");
+        AppThemes::apply(light);
     }
 
     void announcementHiddenWhenEmpty()

@@ -43,7 +43,17 @@ bool ToolController::isToolEnabled(const QString& id)
     return enabled;
 }
 
-void ToolController::setStatusSource(StatusSource source) { statusSource_ = std::move(source); }
+void ToolController::setStatusSource(StatusSource source)
+{
+    statusSource_ = std::move(source);
+    renewToolStatus();
+}
+
+void ToolController::renewToolStatus()
+{
+    enabledCache_.clear();
+    emit toolStatusChanged();
+}
 
 void ToolController::resetForTest()
 {

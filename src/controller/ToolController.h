@@ -7,7 +7,9 @@
 class QTimer;
 
 // What the user is looking at in the catalogue: category and search text, plus
-// the first-answer cache of whether a tool may be opened.
+// the cache of whether a tool may be opened. The cache holds the answers of
+// the current tool-status document; renewToolStatus() drops them when a new
+// document arrives and tells every screen that shows tools.
 class ToolController : public QObject {
     Q_OBJECT
 public:
@@ -25,12 +27,18 @@ public:
     // Where the enabled answers come from (the remote tool status once it exists).
     using StatusSource = std::function<bool(const QString& id)>;
     void setStatusSource(StatusSource source);
+    // The tool-status document changed: forget the cached answers and emit
+    // toolStatusChanged().
+    void renewToolStatus();
 
     // Back to the initial state (category all, empty query, empty cache); for tests.
     void resetForTest();
 
 signals:
     void changed();
+    // Whether tools may be opened may have changed (cards, rows, search
+    // results and open tool pages redraw their marks).
+    void toolStatusChanged();
 
 private:
     ToolController();

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QScreen>
+#include <QWidget>
 #include <cmath>
 #include <cstdio>
 
@@ -38,6 +39,21 @@ WindowOptions computeWindowOptions(const SettingsController& s)
     if (s.windowX() && s.windowY()) o.position = QPoint(int(std::lround(*s.windowX())), int(std::lround(*s.windowY())));
     o.maximize = s.windowMaximized();
     return o;
+}
+
+void applyWindowOptions(QWidget* window, const WindowOptions& options)
+{
+    window->setWindowTitle(options.title);
+    window->setMinimumSize(options.minimumSize);
+    window->setWindowFlag(Qt::FramelessWindowHint, options.frameless);
+    window->resize(options.size);
+    if (options.centered) {
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            window->move(area.center() - QPoint(options.size.width() / 2, options.size.height() / 2));
+        }
+    }
+    if (options.position) window->setGeometry(QRect(*options.position, options.size));
 }
 
 std::optional<QString> openToolArgument(const QStringList& arguments)
@@ -62,25 +78,18 @@ void runMainAppMode(QApplication& app, const QStringList& arguments)
     const WindowOptions options = computeWindowOptions(settings);
     auto* window = new MainWindow();
     window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->setWindowTitle(options.title);
-    window->setMinimumSize(options.minimumSize);
-    window->setWindowFlag(Qt::FramelessWindowHint, options.frameless);
-    window->resize(options.size);
-    if (options.centered) {
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            window->move(area.center() - QPoint(options.size.width() / 2, options.size.height() / 2));
-        }
-    }
-    if (options.position) window->move(*options.position);
+    applyWindowOptions(window, options);
     settings.setMainWindow(window);
 
     Language::instance().initialize();
     HttpService::instance().initialize();
     ApiManager::instance().initialize();
-    // Whether a catalogue card may be opened comes from the remote tool status.
+    // Whether a tool may be opened comes from the remote tool status; every new
+    // document renews the answers, so maintenance marks follow it live.
     ToolController::instance().setStatusSource(
         [](const QString& id) { return RemoteConfigService::instance().isToolEnabled(id); });
+    QObject::connect(&RemoteConfigService::instance(), &RemoteConfigService::changed, &ToolController::instance(),
+                     &ToolController::renewToolStatus);
     // The tool page's health icon reads the same document.
     setToolStatusSource([](const QString& id) { return RemoteConfigService::instance().getToolStatus(id); });
     ToolRegistry::instance().initialize();
@@ -102,8 +111,11 @@ void runMainAppMode(QApplication& app, const QStringList& arguments)
     window->activateWindow();
 
     if (const auto toolId = openToolArgument(arguments)) {
-        if (!window->openTool(*toolId))
+        if (!ToolRegistry::instance().findById(*toolId))
             std::fprintf(stderr, "tovik-box: no tool with the id \"%s\"; opening the main window\n",
+                         qPrintable(*toolId));
+        else if (!window->openTool(*toolId))
+            std::fprintf(stderr, "tovik-box: the tool \"%s\" is under maintenance; opening the main window\n",
                          qPrintable(*toolId));
     }
 

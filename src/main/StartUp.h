@@ -7,6 +7,7 @@
 
 class SettingsController;
 class QApplication;
+class QWidget;
 
 enum class StartMode { mainWindow, taskbarWidget };
 
@@ -21,10 +22,15 @@ struct WindowOptions {
     QSize minimumSize{760, 540};
     QString title = QStringLiteral("Tovik Box");
     bool frameless = true;
-    std::optional<QPoint> position;  // moved there before showing
+    std::optional<QPoint> position;  // client-area corner, as saved
     bool maximize = false;           // maximised before showing
 };
 WindowOptions computeWindowOptions(const SettingsController& settings);
+
+// Gives the (not yet shown) main window its title, minimum size, frame, size
+// and place. A restored place is the client-area corner, the same corner the
+// root application saves, so bounds stay put across restarts.
+void applyWindowOptions(QWidget* window, const WindowOptions& options);
 
 // The value of "--open-tool ID" or "--open-tool=ID", if given.
 std::optional<QString> openToolArgument(const QStringList& arguments);

@@ -347,10 +347,13 @@ void TovikBoxApp::saveWindowState()
     try {
         if (!window_) return;
         const bool maximized = window_->isMaximized();
-        QRect bounds(window_->pos(), window_->size());
-        // A maximised window keeps the bounds it returns to.
-        if (maximized && window_->normalGeometry().isValid())
-            bounds = QRect(window_->normalGeometry().topLeft(), window_->normalGeometry().size());
+        // Always the client area (inside any system frame): geometry() of a
+        // normal window, normalGeometry() of a maximised one, which is what it
+        // returns to. Start-up restores it with setGeometry(), so the two
+        // agree whatever title bar the window has, and nothing drifts.
+        QRect bounds = window_->geometry();
+        if ((maximized || window_->isFullScreen()) && window_->normalGeometry().isValid())
+            bounds = window_->normalGeometry();
         if (!bounds.isValid()) return;
         SettingsController::instance().saveWindowBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height(),
                                                         maximized);

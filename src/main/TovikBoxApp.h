@@ -62,7 +62,9 @@ public:
     void onWindowClose();
     void onWindowMoved();
     void onWindowResized();
-    // Stores position, size and maximised state; any failure is ignored.
+    // Stores the client area (position and size inside any system frame; for a
+    // maximised window the bounds it returns to) and the maximised state; any
+    // failure is ignored.
     void saveWindowState();
     // Saves the bounds, stops the widget process, destroys the window, ends the event loop.
     void quitApplication();

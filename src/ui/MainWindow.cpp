@@ -11,6 +11,7 @@
 #include "ui/pages/ToolPage.h"
 #include "ui/pages/ToolSearchPage.h"
 #include "ui/widgets/FramelessResizer.h"
+#include "ui/kit/Snackbar.h"
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -66,6 +67,11 @@ bool MainWindow::openTool(const QString& toolId)
 {
     const ToolDefinition* tool = ToolRegistry::instance().findById(toolId);
     if (!tool) return false;
+    // The one gate of every way in (card, list row, search, recent chips, start-up option).
+    if (!ToolController::instance().isToolEnabled(toolId)) {
+        Snackbar::show(this, QStringLiteral("该工具正在维护中"), 3000);
+        return false;
+    }
     auto* page = new ToolPage(*tool, stack_);
     QPointer<ToolPage> guard(page);
     connect(page, &ToolPage::backRequested, this, [this, guard] {

@@ -21,8 +21,9 @@ public:
     int pageDepth() const;
     QWidget* topPage() const;
 
-    // Opens the tool page for the id and records it as recently used;
-    // false when no tool has that id.
+    // Opens the tool page for the id and records it as recently used; false
+    // when no tool has that id, or when the tool is under maintenance (then a
+    // notice says so).
     bool openTool(const QString& toolId);
     // The full-screen tool search of the mobile layout.
     void showToolSearch();

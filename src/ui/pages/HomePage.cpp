@@ -111,6 +111,10 @@ ToolGrid::ToolGrid(QWidget* parent) : QWidget(parent)
     QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
     sp.setHeightForWidth(true);
     setSizePolicy(sp);
+    // A new tool-status document: every card (grid or list row) re-asks.
+    connect(&ToolController::instance(), &ToolController::toolStatusChanged, this, [this] {
+        for (ToolCard* card : std::as_const(cards_)) card->refreshEnabled();
+    });
 }
 
 void ToolGrid::setTools(const QList<ToolDefinition>& tools)

@@ -2,9 +2,11 @@
 #include "class/ToolStatusInfo.h"
 #include "core/AppTheme.h"
 #include "core/Icons.h"
+#include "controller/ToolController.h"
 #include "tools/ToolBuilders.h"
 #include "ui/ActivityHooks.h"
 #include "ui/kit/Glyph.h"
+#include "ui/kit/Snackbar.h"
 #include "ui/kit/Surfaces.h"
 #include "ui/kit/PageBar.h"
 #include <QAbstractSpinBox>
@@ -138,10 +140,19 @@ ToolPage::ToolPage(const ToolDefinition& tool, QWidget* parent) : QWidget(parent
     bar->setObjectName(QStringLiteral("toolPageBar"));
     bar->titleLabel()->setObjectName(QStringLiteral("toolTitle"));
     bar->setTitle(tool.name);
-    bar->addAction(new ToolHealthIcon(tool.id, bar));
+    auto* health = new ToolHealthIcon(tool.id, bar);
+    bar->addAction(health);
     bar->setWindowControls(true);
     connect(bar, &PageBar::backRequested, this, &ToolPage::backRequested);
     layout->addWidget(bar);
+    // The tool status changed while the page is open: the bolt follows it, and
+    // a tool that went into maintenance says so (the page stays open).
+    connect(&ToolController::instance(), &ToolController::toolStatusChanged, this, [this, health] {
+        health->refresh();
+        const bool enabled = ToolController::instance().isToolEnabled(tool_.id);
+        if (!enabled && enabled_) Snackbar::show(this, QStringLiteral("该工具正在维护中"), 4000);
+        enabled_ = enabled;
+    });
 
     const ToolBuilder builder = toolBuilders().value(tool.id);
     body_ = builder ? builder() : nullptr;

@@ -48,6 +48,7 @@ private:
     ToolDefinition tool_;
     QWidget* body_ = nullptr;
     bool placeholder_ = false;
+    bool enabled_ = true;  // as last known: pages open only for enabled tools
 };
 
 // The screen shown for a tool whose own screen is not built yet.

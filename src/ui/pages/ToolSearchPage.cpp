@@ -1,4 +1,5 @@
 #include "ui/pages/ToolSearchPage.h"
+#include "controller/ToolController.h"
 #include "controller/ToolRegistry.h"
 #include "core/AppTheme.h"
 #include "core/Icons.h"
@@ -35,10 +36,12 @@ ToolSearchPage::ToolSearchPage(QWidget* parent) : QWidget(parent)
     list_->setFrameShape(QFrame::NoFrame);
     list_->setIconSize(QSize(24, 24));
     list_->setUniformItemSizes(true);
-    connect(list_, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { emit closed(item->data(Qt::UserRole).toString()); });
-    connect(list_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { emit closed(item->data(Qt::UserRole).toString()); });
+    // A row of a tool under maintenance is disabled; the view still reports clicks on it.
+    auto choose = [this](QListWidgetItem* item) {
+        if (item->flags().testFlag(Qt::ItemIsEnabled)) emit closed(item->data(Qt::UserRole).toString());
+    };
+    connect(list_, &QListWidget::itemActivated, this, choose);
+    connect(list_, &QListWidget::itemClicked, this, choose);
     auto* empty = new QLabel(lang().noToolsFound(), body_);
     empty->setAlignment(Qt::AlignCenter);
     empty->setProperty("muted", true);
@@ -47,6 +50,7 @@ ToolSearchPage::ToolSearchPage(QWidget* parent) : QWidget(parent)
     layout->addWidget(body_, 1);
 
     connect(field_, &QLineEdit::textChanged, this, &ToolSearchPage::refresh);
+    connect(&ToolController::instance(), &ToolController::toolStatusChanged, this, &ToolSearchPage::refresh);
     refresh();
     setFocusProxy(field_);
 }
@@ -57,14 +61,24 @@ void ToolSearchPage::refresh()
     const AppTheme& t = AppThemes::current();
     for (const ToolDefinition& tool : ToolRegistry::instance().search(field_->text())) {
         const QString desc = QFontMetrics(list_->font()).elidedText(tool.description, Qt::ElideRight, qMax(120, width() - 100));
-        auto* item = new QListWidgetItem(Icons::icon(tool.icon, t.primary, 24), tool.name + u'\n' + desc, list_);
+        // A tool under maintenance is listed, marked and cannot be chosen.
+        const bool enabled = ToolController::instance().isToolEnabled(tool.id);
+        const QString name = enabled ? tool.name : tool.name + QStringLiteral("（维护中）");
+        auto* item = new QListWidgetItem(Icons::icon(tool.icon, enabled ? t.primary : t.outline, 24), name + u'\n' + desc, list_);
         item->setData(Qt::UserRole, tool.id);
+        if (!enabled) item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
         item->setSizeHint(QSize(0, 56));
     }
     body_->setCurrentIndex(list_->count() ? 0 : 1);
 }
 
 bool ToolSearchPage::showsEmptyState() const { return body_->currentIndex() == 1; }
+
+void ToolSearchPage::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange && body_) refresh();  // the icons carry theme colours
+}
 
 void ToolSearchPage::keyPressEvent(QKeyEvent* e)
 {

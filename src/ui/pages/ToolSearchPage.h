@@ -21,10 +21,11 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void refresh();
-    QLineEdit* field_;
-    QListWidget* list_;
-    QStackedWidget* body_;
+    QLineEdit* field_ = nullptr;
+    QListWidget* list_ = nullptr;
+    QStackedWidget* body_ = nullptr;
 };

@@ -53,6 +53,7 @@ void ToolCard::refreshEnabled()
 {
     enabled_ = ToolController::instance().isToolEnabled(tool_.id);
     setCursor(enabled_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (!enabled_) hover_->setHovered(false);
     update();
 }
 

@@ -12,7 +12,7 @@ public:
     static constexpr int kBleed = 4;
     explicit ToolCard(const ToolDefinition& tool, QWidget* parent = nullptr);
     const ToolDefinition& tool() const { return tool_; }
-    // Re-asks whether the tool may be opened (first answer is cached by the controller).
+    // Re-asks whether the tool may be opened (the grid calls it when the tool status changes).
     void refreshEnabled();
     bool isToolEnabled() const { return enabled_; }
     qreal hoverProgress() const;
