@@ -1,6 +1,12 @@
 // Renders the main window's screens offscreen to PNG files for a visual check:
 //   QT_QPA_PLATFORM=offscreen build/tests/tovik_shots OUT_DIR [light|dark|black] [seed-hex]
+// The last shots show a fresh install (our own servers unconfigured) and the
+// same screens after "服务地址" points at a local fixture server.
+#include "FixtureHttpServer.h"
 #include "TestEnvironment.h"
+#include "service/ApiManager.h"
+#include "service/HttpService.h"
+#include "service/RemoteConfigService.h"
 #include "controller/SettingsController.h"
 #include "controller/ToolController.h"
 #include "controller/ToolRegistry.h"
@@ -11,6 +17,8 @@
 #include "ui/dialogs/QuickSettingsDialog.h"
 #include "ui/dialogs/UpdateDialog.h"
 #include "ui/pages/SettingsPage.h"
+#include <QDialog>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QPlainTextEdit>
@@ -117,5 +125,68 @@ int main(int argc, char** argv)
     dialog.show();
     QTest::qWait(80);
     dialog.grab().save(out + u'/' + mode + QStringLiteral("-update-dialog.png"));
+    dialog.hide();
+
+    // Our own servers: first unconfigured (a fresh install), then pointed at a
+    // local server that serves the documents and answers the health checks.
+    HttpService::instance().initialize();
+    ApiManager::instance().initialize();
+    ToolController::instance().setStatusSource(
+        [](const QString& id) { return RemoteConfigService::instance().isToolEnabled(id); });
+    QObject::connect(&RemoteConfigService::instance(), &RemoteConfigService::changed, &ToolController::instance(),
+                     &ToolController::renewToolStatus);
+    auto fetchAll = [] {
+        bool done = false;
+        RemoteConfigService::instance().fetchAll(nullptr, [&done] { done = true; });
+        QTest::qWaitFor([&done] { return done; }, 5000);
+    };
+    fetchAll();
+    window.shell()->setPage(0);
+    shot(QStringLiteral("fresh-welcome"), 1300, 820);
+    window.shell()->setPage(5);
+    shot(QStringLiteral("fresh-status"), 1300, 820);
+    auto scrollToEnd = [&](int page) {
+        if (auto* scroll = window.shell()->pageWidget(page)->findChild<QScrollArea*>()) {
+            QTest::qWait(50);
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        }
+    };
+    window.shell()->setPage(3);
+    window.resize(1300, 820);
+    scrollToEnd(3);
+    shot(QStringLiteral("fresh-settings-service-hosts"), 1300, 820);
+    if (auto* settingsPage = qobject_cast<SettingsPage*>(window.shell()->pageWidget(3))) {
+        settingsPage->showServiceHostsEditor();
+        for (QDialog* d : settingsPage->findChildren<QDialog*>()) {
+            if (d->objectName() != QStringLiteral("服务地址")) continue;
+            d->findChild<QLineEdit*>(QStringLiteral("configHostEdit"))->setText(QStringLiteral("127.0.0.1:8080"));
+            d->findChild<QPushButton*>(QStringLiteral("serviceHostsSave"))->click();
+            QTest::qWait(80);
+            d->grab().save(out + u'/' + mode + QStringLiteral("-service-hosts-refused.png"));
+            d->reject();
+        }
+    }
+
+    FixtureHttpServer server;
+    server.setFallback(FixtureHttpServer::Reply::text("ok"));
+    server.on("GET", "/update-info.json", FixtureHttpServer::Reply::json(
+        R"({"app_version":"2.0.0","home_notes":"<p>配置服务器已连接：公告、工具状态和媒体类型来自本地服务器。<a href='https://example.com/'>了解更多</a></p>"})"));
+    server.on("GET", "/media-types.json", FixtureHttpServer::Reply::json(R"({"categories":[]})"));
+    server.on("GET", "/tool-status.json", FixtureHttpServer::Reply::json(
+        R"({"gold_price":{"enabled":false,"lockReason":"数据源维护"}})"));
+    SettingsPage::saveServiceHosts(server.origin(), server.origin());
+    fetchAll();
+    QTest::qWaitFor([] { return ApiManager::instance().getHealthStatus(QStringLiteral("weather"))->state ==
+                                ApiHealthState::healthy; }, 5000);
+    window.shell()->setPage(0);
+    shot(QStringLiteral("configured-welcome"), 1300, 820);
+    window.shell()->setPage(5);
+    shot(QStringLiteral("configured-status"), 1300, 820);
+    window.shell()->setPage(3);
+    scrollToEnd(3);
+    shot(QStringLiteral("configured-settings-service-hosts"), 1300, 820);
+    ToolController::instance().setCategory(ToolCategory::life);
+    window.shell()->setPage(1);
+    shot(QStringLiteral("configured-catalogue-life"), 1300, 820);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -258,17 +259,44 @@ void WelcomePage::setHealth(ApiHealthState state)
 
 void WelcomePage::setAnnouncement(const QString& html)
 {
-    if (html.trimmed().isEmpty()) {
+    announcementHtml_ = html.trimmed().isEmpty() ? QString() : html;
+    if (announcementHtml_.isEmpty()) {
         announcement_->hide();
         notes_->clear();
         return;
     }
+    renderAnnouncement();
+    announcement_->show();
+}
+
+// The document takes its colours when it is built, so it is built again from
+// the kept HTML whenever the theme changes.
+void WelcomePage::renderAnnouncement()
+{
+    if (announcementHtml_.isEmpty()) return;
     const AppTheme& t = AppThemes::current();
+    QPalette palette = notes_->palette();
+    palette.setColor(QPalette::Text, t.onSurface);
+    palette.setColor(QPalette::Link, t.primary);
+    notes_->setPalette(palette);
     notes_->document()->setDefaultStyleSheet(
         QStringLiteral("body{font-size:13px;color:%1;margin:0;padding:0;} a{color:%2;}")
             .arg(t.onSurface.name(), t.primary.name()));
-    notes_->setHtml(html);
-    announcement_->show();
+    notes_->setHtml(announcementHtml_);
+}
+
+void WelcomePage::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange && notes_) renderAnnouncement();
+}
+
+QColor WelcomePage::announcementLinkColor() const
+{
+    for (QTextBlock b = notes_->document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); it != b.end(); ++it)
+            if (it.fragment().charFormat().isAnchor()) return it.fragment().charFormat().foreground().color();
+    return {};
 }
 
 QString WelcomePage::title() const { return title_->text() + u' ' + emoji_->text(); }

@@ -1,5 +1,6 @@
 #pragma once
 #include "class/ApiHealthState.h"
+#include <QColor>
 #include <QWidget>
 
 class QLabel;
@@ -22,21 +23,26 @@ public:
     QString healthText() const;
     bool announcementVisible() const;
     QList<Chip*> recentChips() const { return recent_; }
+    // The colour the announcement's links are drawn in now.
+    QColor announcementLinkColor() const;
 
 signals:
     void toolRequested(const QString& id);
 
 protected:
     void showEvent(QShowEvent*) override;
+    void changeEvent(QEvent*) override;
 
 private:
+    void renderAnnouncement();
+    QString announcementHtml_;
     QLabel* title_;
     QLabel* emoji_;
     QLabel* toolsChip_;
     QLabel* healthChip_;
     QWidget* healthChipBox_;
     QWidget* announcement_;
-    QTextBrowser* notes_;
+    QTextBrowser* notes_ = nullptr;
     QWidget* recentBox_;
     FlowLayout* recentFlow_;
     QList<Chip*> recent_;
