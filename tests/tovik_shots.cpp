@@ -81,20 +81,22 @@ int main(int argc, char** argv)
         s.setProxyEnabled(true);
         s.setProxyMode(QStringLiteral("custom"));
         s.setProxyHost(QStringLiteral("127.0.0.1"));
-        page->setDiagnosticsRunner([](const auto&, const auto&, QObject*, auto done) {
-            QList<SettingsPage::ProbeResult> r;
-            r.append({{QStringLiteral("国内媒体"), QStringLiteral("新浪"), QStringLiteral("https://www.sina.com.cn")}, true, 83, std::nullopt});
-            r.append({{QStringLiteral("国内媒体"), QStringLiteral("网易"), QStringLiteral("https://www.163.com")}, true, 120, std::nullopt});
-            r.append({{QStringLiteral("国际媒体"), QStringLiteral("BBC"), QStringLiteral("https://www.bbc.com")}, false, 0, QStringLiteral("连接超时，请检查网络")});
-            r.append({{QStringLiteral("国际媒体"), QStringLiteral("CNN"), QStringLiteral("https://www.cnn.com")}, false, 0, std::nullopt});
-            done(r);
-        });
+        std::function<void(const QList<SettingsPage::ProbeResult>&)> finish;
+        page->setDiagnosticsRunner([&finish](const auto&, const auto&, QObject*, auto done) { finish = done; });
+        page->setDiagnosticsExpanded(true);
         page->runProxyDiagnostics();
         if (auto* scroll = page->findChild<QScrollArea*>()) {
             window.resize(1300, 820);
             QTest::qWait(50);
             scroll->verticalScrollBar()->setValue(380);
         }
+        shot(QStringLiteral("settings-diagnostics-running"), 1300, 820);
+        QList<SettingsPage::ProbeResult> r;
+        r.append({{QStringLiteral("国内媒体"), QStringLiteral("新浪"), QStringLiteral("https://www.sina.com.cn")}, true, 83, std::nullopt});
+        r.append({{QStringLiteral("国内媒体"), QStringLiteral("网易"), QStringLiteral("https://www.163.com")}, true, 120, std::nullopt});
+        r.append({{QStringLiteral("国际媒体"), QStringLiteral("BBC"), QStringLiteral("https://www.bbc.com")}, false, 0, QStringLiteral("连接超时，请检查网络")});
+        r.append({{QStringLiteral("国际媒体"), QStringLiteral("CNN"), QStringLiteral("https://www.cnn.com")}, false, 0, std::nullopt});
+        if (finish) finish(r);
         shot(QStringLiteral("settings-diagnostics"), 1300, 820);
         s.setProxyEnabled(false);
     }

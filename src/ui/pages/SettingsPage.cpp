@@ -831,8 +831,8 @@ void SettingsPage::updateDiagButtonIcon()
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    // A disabled filled button shows its text in onSurface at reduced alpha.
-    p.setPen(QPen(t.onSurface, 2, Qt::SolidLine, Qt::RoundCap));
+    // Beside the disabled button's muted text: onSurface, a little softened.
+    p.setPen(QPen(AppThemes::withAlpha(t.onSurface, 150), 2, Qt::SolidLine, Qt::RoundCap));
     const int angle = spinner_->state() == QAbstractAnimation::Running ? spinner_->currentValue().toInt() : 0;
     p.drawArc(QRectF(3, 3, 12, 12), -angle * 16, 270 * 16);
     p.end();

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QUrl>
@@ -172,9 +173,10 @@ WelcomePage::WelcomePage(QWidget* parent) : QWidget(parent)
     connect(notes_, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
         if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) QDesktopServices::openUrl(url);
     });
-    connect(notes_->document(), &QTextDocument::contentsChanged, this, [this] {
-        notes_->setFixedHeight(int(notes_->document()->size().height()) + 2);
-    });
+    // The box is as high as the text: follow the laid-out size, which also
+    // changes when the width does (a first layout at a narrow width is tall).
+    connect(notes_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this](const QSizeF& size) { notes_->setFixedHeight(int(size.height()) + 2); });
     annLayout->addWidget(notes_);
     layout->addWidget(announcement_);
     announcement_->hide();
