@@ -17,6 +17,7 @@
 #include "Version.h"
 #include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <cmath>
@@ -110,19 +111,23 @@ void runMainAppMode(QApplication& app, const QStringList& arguments)
         window->show();
     window->activateWindow();
 
-    if (const auto toolId = openToolArgument(arguments)) {
-        if (!ToolRegistry::instance().findById(*toolId))
-            std::fprintf(stderr, "tovik-box: no tool with the id \"%s\"; opening the main window\n",
-                         qPrintable(*toolId));
-        else if (!window->openTool(*toolId))
-            std::fprintf(stderr, "tovik-box: the tool \"%s\" is under maintenance; opening the main window\n",
-                         qPrintable(*toolId));
+    const std::optional<QString> toolId = openToolArgument(arguments);
+    if (toolId && !ToolRegistry::instance().findById(*toolId)) {
+        std::fprintf(stderr, "tovik-box: no tool with the id \"%s\"; opening the main window\n", qPrintable(*toolId));
     }
 
     // Not waited for, once the window is up: the online state, the remote
-    // documents and the widget process follow in the background.
+    // documents and the widget process follow in the background. A tool asked
+    // for on the command line opens once the tool status is known (fetched,
+    // cached or bundled), so a tool under maintenance stays closed.
     ConnectivityController::instance().initialize();
-    RemoteConfigService::instance().fetchAll();
+    QPointer<MainWindow> target(window);
+    RemoteConfigService::instance().fetchAll(window, [target, toolId] {
+        if (!target || !toolId || !ToolRegistry::instance().findById(*toolId)) return;
+        if (!target->openTool(*toolId))
+            std::fprintf(stderr, "tovik-box: the tool \"%s\" is under maintenance; opening the main window\n",
+                         qPrintable(*toolId));
+    });
     TaskbarWidgetService::instance().syncWithSettings(false);
 }
 
