@@ -1,5 +1,7 @@
 // Renders the main window's screens offscreen to PNG files for a visual check:
 //   QT_QPA_PLATFORM=offscreen build/tests/tovik_shots OUT_DIR [light|dark|black] [seed-hex]
+// SHOT_WAIT=ms waits longer before each grab (a busy machine may not have
+// finished laying out a rebuilt page in the default 80 ms).
 // The last shots show a fresh install (our own servers unconfigured) and the
 // same screens after "服务地址" points at a local fixture server.
 #include "FixtureHttpServer.h"
@@ -51,7 +53,7 @@ int main(int argc, char** argv)
     auto shot = [&](const QString& name, int w, int h) {
         window.resize(w, h);
         window.show();
-        QTest::qWait(80);
+        QTest::qWait(qEnvironmentVariableIntValue("SHOT_WAIT") > 0 ? qEnvironmentVariableIntValue("SHOT_WAIT") : 80);
         window.grab().save(out + u'/' + mode + u'-' + name + QStringLiteral(".png"));
     };
     shot(QStringLiteral("welcome"), 1300, 820);
