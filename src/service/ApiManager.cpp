@@ -217,7 +217,8 @@ void ApiManager::reloadEndpoints()
         registerApi(c);
         changed << c.id;
     }
-    qCInfo(lcApi).noquote() << "[ApiManager] endpoints at new addresses:" << changed.join(QStringLiteral(", "));
+    if (!changed.isEmpty())
+        qCInfo(lcApi).noquote() << "[ApiManager] endpoints at new addresses:" << changed.join(QStringLiteral(", "));
     for (const QString& id : std::as_const(changed)) {
         publishHealth(id);
         runHealthCheck(id);
