@@ -3,11 +3,10 @@
 #include "core/AppTheme.h"
 #include "core/Icons.h"
 #include "logic/json_format.h"
-#include "tools/ToolBuilders.h"
+#include "ui/kit/Buttons.h"
 #include "ui/kit/ResultArea.h"
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/WorkerRunner.h"
-#include "ui/widgets/DesktopAppBar.h"
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -17,88 +16,6 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <algorithm>
-
-// A push button with a theme-coloured glyph that can swap the glyph for a small
-// spinning progress arc.
-class SpinnerButton : public QPushButton {
-public:
-    SpinnerButton(const QString& text, const QString& glyph, const QString& variant, QWidget* parent)
-        : QPushButton(text, parent), glyph_(glyph), variant_(variant), spin_(new QVariantAnimation(this))
-    {
-        setProperty("variant", variant);
-        setCursor(Qt::PointingHandCursor);
-        setIconSize(QSize(18, 18));
-        spin_->setStartValue(0.0);
-        spin_->setEndValue(360.0);
-        spin_->setDuration(900);
-        spin_->setLoopCount(-1);
-        connect(spin_, &QVariantAnimation::valueChanged, this, [this] { refresh(); });
-        refresh();
-    }
-
-    void setSpinning(bool on)
-    {
-        if (on == spinning_) return;
-        spinning_ = on;
-        if (on && SettingsController::instance().animationsEnabled())
-            spin_->start();
-        else
-            spin_->stop();
-        refresh();
-    }
-    bool isSpinning() const { return spinning_; }
-
-protected:
-    void changeEvent(QEvent* e) override
-    {
-        QPushButton::changeEvent(e);
-        if (e->type() == QEvent::PaletteChange) refresh();
-    }
-
-private:
-    QColor contentColor() const
-    {
-        const AppTheme& t = AppThemes::current();
-        if (variant_ == QLatin1String("tonal")) return t.onSecondaryContainer;
-        if (variant_ == QLatin1String("outlined")) return t.primary;
-        return t.onPrimary;
-    }
-    QPixmap arc(const QColor& color) const
-    {
-        const qreal dpr = devicePixelRatioF();
-        const QSize size = iconSize();
-        QPixmap pm(size * dpr);
-        pm.setDevicePixelRatio(dpr);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap));
-        const QRectF r = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(2, 2, -2, -2);
-        const qreal angle = spin_->state() == QAbstractAnimation::Running ? spin_->currentValue().toReal() : 0.0;
-        p.drawArc(r, int(-angle * 16), 270 * 16);
-        return pm;
-    }
-    void refresh()
-    {
-        const AppTheme& t = AppThemes::current();
-        const QColor disabled = AppThemes::withAlpha(t.onSurface, 97);  // 38 %
-        QIcon icon;
-        if (spinning_) {
-            icon.addPixmap(arc(contentColor()), QIcon::Normal);
-            icon.addPixmap(arc(disabled), QIcon::Disabled);
-        } else {
-            const int s = iconSize().width();
-            icon.addPixmap(Icons::icon(glyph_, contentColor(), s).pixmap(iconSize()), QIcon::Normal);
-            icon.addPixmap(Icons::icon(glyph_, disabled, s).pixmap(iconSize()), QIcon::Disabled);
-        }
-        setIcon(icon);
-    }
-
-    QString glyph_;
-    QString variant_;
-    QVariantAnimation* spin_;
-    bool spinning_ = false;
-};
 
 namespace {
 // A text view lays out every line it holds on the UI thread, which takes seconds
@@ -153,10 +70,9 @@ JsonFormatterTool::JsonFormatterTool(QWidget* parent) : QWidget(parent), runner_
 
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    formatButton_ = new SpinnerButton(QStringLiteral("格式化"), QStringLiteral("format_align_left"), QStringLiteral("filled"), this);
-    formatButton_->setObjectName(QStringLiteral("formatButton"));
-    compressButton_ = new SpinnerButton(QStringLiteral("压缩"), QStringLiteral("compress"), QStringLiteral("tonal"), this);
-    validateButton_ = new SpinnerButton(QStringLiteral("校验"), QStringLiteral("check_circle"), QStringLiteral("outlined"), this);
+    formatButton_ = new SpinnerButton(ButtonKind::Filled, QStringLiteral("格式化"), QStringLiteral("format_align_left"), this);
+    compressButton_ = new SpinnerButton(ButtonKind::Tonal, QStringLiteral("压缩"), QStringLiteral("compress"), this);
+    validateButton_ = new SpinnerButton(ButtonKind::Outlined, QStringLiteral("校验"), QStringLiteral("check_circle"), this);
     copyButton_ = makeIconButton(QStringLiteral("content_copy"), QStringLiteral("复制结果"), this);
     clearButton_ = makeIconButton(QStringLiteral("delete_outline"), QStringLiteral("清空"), this);
     row->addWidget(formatButton_);
@@ -198,7 +114,7 @@ void JsonFormatterTool::start(Operation operation)
     if (blank) return;
 
     setBusy(true);
-    runner_->run(
+    runner_->run<QString>(
         [operation, text]() -> QString {
             switch (operation) {
             case Operation::Format: return jsonfmt::formatText(text, kMaxOutputBytes);
@@ -260,5 +176,3 @@ void JsonFormatterTool::updateControls()
     validateButton_->setEnabled(!busy_);
     copyButton_->setVisible(!output_.isEmpty() && !error_);
 }
-
-TOVIK_TOOL(json_formatter, JsonFormatterTool)

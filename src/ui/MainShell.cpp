@@ -8,6 +8,7 @@
 #include "service/ApiHealthWatcher.h"
 #include "service/RemoteConfigService.h"
 #include "ui/ActivityHooks.h"
+#include "ui/kit/Buttons.h"
 #include "ui/kit/PageBar.h"
 #include "ui/kit/Glyph.h"
 #include "ui/kit/Surfaces.h"

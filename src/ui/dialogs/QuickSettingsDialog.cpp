@@ -2,9 +2,9 @@
 #include "controller/SettingsController.h"
 #include "core/AppTheme.h"
 #include "core/Icons.h"
+#include "ui/kit/Buttons.h"
 #include "ui/kit/Glyph.h"
 #include "ui/widgets/ColorCircle.h"
-#include "ui/widgets/DesktopAppBar.h"
 #include "ui/widgets/SettingsTile.h"
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 #include "core/AppTheme.h"
 #include "core/Icons.h"
 #include "ui/kit/WindowChrome.h"
-#include "ui/widgets/DesktopAppBar.h"
+#include "ui/kit/Buttons.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>

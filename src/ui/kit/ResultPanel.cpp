@@ -2,7 +2,7 @@
 #include "core/AppTheme.h"
 #include "ui/kit/ResultArea.h"
 #include "ui/kit/Snackbar.h"
-#include "ui/widgets/DesktopAppBar.h"
+#include "ui/kit/Buttons.h"
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>

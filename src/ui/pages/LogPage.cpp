@@ -3,6 +3,7 @@
 #include "core/Icons.h"
 #include "service/LogDatabase.h"
 #include "service/LogService.h"
+#include "ui/kit/Buttons.h"
 #include "ui/kit/Snackbar.h"
 #include <QAbstractButton>
 #include <QCalendarWidget>
@@ -23,7 +24,6 @@
 #include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -253,43 +253,6 @@ private:
     QString label_;
     std::function<QColor(const AppTheme&)> color_;
     qint64 count_ = 0;
-};
-
-// A small turning arc.
-class Spinner : public QWidget {
-public:
-    explicit Spinner(int size, QWidget* parent) : QWidget(parent), size_(size)
-    {
-        setFixedSize(size, size);
-        anim_ = new QVariantAnimation(this);
-        anim_->setStartValue(0.0);
-        anim_->setEndValue(360.0);
-        anim_->setDuration(1000);
-        anim_->setLoopCount(-1);
-        connect(anim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-            angle_ = v.toDouble();
-            update();
-        });
-    }
-
-protected:
-    void showEvent(QShowEvent*) override { anim_->start(); }
-    void hideEvent(QHideEvent*) override { anim_->stop(); }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPen pen(AppThemes::current().primary, 2.5);
-        pen.setCapStyle(Qt::RoundCap);
-        p.setPen(pen);
-        const QRectF r(3, 3, size_ - 6, size_ - 6);
-        p.drawArc(r, int(-angle_ * 16), 270 * 16);
-    }
-
-private:
-    int size_;
-    double angle_ = 0;
-    QVariantAnimation* anim_;
 };
 
 // One log entry: collapsed summary, and the full record when opened.
@@ -594,7 +557,9 @@ LogPage::LogPage(QWidget* parent) : QWidget(parent), selectedDate_(todayText())
     auto* spinnerLayout = new QHBoxLayout(spinnerRow_);
     spinnerLayout->setContentsMargins(0, 8, 0, 8);
     spinnerLayout->addStretch(1);
-    spinnerLayout->addWidget(new Spinner(24, spinnerRow_));
+    auto* spinner = new BusySpinner(24, spinnerRow_);
+    spinner->setRunning(true);
+    spinnerLayout->addWidget(spinner);
     spinnerLayout->addStretch(1);
     listLayout_->addWidget(spinnerRow_);
 

@@ -1,7 +1,7 @@
 #include "ui/widgets/DesktopAppBar.h"
 #include "controller/SettingsController.h"
 #include "core/AppTheme.h"
-#include "core/Icons.h"
+#include "ui/kit/Buttons.h"
 #include "ui/kit/Glyph.h"
 #include "ui/kit/WindowChrome.h"
 #include "ui/widgets/WinButton.h"
@@ -11,44 +11,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QToolButton>
-
-namespace {
-// Icon button whose glyph follows the theme: it re-renders on palette changes.
-class ThemedIconButton : public QToolButton {
-public:
-    ThemedIconButton(const QString& glyph, int glyphSize, QWidget* parent)
-        : QToolButton(parent), glyph_(glyph), glyphSize_(glyphSize)
-    {
-        refresh();
-    }
-    void refresh() { setIcon(Icons::icon(glyph_, toneColor(Tone::icon, AppThemes::current()), glyphSize_)); }
-
-protected:
-    void changeEvent(QEvent* e) override
-    {
-        QToolButton::changeEvent(e);
-        if (e->type() == QEvent::PaletteChange) refresh();
-    }
-
-private:
-    QString glyph_;
-    int glyphSize_;
-};
-}  // namespace
-
-QToolButton* makeIconButton(const QString& glyph, const QString& tooltip, QWidget* parent, int size, int glyphSize)
-{
-    auto* b = new ThemedIconButton(glyph, glyphSize, parent);
-    b->setToolTip(tooltip);
-    b->setAccessibleName(tooltip);
-    b->setAutoRaise(true);
-    b->setFixedSize(size, size);
-    b->setIconSize(QSize(glyphSize, glyphSize));
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFocusPolicy(Qt::TabFocus);
-    b->setProperty("round", true);
-    return b;
-}
 
 DesktopAppBar::DesktopAppBar(QWidget* parent) : QWidget(parent)
 {

@@ -40,6 +40,3 @@ private:
     QToolButton* tuneBtn_;
     WindowButtons* windowButtons_;
 };
-
-// A flat round icon button in the theme's icon colour.
-QToolButton* makeIconButton(const QString& glyph, const QString& tooltip, QWidget* parent, int size = 36, int glyphSize = 20);
