@@ -63,6 +63,7 @@ struct AppTheme {
 //   QLineEdit    variant = "search"     rounded, filled search field (no outline)
 //                compact = true         filled field for tight spots (title bar),
 //                                       no vertical padding, any fixed height
+//                error = true           outline in the error colour (invalid input)
 //   QLabel       textStyle = "display", "headline", "title", "subtitle",
 //                "body", "secondary" (muted colour), "caption" (small, muted),
 //                "error"; muted = true is the same as "secondary"

@@ -135,6 +135,8 @@ QLineEdit[compact="true"] {
 }
 QLineEdit[compact="true"]:hover { background: @surfaceContainerHighest; border-color: transparent; }
 QLineEdit[compact="true"]:focus { background: @surfaceContainerHighest; border: 1px solid @primary; padding: 0px 8px; }
+QLineEdit[error="true"], QLineEdit[error="true"]:hover { border-color: @error; }
+QLineEdit[error="true"]:focus { border: 2px solid @error; padding: 16px 10px; }
 
 QTextEdit, QPlainTextEdit {
     background: @base; color: @onSurface; border: 1px solid @outlineVariant; border-radius: 12px;
@@ -182,9 +184,9 @@ QSlider::groove:vertical { width: 4px; border-radius: 2px; background: @secondar
 QSlider::sub-page:vertical { width: 4px; border-radius: 2px; background: @secondaryContainer; }
 QSlider::add-page:vertical { width: 4px; border-radius: 2px; background: @primary; }
 QSlider::handle:vertical { width: 20px; height: 20px; margin: 0px -8px; border-radius: 10px; background: @primary; }
-QSlider::handle:hover { background: @primaryHover; border: 3px solid @primary20; }
-QSlider::handle:horizontal:hover { margin: -11px -3px; }
-QSlider::handle:vertical:hover { margin: -3px -11px; }
+QSlider::handle:hover, QSlider::handle:focus { background: @primaryHover; border: 3px solid @primary20; }
+QSlider::handle:horizontal:hover, QSlider::handle:horizontal:focus { margin: -11px -3px; }
+QSlider::handle:vertical:hover, QSlider::handle:vertical:focus { margin: -3px -11px; }
 QSlider::sub-page:horizontal:disabled, QSlider::add-page:vertical:disabled, QSlider::handle:disabled { background: @disabledContent; }
 QSlider::groove:disabled, QSlider::add-page:horizontal:disabled, QSlider::sub-page:vertical:disabled { background: @disabledContainer; }
 
