@@ -1,0 +1,117 @@
+#include "ui/kit/StateView.h"
+#include "ui/kit/Buttons.h"
+#include "ui/kit/Glyph.h"
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+QLabel* stateLabel(QWidget* parent, const char* style)
+{
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignCenter);
+    l->setProperty("textStyle", QString::fromLatin1(style));
+    l->setMaximumWidth(480);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+}  // namespace
+
+StateView::StateView(QWidget* parent) : QWidget(parent)
+{
+    stack_ = new QStackedLayout(this);
+    stack_->setContentsMargins(0, 0, 0, 0);
+
+    contentHolder_ = new QWidget(this);
+    auto* holderLayout = new QVBoxLayout(contentHolder_);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+
+    spinner_ = new BusySpinner(36, this);
+    loadingText_ = stateLabel(this, "secondary");
+    loadingPage_ = makeStatePage(spinner_, loadingText_);
+
+    emptyText_ = stateLabel(this, "secondary");
+    emptyPage_ = makeStatePage(new GlyphLabel(QStringLiteral("inbox"), 48, Tone::outline, this), emptyText_);
+
+    errorText_ = stateLabel(this, "body");
+    retry_ = makeButton(ButtonKind::Tonal, QStringLiteral("重试"), QStringLiteral("refresh"), this);
+    connect(retry_, &QPushButton::clicked, this, &StateView::retryRequested);
+    errorPage_ = makeStatePage(new GlyphLabel(QStringLiteral("error_outline"), 48, Tone::error, this), errorText_, retry_);
+
+    stack_->addWidget(contentHolder_);
+    stack_->addWidget(loadingPage_);
+    stack_->addWidget(emptyPage_);
+    stack_->addWidget(errorPage_);
+    setState(State::Content);
+}
+
+QWidget* StateView::makeStatePage(QWidget* top, QLabel* text, QWidget* bottom)
+{
+    auto* page = new QWidget(this);
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(24, 24, 24, 24);
+    l->setSpacing(12);
+    l->addStretch(1);
+    top->setParent(page);
+    l->addWidget(top, 0, Qt::AlignHCenter);
+    text->setParent(page);
+    l->addWidget(text, 0, Qt::AlignHCenter);
+    if (bottom) {
+        bottom->setParent(page);
+        l->addSpacing(4);
+        l->addWidget(bottom, 0, Qt::AlignHCenter);
+    }
+    l->addStretch(1);
+    return page;
+}
+
+void StateView::setContent(QWidget* content)
+{
+    if (content == content_) return;
+    delete content_;
+    content_ = content;
+    if (content_) contentHolder_->layout()->addWidget(content_);
+}
+
+void StateView::setState(State state)
+{
+    state_ = state;
+    spinner_->setRunning(state == State::Loading);
+    QWidget* pages[] = {contentHolder_, loadingPage_, emptyPage_, errorPage_};
+    stack_->setCurrentWidget(pages[int(state)]);
+}
+
+void StateView::showContent() { setState(State::Content); }
+
+void StateView::showLoading(const QString& text)
+{
+    loadingText_->setText(text);
+    setState(State::Loading);
+}
+
+void StateView::showEmpty(const QString& text)
+{
+    emptyText_->setText(text);
+    setState(State::Empty);
+}
+
+void StateView::showError(const QString& text, bool retry)
+{
+    errorText_->setText(text);
+    retry_->setVisible(retry);
+    setState(State::Error);
+}
+
+QString StateView::stateText() const
+{
+    switch (state_) {
+    case State::Loading: return loadingText_->text();
+    case State::Empty: return emptyText_->text();
+    case State::Error: return errorText_->text();
+    case State::Content: break;
+    }
+    return QString();
+}
