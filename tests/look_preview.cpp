@@ -1,7 +1,20 @@
-// Renders a panel of standard widgets in every theme variant to PNG files, for
-// looking at the theme as a user would. Usage: look_preview [output folder]
+// Renders a panel of standard widgets and a panel of the tool kit's pieces in
+// every theme variant to PNG files, for looking at the theme as a user would.
+// Usage: look_preview [output folder]
 #include "core/AppTheme.h"
 #include "core/Resources.h"
+#include "ui/kit/Buttons.h"
+#include "ui/kit/Chip.h"
+#include "ui/kit/DropZone.h"
+#include "ui/kit/NumberField.h"
+#include "ui/kit/ResultArea.h"
+#include "ui/kit/ResultTable.h"
+#include "ui/kit/SegmentedChoice.h"
+#include "ui/kit/SliderRow.h"
+#include "ui/kit/Snackbar.h"
+#include "ui/kit/StateView.h"
+#include "ui/kit/Surfaces.h"
+#include "ui/kit/ValueRow.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +40,10 @@
 #include <QToolTip>
 #include <QAbstractItemView>
 #include <QVBoxLayout>
+#include <QTemporaryDir>
+#include <QFile>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -224,6 +240,331 @@ QImage menuImage()
     return menu.grab().toImage();
 }
 
+
+// ------------------------------------------------------------------ kit panel
+//
+// One card per piece of the tool kit. To show a new piece, add a section to
+// kitSections(): a title, the header it lives in, how many of the three
+// columns it spans and a function that builds its demo.
+
+struct KitSection {
+    QString title;
+    QString header;
+    int span;
+    std::function<QWidget*()> build;
+};
+
+QWidget* column(std::initializer_list<QWidget*> widgets, int spacing = 12)
+{
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(spacing);
+    for (QWidget* x : widgets) l->addWidget(x);
+    return w;
+}
+
+QWidget* row(std::initializer_list<QWidget*> widgets, int spacing = 12, bool stretch = true)
+{
+    auto* w = new QWidget;
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(spacing);
+    for (QWidget* x : widgets) l->addWidget(x);
+    if (stretch) l->addStretch(1);
+    return w;
+}
+
+// A folder with the sample files the drop zones show.
+QTemporaryDir& sampleFiles()
+{
+    static QTemporaryDir dir;
+    static bool made = false;
+    if (!made) {
+        made = true;
+        QFile f(dir.filePath(QStringLiteral("年度报告-2024.pdf")));
+        if (f.open(QIODevice::WriteOnly)) f.resize(12897485);  // sparse, 12.3 MB
+        QDir().mkpath(dir.filePath(QStringLiteral("照片")));
+    }
+    return dir;
+}
+
+QWidget* buttonsDemo()
+{
+    auto* busy = new SpinnerButton(ButtonKind::Filled, QStringLiteral("处理中"), QStringLiteral("play_arrow"));
+    busy->setSpinning(true);
+    auto* busyTonal = new SpinnerButton(ButtonKind::Tonal, QStringLiteral("刷新"), QStringLiteral("refresh"));
+    busyTonal->setSpinning(true);
+    QPushButton* off = makeButton(ButtonKind::Filled, QStringLiteral("不可用"), QStringLiteral("block"));
+    off->setEnabled(false);
+    QPushButton* offOutlined = makeButton(ButtonKind::Outlined, QStringLiteral("不可用"));
+    offOutlined->setEnabled(false);
+    QToolButton* copy = makeIconButton(QStringLiteral("content_copy"), QStringLiteral("复制"), nullptr);
+    return column({
+        row({makeButton(ButtonKind::Filled, QStringLiteral("格式化"), QStringLiteral("format_align_left")),
+             makeButton(ButtonKind::Tonal, QStringLiteral("压缩"), QStringLiteral("compress")),
+             makeButton(ButtonKind::Outlined, QStringLiteral("校验"), QStringLiteral("check_circle")),
+             makeButton(ButtonKind::Text, QStringLiteral("清空")),
+             makeButton(ButtonKind::Danger, QStringLiteral("删除"), QStringLiteral("delete"))}),
+        row({busy, busyTonal, off, offOutlined}),
+        row({copy, makeIconButton(QStringLiteral("delete_outline"), QStringLiteral("清空"), nullptr),
+             makeIconButton(QStringLiteral("refresh"), QStringLiteral("刷新"), nullptr),
+             makeIconButton(QStringLiteral("settings"), QStringLiteral("设置"), nullptr)},
+            4),
+    });
+}
+
+QWidget* spinnerDemo()
+{
+    QList<QWidget*> spinners;
+    for (int size : {16, 24, 36, 48}) {
+        auto* s = new BusySpinner(size);
+        s->setRunning(true);
+        spinners << s;
+    }
+    return row({spinners[0], spinners[1], spinners[2], spinners[3]}, 24);
+}
+
+QWidget* segmentedDemo()
+{
+    auto* base = new SegmentedChoice({QStringLiteral("二进制"), QStringLiteral("十进制"), QStringLiteral("十六进制")});
+    base->setCurrentIndex(1);
+    auto* hash = new SegmentedChoice({QStringLiteral("MD5"), QStringLiteral("SHA-1"), QStringLiteral("SHA-256"), QStringLiteral("SHA-512")});
+    hash->setCurrentIndex(2);
+    hash->setObjectName(QStringLiteral("focusedSegments"));
+    auto* off = new SegmentedChoice({QStringLiteral("网格"), QStringLiteral("列表")});
+    off->setEnabled(false);
+    return column({row({base}), row({hash}), row({off})});
+}
+
+QWidget* numberDemo()
+{
+    auto labelled = [](const QString& text, QWidget* field) {
+        auto* w = new QWidget;
+        auto* l = new QVBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(6);
+        auto* caption = new QLabel(text);
+        caption->setProperty("textStyle", QStringLiteral("caption"));
+        l->addWidget(caption);
+        l->addWidget(field);
+        return w;
+    };
+    auto* height = new NumberField;
+    height->setRange(50, 250);
+    height->setText(QStringLiteral("172.5"));
+    auto* weight = new NumberField;
+    weight->setText(QStringLiteral("六十"));
+    auto* age = new NumberField;
+    age->setDecimals(0);
+    age->setPlaceholderText(QStringLiteral("0 – 150"));
+    return column({labelled(QStringLiteral("身高 (cm)"), height), labelled(QStringLiteral("体重 (kg) · 错误状态"), weight),
+                   labelled(QStringLiteral("年龄"), age)});
+}
+
+QWidget* sliderDemo()
+{
+    auto* opacity = new SliderRow(QStringLiteral("不透明度"));
+    opacity->setSuffix(QStringLiteral(" %"));
+    opacity->setValue(85);
+    auto* scale = new SliderRow(QStringLiteral("缩放"));
+    scale->setRange(0.5, 3, 0.1);
+    scale->setSuffix(QStringLiteral(" 倍"));
+    scale->setValue(1.5);
+    auto* length = new SliderRow(QStringLiteral("密码长度"));
+    length->setRange(4, 64);
+    length->setValue(16);
+    return column({opacity, scale, length}, 8);
+}
+
+QWidget* valueDemo()
+{
+    auto* hash = new ValueRow(QStringLiteral("SHA-256"),
+                              QStringLiteral("9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08"));
+    hash->setMonospace(true);
+    auto* ip = new ValueRow(QStringLiteral("IP 地址"), QStringLiteral("127.0.0.1"));
+    auto* city = new ValueRow(QStringLiteral("城市"));
+    auto* box = column({ip, new Divider(Qt::Horizontal), hash, new Divider(Qt::Horizontal), city}, 4);
+    return box;
+}
+
+QWidget* dropDemo()
+{
+    auto* empty = new DropZone;
+    empty->setNameFilters({QStringLiteral("文档 (*.pdf *.docx)")});
+    auto* chosen = new DropZone;
+    chosen->chooseFile(sampleFiles().filePath(QStringLiteral("年度报告-2024.pdf")));
+    auto* refused = new DropZone;
+    refused->chooseFile(sampleFiles().filePath(QStringLiteral("照片")));  // a folder: refused
+    for (DropZone* z : {empty, chosen, refused}) z->setMinimumHeight(150);
+    auto* w = row({empty, chosen, refused}, 12, false);
+    return w;
+}
+
+QWidget* stateDemo()
+{
+    auto make = [](int which) {
+        auto* v = new StateView;
+        v->setMinimumHeight(190);
+        if (which == 0) v->showLoading(QStringLiteral("正在获取数据..."));
+        if (which == 1) v->showEmpty(QStringLiteral("没有找到匹配的结果"));
+        if (which == 2) v->showError(QStringLiteral("请求异常: 连接超时"));
+        auto* card = new QFrame;
+        card->setProperty("surface", QStringLiteral("panel"));
+        auto* l = new QVBoxLayout(card);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(v);
+        return static_cast<QWidget*>(card);
+    };
+    return row({make(0), make(1), make(2)}, 12, false);
+}
+
+QWidget* tableDemo()
+{
+    auto* table = new ResultTable;
+    table->setColumns({QStringLiteral("排名"), QStringLiteral("影片"), QStringLiteral("票房 (万)"), QStringLiteral("占比")});
+    table->setRows({{QStringLiteral("1"), QStringLiteral("流浪星球"), QStringLiteral("12,845"), QStringLiteral("41.2%")},
+                    {QStringLiteral("2"), QStringLiteral("长河落日"), QStringLiteral("8,310"), QStringLiteral("26.6%")},
+                    {QStringLiteral("3"), QStringLiteral("山海之间"), QStringLiteral("4,902"), QStringLiteral("15.7%")},
+                    {QStringLiteral("4"), QStringLiteral("夜航"), QStringLiteral("2,177"), QStringLiteral("7.0%")},
+                    {QStringLiteral("5"), QStringLiteral("归途"), QStringLiteral("986"), QStringLiteral("3.2%")}});
+    table->setFixedHeight(36 * 5 + 44);
+    table->selectRow(1);
+    return table;
+}
+
+QWidget* chipDemo()
+{
+    auto* on = new Chip(QStringLiteral("star"), QStringLiteral("收藏"));
+    on->setCheckable(true);
+    on->setChecked(true);
+    return row({new Chip(QStringLiteral("history"), QStringLiteral("JSON 格式化")), new Chip(QStringLiteral("tag"), QStringLiteral("开发")),
+                on, new Chip({}, QStringLiteral("离线"))},
+               8);
+}
+
+QWidget* cardDemo()
+{
+    auto* inner = new CardBox;
+    auto* l = new QVBoxLayout(inner);
+    l->setContentsMargins(16, 12, 16, 12);
+    auto* title = new QLabel(QStringLiteral("CardBox"));
+    title->setProperty("textStyle", QStringLiteral("subtitle"));
+    auto* body = new QLabel(QStringLiteral("圆角卡片，卡片色加细描边；下方是 Divider。"));
+    body->setProperty("textStyle", QStringLiteral("secondary"));
+    body->setWordWrap(true);
+    l->addWidget(title);
+    l->addWidget(body);
+    return column({inner, new Divider(Qt::Horizontal)});
+}
+
+QWidget* resultAreaDemo()
+{
+    auto* ok = new ResultArea;
+    ok->showResult(QStringLiteral("{\n  \"name\": \"Tovik Box\",\n  \"tools\": 60\n}"));
+    ok->setFixedHeight(104);
+    auto* bad = new ResultArea;
+    bad->showError(QStringLiteral("格式化失败: 第 3 行第 6 列: 键名后缺少 ':'"));
+    bad->setFixedHeight(72);
+    return column({ok, bad});
+}
+
+QWidget* copyDemo()
+{
+    auto* text = new QLabel(QStringLiteral("copyWithNotice(anchor, text)：文本进入剪贴板，窗口底部提示“已复制”一秒。"));
+    text->setWordWrap(true);
+    text->setProperty("textStyle", QStringLiteral("secondary"));
+    QToolButton* copy = makeIconButton(QStringLiteral("content_copy"), QStringLiteral("复制结果"), nullptr);
+    copy->setObjectName(QStringLiteral("copyDemo"));
+    return column({text, row({copy, makeButton(ButtonKind::Tonal, QStringLiteral("复制全部"), QStringLiteral("content_copy"))})});
+}
+
+QList<KitSection> kitSections()
+{
+    return {
+        {QStringLiteral("按钮"), QStringLiteral("ui/kit/Buttons.h · makeButton / SpinnerButton / makeIconButton"), 2, buttonsDemo},
+        {QStringLiteral("分段选择"), QStringLiteral("ui/kit/SegmentedChoice.h"), 1, segmentedDemo},
+        {QStringLiteral("数字输入"), QStringLiteral("ui/kit/NumberField.h"), 1, numberDemo},
+        {QStringLiteral("滑块行"), QStringLiteral("ui/kit/SliderRow.h"), 1, sliderDemo},
+        {QStringLiteral("可复制的值"), QStringLiteral("ui/kit/ValueRow.h"), 1, valueDemo},
+        {QStringLiteral("拖放文件"), QStringLiteral("ui/kit/DropZone.h"), 3, dropDemo},
+        {QStringLiteral("状态视图"), QStringLiteral("ui/kit/StateView.h"), 2, stateDemo},
+        {QStringLiteral("结果区"), QStringLiteral("ui/kit/ResultArea.h"), 1, resultAreaDemo},
+        {QStringLiteral("结果表格"), QStringLiteral("ui/kit/ResultTable.h"), 2, tableDemo},
+        {QStringLiteral("复制操作"), QStringLiteral("ui/kit/Snackbar.h · copyWithNotice"), 1, copyDemo},
+        {QStringLiteral("加载指示"), QStringLiteral("ui/kit/Buttons.h · BusySpinner"), 1, spinnerDemo},
+        {QStringLiteral("纸片"), QStringLiteral("ui/kit/Chip.h"), 1, chipDemo},
+        {QStringLiteral("卡片与分隔线"), QStringLiteral("ui/kit/Surfaces.h"), 1, cardDemo},
+    };
+}
+
+QWidget* kitCard(const KitSection& section)
+{
+    auto* card = new CardBox;
+    auto* l = new QVBoxLayout(card);
+    l->setContentsMargins(20, 16, 20, 20);
+    l->setSpacing(4);
+    l->addWidget(label(section.title, "subtitle"));
+    l->addWidget(label(section.header, "caption"));
+    l->addSpacing(12);
+    l->addWidget(section.build());
+    l->addStretch(1);
+    return card;
+}
+
+constexpr int kPanelWidth = 1320;
+
+// The sections in a three-column grid, in order; a section that does not fit
+// in what is left of a row starts the next one.
+QWidget* buildKitPanel()
+{
+    constexpr int kColumns = 3;
+    auto* page = new QWidget;
+    page->setAttribute(Qt::WA_StyledBackground, true);
+    page->setProperty("surface", QStringLiteral("page"));
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(24, 24, 24, 24);
+    grid->setSpacing(16);
+    int r = 0;
+    int c = 0;
+    for (const KitSection& section : kitSections()) {
+        const int span = std::clamp(section.span, 1, kColumns);
+        if (c + span > kColumns) {
+            ++r;
+            c = 0;
+        }
+        grid->addWidget(kitCard(section), r, c, 1, span);
+        c += span;
+    }
+    // Equal columns, whatever the widest piece would like.
+    for (int i = 0; i < kColumns; ++i) {
+        grid->setColumnStretch(i, 1);
+        grid->setColumnMinimumWidth(i, (kPanelWidth - 48 - 16 * (kColumns - 1)) / kColumns);
+    }
+    return page;
+}
+
+QImage kitImage()
+{
+    QWidget* panel = buildKitPanel();
+    panel->resize(kPanelWidth, 100);
+    const int h = panel->heightForWidth(kPanelWidth);
+    panel->resize(kPanelWidth, h > 0 ? h : panel->sizeHint().height());
+    panel->show();
+    QApplication::setActiveWindow(panel);
+    QApplication::processEvents();
+    // Keyboard focus on two pieces, to show the focus rings.
+    if (auto* w = panel->findChild<QWidget*>(QStringLiteral("focusedSegments"))) w->setFocus(Qt::TabFocusReason);
+    // The copy action's notice at the bottom of the window.
+    copyWithNotice(panel, QStringLiteral("示例"));
+    // Skip the notice's fade-in: show it as it looks once in.
+    if (auto* notice = panel->findChild<QLabel*>(QStringLiteral("tovikSnackbar"))) notice->setGraphicsEffect(nullptr);
+    QApplication::processEvents();
+    const QImage shot = panel->grab().toImage();
+    delete panel;
+    return shot;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -272,6 +613,9 @@ int main(int argc, char** argv)
             shot.save(file);
             std::printf("%s\n", qPrintable(file));
             delete panel;
+            const QString kitFile = QStringLiteral("%1/kit-%2-%3.png").arg(outDir).arg(seed & 0xFFFFFF, 6, 16, QChar(u'0')).arg(QLatin1String(v.name));
+            kitImage().save(kitFile);
+            std::printf("%s\n", qPrintable(kitFile));
         }
     }
     return 0;
