@@ -40,6 +40,7 @@
 #include <QToolTip>
 #include <QAbstractItemView>
 #include <QVBoxLayout>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QFile>
 #include <cstdio>
@@ -553,8 +554,13 @@ QImage kitImage()
     panel->show();
     QApplication::setActiveWindow(panel);
     QApplication::processEvents();
-    // Keyboard focus on two pieces, to show the focus rings.
-    if (auto* w = panel->findChild<QWidget*>(QStringLiteral("focusedSegments"))) w->setFocus(Qt::TabFocusReason);
+    // Keyboard focus on one piece, to show the focus ring (drawn while the
+    // user works with the keyboard: a key press says so).
+    if (auto* w = panel->findChild<QWidget*>(QStringLiteral("focusedSegments"))) {
+        w->setFocus(Qt::TabFocusReason);
+        QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+        QApplication::sendEvent(w, &shift);
+    }
     // The copy action's notice at the bottom of the window.
     copyWithNotice(panel, QStringLiteral("示例"));
     // Skip the notice's fade-in: show it as it looks once in.

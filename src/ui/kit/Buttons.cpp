@@ -5,7 +5,6 @@
 #include "ui/kit/Glyph.h"
 #include "ui/kit/KitPaint.h"
 #include <QEvent>
-#include <QFocusEvent>
 #include <QPainter>
 #include <QToolButton>
 #include <QVariantAnimation>
@@ -85,9 +84,7 @@ protected:
     void paintEvent(QPaintEvent* e) override
     {
         QToolButton::paintEvent(e);
-        // Focus comes by Tab only (see makeIconButton), so a focused button
-        // always shows where the keyboard is.
-        if (hasFocus()) {
+        if (KitPaint::showsFocus(this)) {
             QPainter p(this);
             KitPaint::drawFocusRing(p, rect(), std::min(width(), height()) / 2.0, AppThemes::current().primary);
         }
@@ -222,22 +219,10 @@ void SpinnerButton::changeEvent(QEvent* e)
     if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange) refresh();
 }
 
-void SpinnerButton::focusInEvent(QFocusEvent* e)
-{
-    keyboardFocus_ = KitPaint::isKeyboardFocus(e->reason());
-    QPushButton::focusInEvent(e);
-}
-
-void SpinnerButton::focusOutEvent(QFocusEvent* e)
-{
-    keyboardFocus_ = false;
-    QPushButton::focusOutEvent(e);
-}
-
 void SpinnerButton::paintEvent(QPaintEvent* e)
 {
     QPushButton::paintEvent(e);
-    if (!keyboardFocus_ || !hasFocus()) return;
+    if (!KitPaint::showsFocus(this)) return;
     const AppTheme& t = AppThemes::current();
     QPainter p(this);
     const qreal radius = std::min<qreal>(20, height() / 2.0);

@@ -73,8 +73,6 @@ public:
 protected:
     void changeEvent(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     void refresh();
@@ -82,5 +80,4 @@ private:
     QString glyph_;
     QVariantAnimation* spin_ = nullptr;  // created on first use
     bool spinning_ = false;
-    bool keyboardFocus_ = false;
 };

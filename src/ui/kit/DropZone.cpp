@@ -177,20 +177,6 @@ void DropZone::keyPressEvent(QKeyEvent* e)
 void DropZone::enterEvent(QEnterEvent*) { hover_->setHovered(true); }
 void DropZone::leaveEvent(QEvent*) { hover_->setHovered(false); }
 
-void DropZone::focusInEvent(QFocusEvent* e)
-{
-    keyboardFocus_ = KitPaint::isKeyboardFocus(e->reason());
-    QWidget::focusInEvent(e);
-    update();
-}
-
-void DropZone::focusOutEvent(QFocusEvent* e)
-{
-    keyboardFocus_ = false;
-    QWidget::focusOutEvent(e);
-    update();
-}
-
 void DropZone::paintEvent(QPaintEvent*)
 {
     const AppTheme& t = AppThemes::current();
@@ -217,7 +203,7 @@ void DropZone::paintEvent(QPaintEvent*)
     p.setPen(dash);
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(box, kRadius, kRadius);
-    if (keyboardFocus_ && hasFocus()) KitPaint::drawFocusRing(p, QRectF(rect()).adjusted(3, 3, -3, -3), kRadius - 3, t.primary);
+    if (KitPaint::showsFocus(this)) KitPaint::drawFocusRing(p, QRectF(rect()).adjusted(3, 3, -3, -3), kRadius - 3, t.primary);
 
     // Content: glyph, main line, second line, centred as one block.
     const bool chosen = !path_.isEmpty();

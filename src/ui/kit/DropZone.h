@@ -50,8 +50,6 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     void pick();
@@ -65,5 +63,4 @@ private:
     QString error_;
     HoverFade* hover_;
     bool dragging_ = false;
-    bool keyboardFocus_ = false;
 };

@@ -1,13 +1,51 @@
 #include "ui/kit/KitPaint.h"
+#include <QApplication>
+#include <QEvent>
 #include <QPainter>
+#include <QWidget>
 #include <QPen>
 #include <cmath>
 
 namespace KitPaint {
 
-bool isKeyboardFocus(Qt::FocusReason reason)
+namespace {
+bool g_keyboard = false;
+
+// Watches the whole application's input to tell keyboard from pointer use.
+class InputWatcher : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress: setKeyboard(true); break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin: setKeyboard(false); break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    static void setKeyboard(bool on)
+    {
+        if (on == g_keyboard) return;
+        g_keyboard = on;
+        if (QWidget* w = QApplication::focusWidget()) w->update();
+    }
+};
+}  // namespace
+
+bool showsFocus(const QWidget* widget)
 {
-    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    static InputWatcher* watcher = [] {
+        auto* w = new InputWatcher;
+        w->setParent(qApp);
+        qApp->installEventFilter(w);
+        return w;
+    }();
+    Q_UNUSED(watcher);
+    return widget->hasFocus() && g_keyboard;
 }
 
 void drawFocusRing(QPainter& p, const QRectF& rect, qreal radius, const QColor& color)

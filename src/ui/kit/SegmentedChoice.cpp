@@ -2,7 +2,6 @@
 #include "core/AppTheme.h"
 #include "core/Icons.h"
 #include "ui/kit/KitPaint.h"
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -161,7 +160,7 @@ void SegmentedChoice::paintEvent(QPaintEvent*)
 
     // The chosen segment is already filled, so a ring round the whole row says
     // where the keyboard is.
-    if (keyboardFocus_ && hasFocus()) KitPaint::drawFocusRing(p, QRectF(rect()), radius, t.primary);
+    if (KitPaint::showsFocus(this)) KitPaint::drawFocusRing(p, QRectF(rect()), radius, t.primary);
 }
 
 void SegmentedChoice::keyPressEvent(QKeyEvent* e)
@@ -179,7 +178,6 @@ void SegmentedChoice::keyPressEvent(QKeyEvent* e)
     default: return QWidget::keyPressEvent(e);
     }
     // Stops at the ends instead of wrapping, so holding a key cannot overshoot.
-    keyboardFocus_ = true;
     setCurrentIndex(std::clamp(next, 0, int(options_.size()) - 1));
     update();
     e->accept();
@@ -215,20 +213,6 @@ void SegmentedChoice::mouseMoveEvent(QMouseEvent* e)
 void SegmentedChoice::leaveEvent(QEvent*)
 {
     hovered_ = -1;
-    update();
-}
-
-void SegmentedChoice::focusInEvent(QFocusEvent* e)
-{
-    keyboardFocus_ = KitPaint::isKeyboardFocus(e->reason());
-    QWidget::focusInEvent(e);
-    update();
-}
-
-void SegmentedChoice::focusOutEvent(QFocusEvent* e)
-{
-    keyboardFocus_ = false;
-    QWidget::focusOutEvent(e);
     update();
 }
 

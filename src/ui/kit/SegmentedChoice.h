@@ -34,8 +34,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent*) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:
@@ -48,5 +46,4 @@ private:
     int current_ = -1;
     int hovered_ = -1;
     int pressed_ = -1;
-    bool keyboardFocus_ = false;
 };
