@@ -379,19 +379,20 @@ private slots:
         QFETCH(double, set);
         QFETCH(double, value);
         QFETCH(QString, text);
-        SliderRow row(QStringLiteral("缩放"));
-        row.setRange(min, max, step);
-        row.setSuffix(suffix);
-        row.setValue(set);
-        QCOMPARE(row.value(), value);
-        QCOMPARE(row.valueText(), text);
-        QSignalSpy spy(&row, &SliderRow::valueChanged);
-        row.show();
-        row.slider()->setFocus();
-        QTest::keyClick(row.slider(), Qt::Key_Home);
-        QCOMPARE(row.value(), min);
-        QTest::keyClick(row.slider(), Qt::Key_Right);
-        QCOMPARE(row.value(), std::round((min + step) * 1e6) / 1e6);
+        QWidget window;
+        auto* row = new SliderRow(QStringLiteral("缩放"), &window);
+        window.show();
+        row->setRange(min, max, step);
+        row->setSuffix(suffix);
+        row->setValue(set);
+        QCOMPARE(row->value(), value);
+        QCOMPARE(row->valueText(), text);
+        QSignalSpy spy(row, &SliderRow::valueChanged);
+        row->slider()->setFocus();
+        QTest::keyClick(row->slider(), Qt::Key_Home);
+        QCOMPARE(row->value(), min);
+        QTest::keyClick(row->slider(), Qt::Key_Right);
+        QCOMPARE(row->value(), std::round((min + step) * 1e6) / 1e6);
         QCOMPARE(spy.count(), 2);
     }
 
@@ -515,35 +516,37 @@ private slots:
 
     void stateViewStates()
     {
-        StateView view;
+        QWidget window;
+        window.resize(400, 300);
+        auto* view = new StateView(&window);
         auto* content = new QLabel(QStringLiteral("内容"));
-        view.setContent(content);
-        view.resize(400, 300);
-        view.show();
+        view->setContent(content);
+        view->resize(400, 300);
+        window.show();
         QVERIFY(content->isVisible());
-        auto* spinner = view.findChild<BusySpinner*>();
+        auto* spinner = view->findChild<BusySpinner*>();
         QVERIFY(spinner);
 
-        view.showLoading();
-        QCOMPARE(view.state(), StateView::State::Loading);
-        QCOMPARE(view.stateText(), QStringLiteral("加载中..."));
+        view->showLoading();
+        QCOMPARE(view->state(), StateView::State::Loading);
+        QCOMPARE(view->stateText(), QStringLiteral("加载中..."));
         QVERIFY(!content->isVisible());
         QVERIFY(spinner->isAnimating());
 
-        QSignalSpy retry(&view, &StateView::retryRequested);
-        view.showError(QStringLiteral("请求异常: 连接超时"));
+        QSignalSpy retry(view, &StateView::retryRequested);
+        view->showError(QStringLiteral("请求异常: 连接超时"));
         QVERIFY(!spinner->isRunning());
-        QVERIFY(view.retryButton()->isVisible());
-        QTest::mouseClick(view.retryButton(), Qt::LeftButton);
+        QVERIFY(view->retryButton()->isVisible());
+        QTest::mouseClick(view->retryButton(), Qt::LeftButton);
         QCOMPARE(retry.count(), 1);
-        view.showError(QStringLiteral("未配置"), false);
-        QVERIFY(!view.retryButton()->isVisible());
+        view->showError(QStringLiteral("未配置"), false);
+        QVERIFY(!view->retryButton()->isVisible());
 
-        view.showEmpty(QStringLiteral("没有找到结果"));
-        QCOMPARE(view.stateText(), QStringLiteral("没有找到结果"));
-        view.showContent();
+        view->showEmpty(QStringLiteral("没有找到结果"));
+        QCOMPARE(view->stateText(), QStringLiteral("没有找到结果"));
+        view->showContent();
         QVERIFY(content->isVisible());
-        QVERIFY(view.stateText().isEmpty());
+        QVERIFY(view->stateText().isEmpty());
     }
 
     // ----------------------------------------------------------- result table

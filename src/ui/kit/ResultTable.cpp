@@ -300,11 +300,13 @@ void ResultTable::mouseMoveEvent(QMouseEvent* e)
     QTableView::mouseMoveEvent(e);
 }
 
-void ResultTable::leaveEvent(QEvent* e)
+bool ResultTable::viewportEvent(QEvent* e)
 {
-    hoveredRow_ = -1;
-    viewport()->update();
-    QTableView::leaveEvent(e);
+    if (e->type() == QEvent::Leave && hoveredRow_ >= 0) {
+        hoveredRow_ = -1;
+        viewport()->update();
+    }
+    return QTableView::viewportEvent(e);
 }
 
 int ResultTable::rowCount() const { return proxy_->rowCount(); }

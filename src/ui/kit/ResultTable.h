@@ -45,7 +45,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
-    void leaveEvent(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 
 private:
     QList<int> selectedViewRows() const;
