@@ -558,8 +558,12 @@ QImage kitImage()
     // user works with the keyboard: a key press says so).
     if (auto* w = panel->findChild<QWidget*>(QStringLiteral("focusedSegments"))) {
         w->setFocus(Qt::TabFocusReason);
-        QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
-        QApplication::sendEvent(w, &shift);
+        // Pressed and released, or the application would think Shift is held
+        // down and later selections in item views would extend instead.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
     }
     // The copy action's notice at the bottom of the window.
     copyWithNotice(panel, QStringLiteral("示例"));
