@@ -4,8 +4,12 @@
 #include "core/AppTheme.h"
 #include "core/Resources.h"
 #include "ui/kit/Buttons.h"
+#include "ui/kit/PageBar.h"
+#include "ui/kit/ResultPanel.h"
+#include "ui/kit/TwoPaneLayout.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/DropZone.h"
+#include "ui/kit/Glyph.h"
 #include "ui/kit/NumberField.h"
 #include "ui/kit/ResultArea.h"
 #include "ui/kit/ResultTable.h"
@@ -480,6 +484,51 @@ QWidget* copyDemo()
     return column({text, row({copy, makeButton(ButtonKind::Tonal, QStringLiteral("复制全部"), QStringLiteral("content_copy"))})});
 }
 
+QWidget* resultPanelDemo()
+{
+    auto* ok = new ResultPanel;
+    ok->setResult(QStringLiteral("{\n  \"name\": \"Tovik Box\",\n  \"tools\": 60\n}"));
+    ok->setFixedHeight(150);
+    auto* bad = new ResultPanel;
+    bad->setError(QStringLiteral("格式化失败: 第 3 行第 6 列: 键名后缺少 ':'"));
+    bad->setFixedHeight(100);
+    return column({ok, bad});
+}
+
+QWidget* twoPaneDemo()
+{
+    auto* frame = new TwoPaneLayout;
+    auto* input = new QPlainTextEdit(QStringLiteral("Hello, 世界"));
+    input->setFont(monospaceFont());
+    frame->setInput(input);
+    frame->actions()->addWidget(makeButton(ButtonKind::Filled, QStringLiteral("编码"), QStringLiteral("lock")));
+    frame->actions()->addWidget(makeButton(ButtonKind::Tonal, QStringLiteral("解码"), QStringLiteral("lock_open")));
+    frame->actions()->addStretch(1);
+    auto* result = new ResultPanel;
+    result->setResult(QStringLiteral("SGVsbG8sIOS4lueVjA=="));
+    frame->setResult(result);
+    frame->setFixedHeight(260);
+    return frame;
+}
+
+QWidget* pageBarDemo()
+{
+    auto* tool = new PageBar;
+    tool->setTitle(QStringLiteral("JSON 格式化"));
+    tool->addAction(new GlyphLabel(QStringLiteral("bolt"), 20, Tone::amber));
+    auto* search = new PageBar(nullptr, 60);
+    auto* field = new QLineEdit;
+    field->setPlaceholderText(QStringLiteral("搜索工具..."));
+    field->setProperty("variant", QStringLiteral("search"));
+    addSearchGlyph(field);
+    search->setCenterWidget(field);
+    auto* shell = new PageBar;
+    shell->setLeading(QStringLiteral("menu"), QStringLiteral("菜单"));
+    shell->setTitle(QStringLiteral("工具箱"));
+    shell->addAction(makeIconButton(QStringLiteral("search"), QStringLiteral("搜索"), nullptr, 44, 24));
+    return column({tool, search, shell}, 8);
+}
+
 QList<KitSection> kitSections()
 {
     return {
@@ -490,6 +539,9 @@ QList<KitSection> kitSections()
         {QStringLiteral("可复制的值"), QStringLiteral("ui/kit/ValueRow.h"), 1, valueDemo},
         {QStringLiteral("拖放文件"), QStringLiteral("ui/kit/DropZone.h"), 3, dropDemo},
         {QStringLiteral("状态视图"), QStringLiteral("ui/kit/StateView.h"), 2, stateDemo},
+        {QStringLiteral("双栏布局"), QStringLiteral("ui/kit/TwoPaneLayout.h · 输入、操作行、结果"), 2, twoPaneDemo},
+        {QStringLiteral("结果面板"), QStringLiteral("ui/kit/ResultPanel.h"), 1, resultPanelDemo},
+        {QStringLiteral("页面标题栏"), QStringLiteral("ui/kit/PageBar.h"), 2, pageBarDemo},
         {QStringLiteral("结果区"), QStringLiteral("ui/kit/ResultArea.h"), 1, resultAreaDemo},
         {QStringLiteral("结果表格"), QStringLiteral("ui/kit/ResultTable.h"), 2, tableDemo},
         {QStringLiteral("复制操作"), QStringLiteral("ui/kit/Snackbar.h · copyWithNotice"), 1, copyDemo},

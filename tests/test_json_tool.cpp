@@ -2,7 +2,8 @@
 #include "controller/SettingsController.h"
 #include "tools/ToolBuilders.h"
 #include "tools/json_formatter.h"
-#include "ui/kit/ResultArea.h"
+#include "ui/kit/ResultPanel.h"
+#include "ui/kit/WorkerRunner.h"
 #include "ui/kit/Snackbar.h"
 #include <QApplication>
 #include <QClipboard>
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -100,7 +102,7 @@ private slots:
             press(b);
             QVERIFY(!tool->isBusy());
             QVERIFY(b->isEnabled());
-            QTest::qWait(30);
+            QCoreApplication::processEvents();
             QCOMPARE(tool->output(), QStringLiteral("✓ JSON 格式正确"));
         }
     }
@@ -135,14 +137,16 @@ private slots:
 
     void closingWhileBusyDropsTheResult()
     {
-        QPointer<ResultArea> area = tool->resultArea();
+        QPointer<ResultPanel> area = tool->resultArea();
         tool->inputEditor()->setPlainText(QStringLiteral("[") + QString(200000, u'1') + QStringLiteral("]"));
         press(tool->formatButton());
         QVERIFY(tool->isBusy());
         delete tool;
         tool = nullptr;
         QVERIFY(area.isNull());
-        QTest::qWait(300);  // the worker finishes; nothing is delivered to the deleted screen
+        // The worker finishes; nothing is delivered to the deleted screen.
+        QVERIFY(Kit::threadPool().waitForDone(20000));
+        QCoreApplication::processEvents();
         tool = new JsonFormatterTool;
     }
 
@@ -173,13 +177,13 @@ private slots:
         clock.start();
         timer.start(5);
         QTRY_VERIFY_WITH_TIMEOUT(!tool->isBusy(), 60000);
-        QTest::qWait(50);  // the first paint of the result
+        tool->repaint();  // the first paint of the result
         timer.stop();
         QVERIFY2(longestGap < 1000, qPrintable(QStringLiteral("UI thread stalled %1 ms").arg(longestGap)));
         QVERIFY(ticks > 3);
         QVERIFY(tool->output().size() > doc.size());
         QVERIFY(tool->output().startsWith(QStringLiteral("[\n  {\n    \"id\": 0,\n    \"name\": \"名字 0\",")));
-        const QString shown = tool->resultArea()->text();
+        const QString shown = tool->resultArea()->view()->toPlainText();
         QVERIFY(shown.size() < 300 * 1024);
         QVERIFY(tool->output().startsWith(shown.left(shown.lastIndexOf(u'\n', shown.lastIndexOf(u'…')))));
         QVERIFY(shown.endsWith(QStringLiteral("这里只显示开头部分；点“复制结果”可复制全部内容）")));
@@ -190,9 +194,9 @@ private slots:
     void previewCutsLongLines()
     {
         const QString oneLine = QStringLiteral("[") + QString(50000, u'7') + QStringLiteral("]");
-        const QString preview = JsonFormatterTool::previewOf(oneLine);
+        const QString preview = ResultPanel::previewOf(oneLine);
         QVERIFY(preview.startsWith(QStringLiteral("[") + QString(19999, u'7') + QStringLiteral(" …\n…（结果共 50,002 个字符")));
-        QCOMPARE(JsonFormatterTool::previewOf(QStringLiteral("short\ntext")), QStringLiteral("short\ntext"));
+        QCOMPARE(ResultPanel::previewOf(QStringLiteral("short\ntext")), QStringLiteral("short\ntext"));
     }
 };
 

@@ -5,9 +5,9 @@
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
-class ResultArea;
-class WorkerRunner;
+class ResultPanel;
 class SpinnerButton;
+class WorkerRunner;
 
 // The JSON formatter screen: the user pastes a document and pretty-prints,
 // compresses or validates it. Parsing and printing run in a background worker;
@@ -22,41 +22,24 @@ public:
     static constexpr std::size_t kMaxOutputBytes = std::size_t(64) << 20;
 
     QPlainTextEdit* inputEditor() const { return input_; }
-    ResultArea* resultArea() const { return result_; }
+    ResultPanel* resultArea() const { return result_; }
     QPushButton* formatButton() const;
-    QPushButton* compressButton() const { return compressButton_; }
-    QPushButton* validateButton() const { return validateButton_; }
-    QToolButton* copyButton() const { return copyButton_; }
-    QToolButton* clearButton() const { return clearButton_; }
-    QString output() const { return output_; }
-    bool isError() const { return error_; }
-    bool isBusy() const { return busy_; }
-
-    // What the result area shows of a result: all of it, or for a very large
-    // result its beginning (long lines cut) and a note that copying gives all.
-    static QString previewOf(const QString& text);
+    QPushButton* compressButton() const;
+    QPushButton* validateButton() const;
+    QToolButton* copyButton() const;
+    QToolButton* clearButton() const;
+    QString output() const;
+    bool isError() const;
+    bool isBusy() const;
 
 private:
     enum class Operation { Format, Compress, Validate };
-    void format();
-    void compress();
-    void validate();
     void start(Operation operation);
-    void copyResult();
-    void clear();
-    void setOutput(const QString& text, bool error);
-    void setBusy(bool busy);
-    void updateControls();
 
     QPlainTextEdit* input_;
-    ResultArea* result_;
+    ResultPanel* result_;
     SpinnerButton* formatButton_;
-    QPushButton* compressButton_;
-    QPushButton* validateButton_;
-    QToolButton* copyButton_;
-    QToolButton* clearButton_;
+    SpinnerButton* compressButton_;
+    SpinnerButton* validateButton_;
     WorkerRunner* runner_;
-    QString output_;
-    bool error_ = false;
-    bool busy_ = false;
 };

@@ -94,38 +94,39 @@ ResultPanel::ResultPanel(const QString& placeholder, QWidget* parent) : QWidget(
         clear();
         emit cleared();
     });
-    show(QString(), false);
+    display(QString(), false);
 }
 
 void ResultPanel::setResult(const ResultText& result)
 {
     full_ = result.full;
-    show(result.preview.isNull() ? previewOf(result.full) : result.preview, false);
+    display(result.preview.isNull() ? previewOf(result.full) : result.preview, false);
 }
 
 void ResultPanel::setResult(const QString& text)
 {
     full_ = text;
-    show(previewOf(text), false);
+    display(previewOf(text), false);
 }
 
 void ResultPanel::setError(const QString& message)
 {
     full_ = message;
-    show(message, true);
+    display(message, true);
 }
 
 void ResultPanel::clear()
 {
     full_.clear();
-    show(QString(), false);
+    display(QString(), false);
 }
 
 void ResultPanel::setCaption(const QString& caption) { caption_->setText(caption); }
 
 void ResultPanel::setWrap(bool wrap)
 {
-    view_->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    wrap_ = wrap;
+    display(view_->toPlainText(), error_);
 }
 
 void ResultPanel::setClearable(bool clearable)
@@ -134,9 +135,11 @@ void ResultPanel::setClearable(bool clearable)
     clearButton_->setVisible(clearable);
 }
 
-void ResultPanel::show(const QString& displayed, bool error)
+void ResultPanel::display(const QString& displayed, bool error)
 {
     error_ = error;
+    // Messages always wrap; results keep their lines unless the screen asks.
+    view_->setLineWrapMode(wrap_ || error ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     view_->setPlainText(displayed);
     copyButton_->setVisible(hasResult());
     restyle();

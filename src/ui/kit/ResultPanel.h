@@ -58,7 +58,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
-    void show(const QString& displayed, bool error);
+    void display(const QString& displayed, bool error);
     void restyle();
     void copyAll();
 
@@ -69,5 +69,6 @@ private:
     QString full_;
     bool error_ = false;
     bool clearable_ = true;
+    bool wrap_ = false;
     bool restyling_ = false;
 };
