@@ -1,0 +1,1 @@
+tovik_add_test(test_calculators unit test_calculators.cpp)
