@@ -92,19 +92,22 @@ public:
 protected:
     void changeEvent(QEvent* e) override
     {
-        if (e->type() == QEvent::PaletteChange) tint();
+        if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange) tint();
         QWidget::changeEvent(e);
     }
 
 private:
     void tint()
     {
-        // The channel hue, at a tone that reads on the current background.
+        // The channel hue at a tone that reads on the current background; the
+        // geometry repeats the application style sheet's slider.
         const bool light = AppThemes::current().light;
-        QPalette pal = slider_->palette();
-        pal.setColor(QPalette::Highlight, QColor::fromHsl(hue_, saturation_, light ? 110 : 165));
-        const QSignalBlocker block(this);
-        slider_->setPalette(pal);
+        const QString colour = QColor::fromHsl(hue_, saturation_, light ? 110 : 165).name();
+        const QString sheet = QStringLiteral(
+            "QSlider::sub-page:horizontal { height: 4px; border-radius: 2px; background: %1; }"
+            "QSlider::handle:horizontal { width: 20px; height: 20px; margin: -8px 0px; border-radius: 10px; background: %1; }")
+                                  .arg(colour);
+        if (slider_->styleSheet() != sheet) slider_->setStyleSheet(sheet);
     }
     QSlider* slider_;
     QLabel* value_;
