@@ -151,6 +151,13 @@ void CalculatorTool::keyPressEvent(QKeyEvent* e)
     QWidget::keyPressEvent(e);
 }
 
+void CalculatorTool::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // The keys take no focus, so typing goes to the screen from the start.
+    setFocus(Qt::OtherFocusReason);
+}
+
 void CalculatorTool::refresh()
 {
     expressionLabel_->setText(expression_);
