@@ -1,5 +1,6 @@
 #include "tools/shelf_life.h"
-#include "core/Dimensions.h"
+#include "core/AppTheme.h"
+#include "core/Icons.h"
 #include "logic/shelf_life.h"
 #include "tools/CalcPaint.h"
 #include "tools/ToolBuilders.h"
@@ -12,9 +13,70 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+namespace {
+// One food of the table as a single painted card (icon, name, storage line and
+// the life in a tinted pill): 45 of them open far faster than 45 card widgets
+// with their own layouts and labels.
+class FoodCard : public QWidget {
+public:
+    FoodCard(const shelflife::Food& food, QWidget* parent) : QWidget(parent), food_(food)
+    {
+        setFixedHeight(62);
+        setAccessibleName(food.name + QStringLiteral(" ") + food.life);
+        setToolTip(QStringLiteral("储存: ") + food.storage);
+    }
+    QString name() const { return food_.name; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const AppTheme& t = AppThemes::current();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(t.outlineVariant, 1));
+        p.setBrush(t.cardColor);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), t.cardRadius, t.cardRadius);
+
+        p.setPen(t.primary);
+        p.setFont(Icons::font(22));
+        p.drawText(QRect(16, 0, 24, height()), Qt::AlignCenter, Icons::glyph(QStringLiteral("restaurant")));
+
+        QFont pillFont = font();
+        pillFont.setPixelSize(12);
+        pillFont.setWeight(QFont::DemiBold);
+        const int pillW = QFontMetrics(pillFont).horizontalAdvance(food_.life) + 20;
+        const QRectF pill(width() - 16 - pillW, (height() - 24) / 2.0, pillW, 24);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppThemes::withAlpha(t.primary, t.light ? 36 : 56));
+        p.drawRoundedRect(pill, 12, 12);
+        p.setPen(t.primary);
+        p.setFont(pillFont);
+        p.drawText(pill, Qt::AlignCenter, food_.life);
+
+        const int textX = 52, textW = int(pill.left()) - 12 - textX;
+        QFont nameFont = font();
+        nameFont.setWeight(QFont::DemiBold);
+        p.setFont(nameFont);
+        p.setPen(t.onSurface);
+        const QFontMetrics nm(nameFont);
+        p.drawText(QRect(textX, 10, textW, nm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   nm.elidedText(food_.name, Qt::ElideRight, textW));
+        p.setFont(font());
+        p.setPen(t.onSurfaceVariant);
+        const QFontMetrics sm(font());
+        p.drawText(QRect(textX, height() - 10 - sm.height(), textW, sm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   sm.elidedText(QStringLiteral("储存: ") + food_.storage, Qt::ElideRight, textW));
+    }
+
+private:
+    shelflife::Food food_;
+};
+}  // namespace
 
 ShelfLifeTool::ShelfLifeTool(QWidget* parent) : QWidget(parent)
 {
@@ -45,26 +107,7 @@ QWidget* ShelfLifeTool::buildTable()
     count_->setProperty("textStyle", QStringLiteral("caption"));
     column->addWidget(count_);
     for (const shelflife::Food& food : shelflife::foods()) {
-        auto* card = new CardBox(content);
-        card->setProperty("foodName", food.name);
-        auto* cl = new QHBoxLayout(card);
-        cl->setContentsMargins(16, 10, 16, 10);
-        cl->setSpacing(12);
-        cl->addWidget(new GlyphLabel(QStringLiteral("restaurant"), 22, Tone::primary, card));
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto* name = new QLabel(food.name, card);
-        QFont nf = name->font();
-        nf.setWeight(QFont::DemiBold);
-        name->setFont(nf);
-        auto* storage = new QLabel(QStringLiteral("储存: ") + food.storage, card);
-        storage->setProperty("textStyle", QStringLiteral("secondary"));
-        texts->addWidget(name);
-        texts->addWidget(storage);
-        cl->addLayout(texts, 1);
-        auto* life = new Pill(food.life, card);
-        life->setPrimary();
-        cl->addWidget(life, 0, Qt::AlignVCenter);
+        auto* card = new FoodCard(food, content);
         column->addWidget(card);
         foodCards_ << card;
     }
@@ -148,7 +191,7 @@ void ShelfLifeTool::filter()
     const QString needle = search_->text().trimmed();
     int shown = 0;
     for (QWidget* card : foodCards_) {
-        const bool match = needle.isEmpty() || card->property("foodName").toString().contains(needle, Qt::CaseSensitive);
+        const bool match = needle.isEmpty() || static_cast<FoodCard*>(card)->name().contains(needle, Qt::CaseSensitive);
         card->setVisible(match);
         shown += match ? 1 : 0;
     }
