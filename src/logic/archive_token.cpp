@@ -8,7 +8,7 @@ namespace archive {
 namespace {
 constexpr int kGzipWindowBits = 15 + 16;
 constexpr int kOsUnix = 3;  // the OS byte every token carries
-constexpr qsizetype kChunk = 64 * 1024;
+constexpr qsizetype kChunk = 256 * 1024;
 }  // namespace
 
 QByteArray gzip(QByteArrayView data)

@@ -1,0 +1,1 @@
+tovik_add_test(test_security_kernels unit test_security_kernels.cpp)
