@@ -1,1 +1,2 @@
 tovik_add_test(test_security_kernels unit test_security_kernels.cpp)
+tovik_add_test(test_security_tools ui test_security_tools.cpp)
