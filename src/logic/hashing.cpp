@@ -153,6 +153,18 @@ std::optional<double> ProgressThrottle::finish(qint64 count)
 
 namespace {
 
+int costRank(Algorithm a)
+{
+    switch (a) {
+    case Algorithm::Md5: return 4;
+    case Algorithm::Sha512: return 3;
+    case Algorithm::Sha256: return 2;
+    case Algorithm::Sha1: return 1;
+    case Algorithm::Crc32: return 0;
+    }
+    return 0;
+}
+
 // The ring and the per-digest cursors shared by the reader and the digest tasks.
 // A block slot is refilled only once every digest is done with it; each digest
 // takes the blocks strictly in order, one pool task per block.
@@ -237,7 +249,9 @@ private:
     {
         if (c.scheduled || c.next >= published_) return;
         c.scheduled = true;
-        pool_->start([this, &c] { consume(c); });
+        // The slowest digests go first, so the one that cannot be split (MD5)
+        // never waits behind the quick ones.
+        pool_->start([this, &c] { consume(c); }, costRank(c.digest.algorithm()));
     }
 
     void consume(Consumer& c)
