@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+class GlyphLabel;
 class QLabel;
 class QVBoxLayout;
 
@@ -36,7 +37,7 @@ protected:
 
 private:
     Kind kind_ = Kind::Success;
-    class GlyphLabel* icon_;
+    GlyphLabel* icon_;
     QLabel* label_;
 };
 
