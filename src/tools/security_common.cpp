@@ -3,6 +3,7 @@
 #include "core/Dimensions.h"
 #include "ui/kit/Glyph.h"
 #include "ui/kit/Surfaces.h"
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>

@@ -8,6 +8,7 @@
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/Surfaces.h"
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
