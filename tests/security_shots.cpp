@@ -95,7 +95,7 @@ int main(int argc, char** argv)
         if (auto* tool = p->findChild<HashGeneratorTool*>()) tool->chooseFile(file);
         click(p, "fileHashButton");
         idle(p);
-        setText(p, "verifyInput", QStringLiteral("E7B2A8E5"));
+        setText(p, "verifyInput", QStringLiteral("185ce599"));
     });
     shot(QStringLiteral("hmac_generator"), QStringLiteral("hmac_generator"), [](QWidget* p) {
         setText(p, "keyInput", QStringLiteral("Jefe"));

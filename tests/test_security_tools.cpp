@@ -7,6 +7,7 @@
 #include "logic/hashing.h"
 #include "tools/archive_tool.h"
 #include "tools/hash_generator.h"
+#include "tools/hmac_generator.h"
 #include "tools/password_generator.h"
 #include "tools/security_common.h"
 #include "ui/kit/SegmentedChoice.h"
@@ -208,22 +209,24 @@ void SecurityToolsTest::hashFileCancel()
 void SecurityToolsTest::hmacChips()
 {
     ScreenHarness h(QStringLiteral("hmac_generator"));
+    auto* tool = qobject_cast<HmacGeneratorTool*>(h.screen());
     h.paste("keyInput", "Jefe");
     h.paste("messageInput", "what do ya want for nothing?");
     QVERIFY(!shown(h, "resultText"));
     h.click("generateButton");
     QVERIFY(h.waitIdle());
     QCOMPARE(h.text("resultCaption"), QStringLiteral("HMAC-SHA-256"));
-    QCOMPARE(h.text("resultText"), QStringLiteral("5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"));
+    QCOMPARE(tool->output(), QStringLiteral("5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"));
 
     h.click("chip_MD5");
     QVERIFY(h.waitIdle());
     QCOMPARE(h.text("resultCaption"), QStringLiteral("HMAC-MD5"));
-    QCOMPARE(h.text("resultText"), QStringLiteral("750c783e6ab0b503eaa86e310a5db738"));
+    QCOMPARE(tool->output(), QStringLiteral("750c783e6ab0b503eaa86e310a5db738"));
+    QVERIFY(shown(h, "resultText"));
 
     // Editing does not recompute.
     h.paste("messageInput", "something else");
-    QCOMPARE(h.text("resultText"), QStringLiteral("750c783e6ab0b503eaa86e310a5db738"));
+    QCOMPARE(tool->output(), QStringLiteral("750c783e6ab0b503eaa86e310a5db738"));
 
     // Quick switches: only the newest request shows, under its own caption.
     h.paste("messageInput", "what do ya want for nothing?");
@@ -232,7 +235,7 @@ void SecurityToolsTest::hmacChips()
     h.click("chip_MD5");
     QVERIFY(h.waitIdle());
     QCOMPARE(h.text("resultCaption"), QStringLiteral("HMAC-MD5"));
-    QCOMPARE(h.text("resultText"), QStringLiteral("750c783e6ab0b503eaa86e310a5db738"));
+    QCOMPARE(tool->output(), QStringLiteral("750c783e6ab0b503eaa86e310a5db738"));
 
     // An empty key clears the result.
     h.paste("keyInput", "");

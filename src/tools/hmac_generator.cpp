@@ -121,7 +121,7 @@ void HmacGeneratorTool::setOutput(const QString& algorithm, const QString& outpu
 {
     output_ = output;
     caption_->setText(QStringLiteral("HMAC-") + algorithm);
-    outputLabel_->setText(output);
+    outputLabel_->setText(security::wrappable(output));
     resultBox_->setVisible(!output.isEmpty());
 }
 

@@ -42,7 +42,7 @@ QWidget* passwordCard(const QString& password, QWidget* parent)
     column->setContentsMargins(16, 10, 8, 12);
     column->setSpacing(8);
     auto* top = new QHBoxLayout;
-    auto* text = new QLabel(password, card);
+    auto* text = new QLabel(security::wrappable(password), card);
     text->setObjectName(QStringLiteral("passwordText"));
     text->setFont(monospaceFont(14));
     text->setTextFormat(Qt::PlainText);
@@ -89,6 +89,7 @@ PasswordGeneratorTool::PasswordGeneratorTool(QWidget* parent) : QWidget(parent)
     length_->setObjectName(QStringLiteral("lengthSlider"));
     length_->setRange(8, 64, 1);
     length_->setValue(16);
+    length_->setLabelWidth(0);
     optionColumn->addWidget(length_);
     auto updateCaption = [this] {
         lengthCaption_->setText(QStringLiteral("密码长度: %1").arg(std::lround(length_->value())));

@@ -20,7 +20,6 @@ QVBoxLayout* scrollingColumn(QWidget* screen, int maxWidth)
     QScrollArea* scroll = makePageScroll(screen);
     outer->addWidget(scroll);
     auto* page = new QWidget;
-    page->setAttribute(Qt::WA_TranslucentBackground);
     auto* row = new QHBoxLayout(page);
     row->setContentsMargins(Dimensions::toolPadding(1000));
     auto* content = new QWidget(page);
@@ -67,6 +66,17 @@ void setTextColor(QLabel* label, const QColor& color)
     if (p.color(QPalette::WindowText) == color) return;
     p.setColor(QPalette::WindowText, color);
     label->setPalette(p);
+}
+
+QString wrappable(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() * 2);
+    for (QChar c : text) {
+        if (!out.isEmpty()) out += QChar(0x200B);
+        out += c;
+    }
+    return out;
 }
 
 QLabel* caption(const QString& text, QWidget* parent, bool primary)

@@ -20,6 +20,10 @@ void onThemeChange(QWidget* widget, std::function<void()> apply);
 // Sets the label's text colour (kept across re-theming by onThemeChange).
 void setTextColor(QLabel* label, const QColor& color);
 
+// The text with zero-width spaces between its characters, so a label can wrap
+// a long run without spaces (a digest, a password) instead of growing wider.
+QString wrappable(const QString& text);
+
 // A small title above a group of controls ("哈希校验", "密码长度: 16").
 QLabel* caption(const QString& text, QWidget* parent, bool primary = false);
 

@@ -39,6 +39,7 @@ UuidGeneratorTool::UuidGeneratorTool(QWidget* parent) : QWidget(parent)
     count_->setObjectName(QStringLiteral("countSlider"));
     count_->setRange(1, 50, 1);
     count_->setValue(5);
+    count_->setLabelWidth(0);
     optionColumn->addWidget(count_);
     auto updateCaption = [this] { countCaption_->setText(QStringLiteral("生成数量: %1").arg(std::lround(count_->value()))); };
     connect(count_, &SliderRow::valueChanged, this, updateCaption);
