@@ -53,6 +53,10 @@ ArchiveTool::ArchiveTool(QWidget* parent) : QWidget(parent), runner_(new WorkerR
     actions->addWidget(clear);
     actions->addStretch(1);
     column->addLayout(actions);
+    // A click leaves the focus in the editor, so disabling the buttons while
+    // busy does not push it on to the clear button.
+    packButton_->setFocusPolicy(Qt::TabFocus);
+    unpackButton_->setFocusPolicy(Qt::TabFocus);
     connect(packButton_, &QPushButton::clicked, this, [this] { start(true); });
     connect(unpackButton_, &QPushButton::clicked, this, [this] { start(false); });
     connect(clear, &QToolButton::clicked, this, &ArchiveTool::clearAll);
