@@ -61,7 +61,11 @@ QWidget* passwordCard(const QString& password, QWidget* parent)
     auto* bar = new security::ScoreBar(card);
     auto* word = new QLabel(passwords::ratingWord(rating), card);
     word->setObjectName(QStringLiteral("strengthWord"));
-    word->setProperty("textStyle", "caption");
+    // No textStyle: the style sheet's caption colour would override the rating's.
+    QFont small = word->font();
+    small.setPixelSize(12);
+    small.setWeight(QFont::DemiBold);
+    word->setFont(small);
     bottom->addWidget(bar, 1);
     bottom->addSpacing(12);
     bottom->addWidget(word);
