@@ -374,11 +374,12 @@ private slots:
         clock.start();
         api.registerApi(c);
         QCOMPARE(server.requestCount(), 0);
-        // Timers never fire early, so lower bounds hold however busy the machine is.
+        // Lower bounds hold however busy the machine is; Qt's default (coarse)
+        // timers may fire up to 5 % early, hence the slack.
         QTRY_COMPARE_WITH_TIMEOUT(arrivals.size(), 1, 10000);  // the first check, 300 ms in
-        QVERIFY2(arrivals[0] >= 290, "the first check came before its delay");
+        QVERIFY2(arrivals[0] >= 280, "the first check came before its delay");
         QTRY_COMPARE_WITH_TIMEOUT(arrivals.size(), 2, 10000);  // then one per period
-        QVERIFY2(arrivals[1] >= 990, "the periodic check came before its period");
+        QVERIFY2(arrivals[1] >= 940, "the periodic check came before its period");
         QTRY_COMPARE(api.getHealthStatus("timed")->state, ApiHealthState::healthy);
         api.resetForTest();  // stops the timers
         QSignalSpy more(&server, &FixtureHttpServer::requestReceived);
