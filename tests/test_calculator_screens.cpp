@@ -316,6 +316,10 @@ void TestCalculatorScreens::bmi()
     h.type("weightInput", "70");
     QCOMPARE(h.text("bmiValue"), "24.2");
     QCOMPARE(h.text("bmiCategory"), "超重");
+    // Full-width digits from a Chinese input method count like ASCII ones.
+    h.paste("weightInput", QStringLiteral("６５"));
+    QVERIFY(h.find("resultCard")->isVisible());
+    QCOMPARE(h.text("bmiValue"), "22.5");
     for (const char* bad : {"0", "", "1e400", "abc"}) {
         h.type("weightInput", QLatin1String(bad));
         QVERIFY2(!h.find("resultCard")->isVisible(), bad);

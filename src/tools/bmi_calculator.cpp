@@ -146,7 +146,7 @@ BmiCalculatorTool::BmiCalculatorTool(QWidget* parent) : QWidget(parent)
 
 void BmiCalculatorTool::calculate()
 {
-    const std::optional<bmi::Result> r = bmi::compute(height_->text(), weight_->text());
+    const std::optional<bmi::Result> r = bmi::compute(height_->numberText(), weight_->numberText());
     resultCard_->setVisible(r.has_value());
     if (!r) {
         value_->clear();

@@ -213,7 +213,7 @@ void ShelfLifeTool::calculate()
 {
     const auto unit = shelflife::Unit(unit_->currentData().toInt());
     const std::optional<shelflife::Status> s =
-        produced_ ? shelflife::status(*produced_, shelflife::parseAmount(amount_->text()), unit, today_())
+        produced_ ? shelflife::status(*produced_, shelflife::parseAmount(amount_->numberText()), unit, today_())
                   : std::nullopt;
     resultCard_->setVisible(s.has_value());
     if (!s) return;

@@ -135,7 +135,7 @@ void UnitConverterTool::fillUnits(const QString& from, const QString& to)
 
 void UnitConverterTool::convert()
 {
-    result_ = units::convertText(category_, from_->currentText(), to_->currentText(), input_->text());
+    result_ = units::convertText(category_, from_->currentText(), to_->currentText(), input_->numberText());
     showResult();
 }
 

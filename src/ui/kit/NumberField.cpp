@@ -34,6 +34,8 @@ NumberField::NumberField(QWidget* parent) : QLineEdit(parent), glyph_(new GlyphL
     connect(this, &QLineEdit::returnPressed, this, [this] { revalidate(true); });
 }
 
+QString NumberField::numberText() const { return normalized(text()); }
+
 void NumberField::setRange(double minimum, double maximum)
 {
     min_ = std::min(minimum, maximum);

@@ -34,6 +34,10 @@ public:
     double step() const { return step_; }
 
     std::optional<double> value() const { return value_; }
+    // The text as a number parser reads it: trimmed, full-width digits and
+    // signs as typed by a Chinese input method turned into ASCII. Screens that
+    // hand the text to a kernel use this, so "１７０" counts as 170 there too.
+    QString numberText() const;
     // Writes the number with the field's decimals (clamped to the range).
     void setValue(double value);
 
