@@ -9,10 +9,17 @@
 #include "core/AppTheme.h"
 #include "core/Resources.h"
 #include "tools/ToolBuilders.h"
+#include "ui/kit/Buttons.h"
+#include "ui/kit/DropZone.h"
+#include "ui/kit/ResultPanel.h"
+#include "ui/kit/ResultTable.h"
+#include "ui/kit/SegmentedChoice.h"
+#include "ui/kit/TwoPaneLayout.h"
 #include "ui/pages/ToolPage.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -37,6 +44,34 @@ double openOnce(const std::function<QWidget*()>& make)
     QImage frame(host.size(), QImage::Format_ARGB32_Premultiplied);
     host.render(&frame);  // layout and one full paint
     return t.nsecsElapsed() / 1e6;
+}
+
+// A screen assembled from the heavier kit pieces, as a new tool would be: an
+// options row, a drop zone, actions, a result panel and a table of 200 rows.
+QWidget* kitDemoScreen()
+{
+    auto* frame = new TwoPaneLayout;
+    frame->setOptions(new SegmentedChoice({QStringLiteral("MD5"), QStringLiteral("SHA-1"), QStringLiteral("SHA-256"),
+                                           QStringLiteral("SHA-512")}));
+    frame->setInput(new DropZone);
+    frame->actions()->addWidget(makeButton(ButtonKind::Filled, QStringLiteral("生成哈希"), QStringLiteral("tag")));
+    frame->actions()->addWidget(makeButton(ButtonKind::Tonal, QStringLiteral("选择文件"), QStringLiteral("folder_open")));
+    frame->actions()->addStretch(1);
+    auto* result = new QWidget;
+    auto* column = new QVBoxLayout(result);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new ResultPanel;
+    panel->setResult(QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
+    auto* table = new ResultTable;
+    table->setColumns({QStringLiteral("序号"), QStringLiteral("文件"), QStringLiteral("大小")});
+    QList<QStringList> rows;
+    for (int i = 1; i <= 200; ++i)
+        rows << QStringList{QString::number(i), QStringLiteral("文件-%1.bin").arg(i), QStringLiteral("%1 KB").arg(i * 13)};
+    table->setRows(rows);
+    column->addWidget(panel);
+    column->addWidget(table, 1);
+    frame->setResult(result);
+    return frame;
 }
 }  // namespace
 
@@ -63,6 +98,8 @@ int main(int argc, char** argv)
     // first: its cold figure includes what any first page costs the process.
     cases.push_back({QStringLiteral("placeholder (sanguosha_skin)"), page(QStringLiteral("sanguosha_skin"))});
     for (const QString& id : registeredToolIds()) cases.push_back({id, page(id)});
+    // The kit pieces alone, without a tool page around them.
+    cases.push_back({QStringLiteral("kit demo screen"), kitDemoScreen});
 
     std::printf("%-34s %10s %10s %10s\n", "screen", "first ms", "median ms", "max ms");
     bool ok = true;
