@@ -1,14 +1,12 @@
 // Renders the calculator and converter screens with sample input, in light or
 // dark, at 900 and 500 pixels wide, into PNG files:
-//   QT_QPA_PLATFORM=offscreen build/test/tests/calc_shots OUT_DIR [light|dark]
+//   QT_QPA_PLATFORM=offscreen build/test/tests/calc_shots OUT_DIR [light|dark|black]
 #include "ScreenHarness.h"
+#include "ShotSetup.h"
 #include "TestEnvironment.h"
-#include "controller/SettingsController.h"
-#include "core/AppTheme.h"
 #include "tools/shelf_life.h"
 #include "tools/timestamp_converter.h"
 #include <QApplication>
-#include <QDir>
 #include <QTabWidget>
 #include <QTest>
 
@@ -16,18 +14,13 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     TestEnvironment env;
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
-    const QString mode = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("light");
-    QDir().mkpath(out);
-    SettingsController::instance().setAnimationsEnabled(false);
-    const bool light = mode == QLatin1String("light");
-    AppThemes::apply(AppThemes::getAppTheme(QColor::fromRgba(SettingsController::instance().seedColor()), light, false));
+    const ShotSetup shots(argc, argv);
 
     for (const QSize size : {QSize(900, 760), QSize(500, 860)}) {
-        const QString suffix = u'-' + QString::number(size.width()) + QStringLiteral(".png");
+        const QString suffix = u'-' + QString::number(size.width());
         auto save = [&](ScreenHarness& h, const QString& name) {
             QTest::qWait(30);
-            h.grab().save(out + u'/' + mode + u'-' + name + suffix);
+            h.grab().save(shots.file(name + suffix));
         };
         {
             ScreenHarness h(QStringLiteral("calculator_tool"), size);

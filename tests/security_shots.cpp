@@ -1,67 +1,24 @@
 // Renders the six security tool screens, with results, in their tool pages to
 // PNG files for a visual check:
-//   QT_QPA_PLATFORM=offscreen build/test/tests/security_shots OUT_DIR [light|dark]
+//   QT_QPA_PLATFORM=offscreen build/test/tests/security_shots OUT_DIR [light|dark|black]
+#include "ScreenHarness.h"
+#include "ShotSetup.h"
 #include "TestEnvironment.h"
-#include "controller/SettingsController.h"
-#include "controller/ToolRegistry.h"
-#include "core/AppTheme.h"
 #include "tools/hash_generator.h"
 #include "ui/MainWindow.h"
 #include "ui/kit/SegmentedChoice.h"
-#include "ui/kit/WorkerRunner.h"
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
-namespace {
-template <typename T = QWidget>
-T* child(QWidget* page, const char* name)
-{
-    T* w = page ? page->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    if (!w) qWarning("security_shots: no '%s'", name);
-    return w;
-}
-void setText(QWidget* page, const char* name, const QString& text)
-{
-    QWidget* w = child(page, name);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
-    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) e->setPlainText(text);
-}
-void click(QWidget* page, const char* name)
-{
-    if (auto* b = child<QAbstractButton>(page, name)) QTest::mouseClick(b, Qt::LeftButton);
-}
-void idle(QWidget* page)
-{
-    QTest::qWaitFor([page] {
-        for (WorkerRunner* r : page->findChildren<WorkerRunner*>())
-            if (r->isBusy()) return false;
-        return true;
-    }, 10000);
-    QTest::qWait(50);
-}
-}  // namespace
-
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     TestEnvironment env;
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
-    const QString mode = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("light");
-    QDir().mkpath(out);
-    SettingsController& s = SettingsController::instance();
-    s.setAnimationsEnabled(false);
-    const bool light = mode == QLatin1String("light");
-    s.setThemeMode(light ? AppThemeMode::light : AppThemeMode::dark);
-    ToolRegistry::instance().initialize();
-    AppThemes::apply(AppThemes::getAppTheme(QColor::fromRgba(s.seedColor()), light, false));
+    const ShotSetup shots(argc, argv);
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("release-notes.txt"));
@@ -75,46 +32,48 @@ int main(int argc, char** argv)
     window.installShell();
     window.resize(1080, 760);
     window.show();
-    auto shot = [&](const QString& name, const QString& id, const std::function<void(QWidget*)>& fill) {
+    // Each screen inside its tool page, driven by object names.
+    auto shot = [&](const QString& name, const QString& id, const std::function<void(ScreenHarness&)>& fill) {
         window.openTool(id);
-        QWidget* page = window.topPage();
+        ScreenHarness h(window.topPage());
         QTest::qWait(50);
-        fill(page);
-        idle(page);
-        window.grab().save(out + u'/' + mode + u'-' + name + QStringLiteral(".png"));
+        fill(h);
+        h.waitIdle(10000);
+        QTest::qWait(50);  // the result's first paint
+        window.grab().save(shots.file(name));
         window.popPage();
     };
-    shot(QStringLiteral("hash-text"), QStringLiteral("hash_generator"), [](QWidget* p) {
-        setText(p, "textInput", QStringLiteral("Tovik Box 安全工具"));
-        click(p, "textHashButton");
-        idle(p);
-        setText(p, "verifyInput", QStringLiteral("not the hash"));
+    shot(QStringLiteral("hash-text"), QStringLiteral("hash_generator"), [](ScreenHarness& h) {
+        h.paste(QStringLiteral("textInput"), QStringLiteral("Tovik Box 安全工具"));
+        h.click(QStringLiteral("textHashButton"));
+        h.waitIdle(10000);
+        h.paste(QStringLiteral("verifyInput"), QStringLiteral("not the hash"));
     });
-    shot(QStringLiteral("hash-file"), QStringLiteral("hash_generator"), [&](QWidget* p) {
-        child<QTabWidget>(p, "hashTabs")->setCurrentIndex(1);
-        if (auto* tool = p->findChild<HashGeneratorTool*>()) tool->chooseFile(file);
-        click(p, "fileHashButton");
-        idle(p);
-        setText(p, "verifyInput", QStringLiteral("185ce599"));
+    shot(QStringLiteral("hash-file"), QStringLiteral("hash_generator"), [&](ScreenHarness& h) {
+        h.find<QTabWidget>(QStringLiteral("hashTabs"))->setCurrentIndex(1);
+        if (auto* tool = h.screen()->findChild<HashGeneratorTool*>()) tool->chooseFile(file);
+        h.click(QStringLiteral("fileHashButton"));
+        h.waitIdle(10000);
+        h.paste(QStringLiteral("verifyInput"), QStringLiteral("185ce599"));
     });
-    shot(QStringLiteral("hmac_generator"), QStringLiteral("hmac_generator"), [](QWidget* p) {
-        setText(p, "keyInput", QStringLiteral("Jefe"));
-        setText(p, "messageInput", QStringLiteral("what do ya want for nothing?"));
-        click(p, "chip_SHA-512");
+    shot(QStringLiteral("hmac_generator"), QStringLiteral("hmac_generator"), [](ScreenHarness& h) {
+        h.paste(QStringLiteral("keyInput"), QStringLiteral("Jefe"));
+        h.paste(QStringLiteral("messageInput"), QStringLiteral("what do ya want for nothing?"));
+        h.click(QStringLiteral("chip_SHA-512"));
     });
-    shot(QStringLiteral("password_generator"), QStringLiteral("password_generator"), [](QWidget* p) {
-        child<SegmentedChoice>(p, "countChoice")->setCurrentIndex(2);
-        click(p, "generateButton");
+    shot(QStringLiteral("password_generator"), QStringLiteral("password_generator"), [](ScreenHarness& h) {
+        h.find<SegmentedChoice>(QStringLiteral("countChoice"))->setCurrentIndex(2);
+        h.click(QStringLiteral("generateButton"));
     });
-    shot(QStringLiteral("uuid_generator"), QStringLiteral("uuid_generator"), [](QWidget* p) { click(p, "generateButton"); });
-    shot(QStringLiteral("ulid_generator"), QStringLiteral("ulid_generator"), [](QWidget* p) {
-        child<SegmentedChoice>(p, "countChoice")->setCurrentIndex(1);
-        click(p, "generateButton");
+    shot(QStringLiteral("uuid_generator"), QStringLiteral("uuid_generator"), [](ScreenHarness& h) { h.click(QStringLiteral("generateButton")); });
+    shot(QStringLiteral("ulid_generator"), QStringLiteral("ulid_generator"), [](ScreenHarness& h) {
+        h.find<SegmentedChoice>(QStringLiteral("countChoice"))->setCurrentIndex(1);
+        h.click(QStringLiteral("generateButton"));
     });
-    shot(QStringLiteral("archive_tool"), QStringLiteral("archive_tool"), [](QWidget* p) {
-        setText(p, "archiveInput", QStringLiteral("压缩这段文字，再用同一个密码解开。Tovik Box"));
-        setText(p, "passwordInput", QStringLiteral("secret"));
-        click(p, "packButton");
+    shot(QStringLiteral("archive_tool"), QStringLiteral("archive_tool"), [](ScreenHarness& h) {
+        h.paste(QStringLiteral("archiveInput"), QStringLiteral("压缩这段文字，再用同一个密码解开。Tovik Box"));
+        h.paste(QStringLiteral("passwordInput"), QStringLiteral("secret"));
+        h.click(QStringLiteral("packButton"));
     });
     return 0;
 }

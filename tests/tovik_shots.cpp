@@ -5,14 +5,13 @@
 // The last shots show a fresh install (our own servers unconfigured) and the
 // same screens after "服务地址" points at a local fixture server.
 #include "FixtureHttpServer.h"
+#include "ShotSetup.h"
 #include "TestEnvironment.h"
 #include "service/ApiManager.h"
 #include "service/HttpService.h"
 #include "service/RemoteConfigService.h"
 #include "controller/SettingsController.h"
 #include "controller/ToolController.h"
-#include "controller/ToolRegistry.h"
-#include "core/AppTheme.h"
 #include "ui/MainShell.h"
 #include "ui/MainWindow.h"
 #include "tools/json_formatter.h"
@@ -26,27 +25,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QApplication>
-#include <QDir>
 #include <QTest>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     TestEnvironment env;
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
-    const QString mode = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("light");
-    QDir().mkpath(out);
+    const ShotSetup shots(argc, argv);
+    const QString& out = shots.out;
+    const QString& mode = shots.mode;
     SettingsController& s = SettingsController::instance();
-    s.setAnimationsEnabled(false);
-    s.setThemeMode(mode == QLatin1String("light") ? AppThemeMode::light : AppThemeMode::dark);
-    s.setPitchBlack(mode == QLatin1String("black"));
-    if (argc > 3) s.setSeedColor(QString::fromLocal8Bit(argv[3]).toUInt(nullptr, 16));
     s.recordRecentTool(QStringLiteral("weather"));
     s.recordRecentTool(QStringLiteral("json_formatter"));
-    ToolRegistry::instance().initialize();
-    // The look the running application installs: palette and style sheet of the theme.
-    const bool light = mode == QLatin1String("light");
-    AppThemes::apply(AppThemes::getAppTheme(QColor::fromRgba(s.seedColor()), light, !light && s.pitchBlack()));
 
     MainWindow window;
     window.installShell();

@@ -14,11 +14,14 @@ ScreenHarness::ScreenHarness(const QString& toolId, QSize size)
         qWarning("ScreenHarness: no screen is registered for '%s'", qPrintable(toolId));
         return;
     }
-    screen_.reset(builder());
+    owned_.reset(builder());
+    screen_ = owned_.get();
     screen_->resize(size);
     screen_->show();
-    if (!QTest::qWaitForWindowExposed(screen_.get())) qWarning("ScreenHarness: the screen was not exposed");
+    if (!QTest::qWaitForWindowExposed(screen_)) qWarning("ScreenHarness: the screen was not exposed");
 }
+
+ScreenHarness::ScreenHarness(QWidget* existing) : screen_(existing) {}
 
 ScreenHarness::~ScreenHarness() = default;
 

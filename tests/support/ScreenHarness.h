@@ -19,9 +19,12 @@ class QAbstractButton;
 class ScreenHarness {
 public:
     explicit ScreenHarness(const QString& toolId, QSize size = QSize(960, 720));
+    // Drives a widget that is already shown (a tool page inside the main
+    // window, say) without owning it.
+    explicit ScreenHarness(QWidget* existing);
     ~ScreenHarness();
 
-    QWidget* screen() const { return screen_.get(); }
+    QWidget* screen() const { return screen_; }
     bool has(const QString& objectName) const { return find<QWidget>(objectName) != nullptr; }
     template <typename T = QWidget>
     T* find(const QString& objectName) const
@@ -45,5 +48,6 @@ public:
 
 private:
     static void warnMissing(const QString& objectName);
-    std::unique_ptr<QWidget> screen_;
+    std::unique_ptr<QWidget> owned_;
+    QWidget* screen_ = nullptr;
 };
