@@ -11,6 +11,15 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+FormColumn* FormColumn::fill(QWidget* screen, int maxWidth)
+{
+    auto* outer = new QVBoxLayout(screen);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* form = new FormColumn(screen, maxWidth);
+    outer->addWidget(form);
+    return form;
+}
+
 FormColumn::FormColumn(QWidget* parent, int maxWidth) : QWidget(parent)
 {
     auto* outer = new QVBoxLayout(this);

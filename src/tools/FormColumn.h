@@ -15,6 +15,8 @@ class FormColumn : public QWidget {
     Q_OBJECT
 public:
     explicit FormColumn(QWidget* parent, int maxWidth = 720);
+    // Makes a new form column the whole body of `screen` (which has no layout yet).
+    static FormColumn* fill(QWidget* screen, int maxWidth = 720);
     QVBoxLayout* column() const { return column_; }
     QWidget* content() const { return content_; }
 

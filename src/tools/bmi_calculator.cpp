@@ -62,10 +62,7 @@ private:
 
 BmiCalculatorTool::BmiCalculatorTool(QWidget* parent) : QWidget(parent)
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* form = new FormColumn(this, 600);
-    outer->addWidget(form);
+    FormColumn* form = FormColumn::fill(this, 600);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 

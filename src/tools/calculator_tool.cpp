@@ -22,10 +22,7 @@ struct Key {
 CalculatorTool::CalculatorTool(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* form = new FormColumn(this, 520);
-    outer->addWidget(form);
+    FormColumn* form = FormColumn::fill(this, 520);
     QVBoxLayout* column = form->column();
 
     auto* display = new CardBox(form->content());

@@ -118,10 +118,7 @@ private:
 ColorPickerTool::ColorPickerTool(QWidget* parent) : QWidget(parent)
 {
     hsl_ = colormodel::hslFromRgb(rgb_);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* form = new FormColumn(this, 600);
-    outer->addWidget(form);
+    FormColumn* form = FormColumn::fill(this, 600);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 

@@ -21,10 +21,7 @@ constexpr int kBases[4] = {2, 8, 10, 16};
 
 NumberBaseConverterTool::NumberBaseConverterTool(QWidget* parent) : QWidget(parent)
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* form = new FormColumn(this);
-    outer->addWidget(form);
+    FormColumn* form = FormColumn::fill(this);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 

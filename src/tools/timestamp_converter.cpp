@@ -17,10 +17,7 @@
 TimestampConverterTool::TimestampConverterTool(QWidget* parent)
     : QWidget(parent), clock_([] { return QDateTime::currentMSecsSinceEpoch(); }), ticker_(new QTimer(this))
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* form = new FormColumn(this);
-    outer->addWidget(form);
+    FormColumn* form = FormColumn::fill(this);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 

@@ -21,10 +21,7 @@
 
 UnitConverterTool::UnitConverterTool(QWidget* parent) : QWidget(parent), chips_(new QButtonGroup(this))
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* form = new FormColumn(this);
-    outer->addWidget(form);
+    FormColumn* form = FormColumn::fill(this);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 
