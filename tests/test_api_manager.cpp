@@ -318,7 +318,11 @@ private slots:
     void callsReachTheActivityLog()
     {
         QVERIFY(LogService::instance().initialize(env.path() + "/logs.db").result());
-        api.setRequestLogger(nullptr);  // the real log
+        // The logger start-up installs.
+        api.setRequestLogger([](const QString& id, const QString& url, std::optional<int> status,
+                                std::optional<double> ms, const std::optional<QString>& error) {
+            LogService::instance().logApiRequest(id, url, status, ms, error);
+        });
         FixtureHttpServer server;
         server.on("GET", "/car", Reply::json("{}", 203));
         api.registerApi(config("car-info", server.url("/car"), 0));
@@ -374,6 +378,10 @@ private slots:
         clock.start();
         api.registerApi(c);
         QCOMPARE(server.requestCount(), 0);
+        QSignalSpy none(&server, &FixtureHttpServer::requestReceived);
+        QVERIFY(!none.wait(600));  // no checks until they are started
+        clock.start();
+        api.startHealthChecks();
         // Lower bounds hold however busy the machine is; Qt's default (coarse)
         // timers may fire up to 5 % early, hence the slack.
         QTRY_COMPARE_WITH_TIMEOUT(arrivals.size(), 1, 10000);  // the first check, 300 ms in

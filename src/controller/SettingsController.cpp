@@ -1,4 +1,5 @@
 #include "controller/SettingsController.h"
+#include "controller/SettingsStore.h"
 #include "platform/AutoStart.h"
 #include <QSettings>
 #include <QWidget>
@@ -7,38 +8,11 @@
 
 namespace {
 
-// Typed readers: a value of the wrong type reads as the default, so a corrupt
-// preference file never breaks start-up. INI files hand every value back as text.
-bool readBool(const QVariant& v, bool def)
-{
-    if (!v.isValid()) return def;
-    if (v.typeId() == QMetaType::Bool) return v.toBool();
-    const QString s = v.toString().trimmed().toLower();
-    if (s == QLatin1String("true") || s == QLatin1String("1")) return true;
-    if (s == QLatin1String("false") || s == QLatin1String("0")) return false;
-    return def;
-}
-
-std::optional<double> readOptDouble(const QVariant& v)
-{
-    if (!v.isValid()) return std::nullopt;
-    if (v.typeId() == QMetaType::Bool || v.typeId() == QMetaType::QStringList || v.typeId() == QMetaType::QVariantList)
-        return std::nullopt;
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(d)) return std::nullopt;
-    return d;
-}
-
-double readDouble(const QVariant& v, double def) { return readOptDouble(v).value_or(def); }
-
-int readInt(const QVariant& v, int def)
-{
-    const auto d = readOptDouble(v);
-    if (!d || *d != std::floor(*d) || *d < std::numeric_limits<int>::min() || *d > std::numeric_limits<int>::max())
-        return def;
-    return static_cast<int>(*d);
-}
+using SettingsStore::readBool;
+using SettingsStore::readDouble;
+using SettingsStore::readInt;
+using SettingsStore::readOptDouble;
+using SettingsStore::readString;
 
 quint32 readArgb(const QVariant& v, quint32 def)
 {
@@ -46,12 +20,6 @@ quint32 readArgb(const QVariant& v, quint32 def)
     if (!d || *d != std::floor(*d) || *d < -2147483648.0 || *d > 4294967295.0) return def;
     // Stores that keep signed 32-bit integers hand back opaque colours as negatives.
     return static_cast<quint32>(static_cast<qint64>(*d) & 0xFFFFFFFFll);
-}
-
-QString readString(const QVariant& v, const QString& def)
-{
-    if (!v.isValid() || v.typeId() != QMetaType::QString) return def;
-    return v.toString();
 }
 
 QStringList readStringList(const QVariant& v)
@@ -79,15 +47,7 @@ SettingsController& SettingsController::instance()
     return *controller;
 }
 
-QSettings* SettingsController::openStore()
-{
-#ifdef Q_OS_WIN
-    return new QSettings(QStringLiteral("TovikBox"), QStringLiteral("TovikBox"));
-#else
-    return new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("TovikBox"),
-                         QStringLiteral("TovikBox"));
-#endif
-}
+QSettings* SettingsController::openStore() { return SettingsStore::open(); }
 
 void SettingsController::loadSettings()
 {

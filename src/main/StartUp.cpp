@@ -85,6 +85,10 @@ void runMainAppMode(QApplication& app, const QStringList& arguments)
     Language::instance().initialize();
     HttpService::instance().initialize();
     ApiManager::instance().initialize();
+    ApiManager::instance().setRequestLogger(
+        [](const QString& id, const QString& url, std::optional<int> status, std::optional<double> ms,
+           const std::optional<QString>& error) { LogService::instance().logApiRequest(id, url, status, ms, error); });
+    ApiManager::instance().startHealthChecks();
     // Whether a tool may be opened comes from the remote tool status; every new
     // document renews the answers, so maintenance marks follow it live.
     ToolController::instance().setStatusSource(

@@ -1,7 +1,6 @@
 #include "service/ApiManager.h"
 #include "service/EventBus.h"
 #include "service/HttpService.h"
-#include "service/LogService.h"
 #include "service/ServiceHosts.h"
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -73,10 +72,8 @@ void ApiManager::setWaiter(Waiter waiter)
 void ApiManager::setRequestLogger(RequestLogger logger)
 {
     logger_ = logger ? std::move(logger)
-                     : [](const QString& id, const QString& url, std::optional<int> status, std::optional<double> ms,
-                          const std::optional<QString>& error) {
-                           LogService::instance().logApiRequest(id, url, status, ms, error);
-                       };
+                     : [](const QString&, const QString&, std::optional<int>, std::optional<double>,
+                          const std::optional<QString>&) {};
 }
 
 void ApiManager::setHealthCheckTimings(int firstCheckDelayMs, int checkDeadlineMs)
@@ -138,7 +135,17 @@ void ApiManager::registerApi(const ApiConfig& config)
     configs_.insert(config.id, config);
     health_.insert(config.id, ApiHealthStatus{});
     stats_.insert(config.id, ApiCallStats{});
-    if (config.healthCheckIntervalMs >= 1000) startHealthTimer(config);
+    if (healthChecks_ && config.healthCheckIntervalMs >= 1000) startHealthTimer(config);
+}
+
+void ApiManager::startHealthChecks()
+{
+    if (healthChecks_) return;
+    healthChecks_ = true;
+    for (const QString& id : std::as_const(order_)) {
+        const ApiConfig& c = configs_[id];
+        if (c.healthCheckIntervalMs >= 1000) startHealthTimer(c);
+    }
 }
 
 void ApiManager::startHealthTimer(const ApiConfig& config)
@@ -169,6 +176,7 @@ void ApiManager::resetForTest()
     health_.clear();
     stats_.clear();
     initialized_ = false;
+    healthChecks_ = false;
 }
 
 std::optional<ApiConfig> ApiManager::getConfig(const QString& id) const

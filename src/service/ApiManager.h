@@ -35,7 +35,10 @@ struct ApiCallStats {
 // counters per endpoint, a periodic health check each, and `call` with retries.
 // Every outcome is published on the EventBus ("api:call:success" or
 // "api:call:failed", then "api:health:changed" with "state" as the int of
-// ApiHealthState) and written to the activity log.
+// ApiHealthState) and handed to the request logger (the GUI injects the
+// activity log; the command line keeps the default, which writes nothing).
+// The periodic health checks run only after startHealthChecks() (the GUI's
+// start-up calls it), so a command-line call sends just its own requests.
 // Asynchronous style as in HttpService: callback + context object.
 class ApiManager : public QObject {
     Q_OBJECT
@@ -48,8 +51,11 @@ public:
 
     // Stores the configuration (replacing one with the same id), with a fresh
     // health record and zeroed counters, and starts its health-check timer when
-    // the interval is at least one second.
+    // the interval is at least one second and health checks have been started.
     void registerApi(const ApiConfig& config);
+    // Starts the health-check timers of every endpoint, registered now or later
+    // (first check after the first-check delay, then one per interval).
+    void startHealthChecks();
 
     // Requests the endpoint (or overrideUrl) with retries; delivers the response
     // of the first attempt answering below 400, or nothing when every attempt
@@ -87,14 +93,15 @@ public:
     // Waits `ms` and then runs `then` (unless `context` is gone). Default: a timer.
     using Waiter = std::function<void(int ms, QObject* context, std::function<void()> then)>;
     void setWaiter(Waiter waiter);
-    // Writes one request to the activity log. Default: LogService::logApiRequest.
+    // Writes one request to the activity log. Default: nothing is written.
     using RequestLogger = std::function<void(const QString& id, const QString& url, std::optional<int> status,
                                              std::optional<double> responseTimeMs, const std::optional<QString>& error)>;
     void setRequestLogger(RequestLogger logger);
     // Delay of the first health check after a timer starts (30 s) and the limit
     // of one whole check (8 s).
     void setHealthCheckTimings(int firstCheckDelayMs, int checkDeadlineMs);
-    // Forgets every endpoint and stops every timer; initialize() may run again.
+    // Forgets every endpoint, stops every timer and health checks; initialize()
+    // may run again.
     void resetForTest();
 
 private:
@@ -109,6 +116,7 @@ private:
     void startHealthTimer(const ApiConfig& config);
 
     bool initialized_ = false;
+    bool healthChecks_ = false;
     QStringList order_;
     QMap<QString, ApiConfig> configs_;
     QMap<QString, ApiHealthStatus> health_;

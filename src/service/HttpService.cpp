@@ -1,5 +1,5 @@
 #include "service/HttpService.h"
-#include "controller/SettingsController.h"
+#include "controller/SettingsStore.h"
 #include "service/ServiceHosts.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -307,16 +307,16 @@ void HttpService::setTimeouts(Timeouts config, Timeouts api)
 void HttpService::applyProxySettings()
 {
     if (!initialized_) return;
-    const SettingsController& s = SettingsController::instance();
+    const SettingsStore::Proxy s = SettingsStore::proxy();
     QNetworkProxy proxy(QNetworkProxy::DefaultProxy);
-    if (s.proxyEnabled() && s.proxyMode() == QLatin1String("custom")) {
-        const QString host = s.proxyHost().trimmed();
+    if (s.enabled && s.mode == QLatin1String("custom")) {
+        const QString host = s.host.trimmed();
         if (host.isEmpty()) return;  // nothing to apply: the clients keep what they have
-        if (validPort(s.proxyPort())) {
-            proxy = QNetworkProxy(QNetworkProxy::HttpProxy, host, quint16(s.proxyPort()));
+        if (validPort(s.port)) {
+            proxy = QNetworkProxy(QNetworkProxy::HttpProxy, host, quint16(s.port));
         } else {
             // The settings page says so ("代理端口无效，已使用直连").
-            qCWarning(lcHttp) << "proxy port" << s.proxyPort() << "is outside 1..65535; connecting directly";
+            qCWarning(lcHttp) << "proxy port" << s.port << "is outside 1..65535; connecting directly";
             proxy = QNetworkProxy(QNetworkProxy::NoProxy);
         }
     }
@@ -326,10 +326,11 @@ void HttpService::applyProxySettings()
 
 void HttpService::applyProxyTo(QNetworkAccessManager* client)
 {
-    const SettingsController& s = SettingsController::instance();
-    const QString host = s.proxyHost().trimmed();
-    if (!client || !s.proxyEnabled() || s.proxyMode() != QLatin1String("custom") || host.isEmpty()) return;
-    client->setProxy(validPort(s.proxyPort()) ? QNetworkProxy(QNetworkProxy::HttpProxy, host, quint16(s.proxyPort()))
+    if (!client) return;
+    const SettingsStore::Proxy s = SettingsStore::proxy();
+    const QString host = s.host.trimmed();
+    if (!s.enabled || s.mode != QLatin1String("custom") || host.isEmpty()) return;
+    client->setProxy(validPort(s.port) ? QNetworkProxy(QNetworkProxy::HttpProxy, host, quint16(s.port))
                                               : QNetworkProxy(QNetworkProxy::NoProxy));
 }
 
@@ -537,7 +538,7 @@ void HttpService::runProxyDiagnostics(const std::optional<QString>& proxyHost, c
         else
             qCWarning(lcHttp) << "diagnostic proxy port" << port << "is outside 1..65535; probing without it";
     }
-    const int timeoutMs = std::max(1, SettingsController::instance().proxyTestTimeoutSeconds()) * 1000;
+    const int timeoutMs = std::max(1, SettingsStore::proxyTestTimeoutSeconds()) * 1000;
     RequestOptions options;
     options.timeouts = {timeoutMs, timeoutMs};
     options.logFailures = false;

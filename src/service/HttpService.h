@@ -49,7 +49,7 @@ public:
     void initialize();
     bool isInitialized() const { return initialized_; }
 
-    // Applies the proxy settings of SettingsController to both clients:
+    // Applies the stored proxy settings (SettingsStore) to both clients:
     //  enabled + "custom" + host + port 1..65535 -> that HTTP proxy;
     //  enabled + "custom" + host + other port    -> direct connections (no proxy);
     //  enabled + "custom" + empty host           -> unchanged;

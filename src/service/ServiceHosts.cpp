@@ -1,5 +1,5 @@
 #include "service/ServiceHosts.h"
-#include "controller/SettingsController.h"
+#include "controller/SettingsStore.h"
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSettings>
@@ -76,7 +76,7 @@ const Entry* find(const QString& name)
 // The valid override of an entry, normalised; empty when there is none.
 QString validOverride(const QString& name)
 {
-    std::unique_ptr<QSettings> store(SettingsController::openStore());
+    std::unique_ptr<QSettings> store(SettingsStore::open());
     const QVariant value = store->value(settingKey(name));
     if (!value.isValid()) return {};
     const QString text = value.toString().trimmed();
@@ -149,7 +149,7 @@ QString validateOrigin(const QString& text, QString* origin)
 QString setOverride(const QString& name, const QString& text)
 {
     if (!find(name)) return QStringLiteral("未知的服务");
-    std::unique_ptr<QSettings> store(SettingsController::openStore());
+    std::unique_ptr<QSettings> store(SettingsStore::open());
     if (text.trimmed().isEmpty()) {
         store->remove(settingKey(name));
         store->sync();
