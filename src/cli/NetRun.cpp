@@ -1,0 +1,41 @@
+#include "cli/NetRun.h"
+#include "cli/InputFile.h"
+#include "service/ApiManager.h"
+#include "service/HttpService.h"
+#include <QCoreApplication>
+#include <QTimer>
+
+int runNetworkCommand(const std::function<void(Finish finish)>& start)
+{
+    static int argc = 1;
+    static char name[] = "tovik";
+    static char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    HttpService::instance().initialize();  // applies the stored proxy
+    ApiManager::instance().initialize();   // the endpoint table only: no timers, nothing logged
+    int code = 1;
+    bool finished = false;
+    QTimer::singleShot(0, &app, [&] {
+        start([&](int c) {
+            if (finished) return;
+            finished = true;
+            code = c;
+            QCoreApplication::exit(c);
+        });
+    });
+    app.exec();
+    return code;
+}
+
+std::optional<NetReply> readReplyFile(const std::string& file)
+{
+    const std::optional<QByteArray> bytes = readWholeInput(file);
+    if (!bytes) return std::nullopt;
+    return netreply::fromFile(*bytes);
+}
+
+std::optional<NetReply> netReplyOf(const std::optional<HttpResponse>& response)
+{
+    if (!response) return std::nullopt;
+    return NetReply{response->statusCode, response->body, response->json};
+}
