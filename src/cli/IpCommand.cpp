@@ -39,8 +39,9 @@ void addIpCommand(CLI::App& app, CommandAction& run)
                 const auto reply = readReplyFile(o->fromFile);
                 return reply ? printIp(reply) : kUsageExitCode;
             }
-            const QString url = ServiceHosts::url(QStringLiteral("ipinfo"),
-                                                  iplookup::requestPath(QString::fromStdString(o->address)));
+            const std::optional<QString> path = iplookup::requestPath(QString::fromStdString(o->address));
+            if (!path) return printIp(std::nullopt);  // no such address: nothing to ask
+            const QString url = ServiceHosts::url(QStringLiteral("ipinfo"), *path);
             return runNetworkCommand([url](Finish finish) {
                 ApiManager::instance().call(QStringLiteral("ip-info"), url, {}, nullptr,
                                             [finish](const std::optional<HttpResponse>& r) { finish(printIp(netReplyOf(r))); });

@@ -33,9 +33,3 @@ std::optional<NetReply> readReplyFile(const std::string& file)
     if (!bytes) return std::nullopt;
     return netreply::fromFile(*bytes);
 }
-
-std::optional<NetReply> netReplyOf(const std::optional<HttpResponse>& response)
-{
-    if (!response) return std::nullopt;
-    return NetReply{response->statusCode, response->body, response->json};
-}

@@ -17,11 +17,10 @@
 //       });
 //   };
 #include "logic/net_reply.h"
+#include "service/NetReplyOf.h"
 #include <functional>
 #include <optional>
 #include <string>
-
-struct HttpResponse;
 
 using Finish = std::function<void(int exitCode)>;
 // Returns the exit code given to finish.
@@ -30,6 +29,3 @@ int runNetworkCommand(const std::function<void(Finish finish)>& start);
 // A 200 reply carrying the file's bytes ("-" = standard input), JSON when they
 // parse; nothing (with the reason on stderr) when it cannot be read.
 std::optional<NetReply> readReplyFile(const std::string& file);
-
-// What the HTTP layer delivered, as the kernels read it.
-std::optional<NetReply> netReplyOf(const std::optional<HttpResponse>& response);

@@ -29,14 +29,12 @@ QString failureText(Panel panel)
                                   : QStringLiteral("查询失败");
 }
 
-QString requestPath(const QString& query)
+std::optional<QString> requestPath(const QString& query)
 {
     const QString q = query.trimmed();
     if (q.isEmpty()) return QStringLiteral("/json");
-    QByteArray segment = QUrl::toPercentEncoding(q);
-    // Dot segments would climb out of the path; spell their dots encoded.
-    if (segment == "." || segment == "..") segment.replace(".", "%2E");
-    return QLatin1Char('/') + QString::fromLatin1(segment) + QStringLiteral("/json");
+    if (q == QLatin1String(".") || q == QLatin1String("..")) return std::nullopt;
+    return QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(q)) + QStringLiteral("/json");
 }
 
 Outcome interpret(Panel panel, const std::optional<NetReply>& reply)

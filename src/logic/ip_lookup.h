@@ -32,8 +32,11 @@ struct Outcome {
 
 // The service path for a query: "/json" for the caller's own address, else
 // "/" + the trimmed query as one percent-encoded path segment + "/json", so
-// "/", "?", "#" or ".." in the query cannot change what is requested.
-QString requestPath(const QString& query);
+// "/", "?" or "#" in the query cannot change what is requested. Nothing for
+// "." and "..": no address has that name, and as a segment it would climb the
+// path (URLs keep encoded dots as dots), so such a query is answered with the
+// failure text without a request.
+std::optional<QString> requestPath(const QString& query);
 
 // Reads a reply (none when the call failed): only status 200 counts; a member
 // "error" gives its "message" or "查询失败"; a body that is not a JSON object

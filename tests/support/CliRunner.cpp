@@ -1,5 +1,7 @@
 #include "CliRunner.h"
+#include <QEventLoop>
 #include <QProcess>
+#include <QTimer>
 
 CliResult runCli(const QStringList& args, const QByteArray& stdinData, int timeoutMs)
 {
@@ -9,6 +11,26 @@ CliResult runCli(const QStringList& args, const QByteArray& stdinData, int timeo
     p.write(stdinData);
     p.closeWriteChannel();
     if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return {-1, p.readAllStandardOutput(), p.readAllStandardError()};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+CliResult runCliServing(const QStringList& args, const QByteArray& stdinData, int timeoutMs)
+{
+    QProcess p;
+    QEventLoop loop;
+    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&p, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    p.start(QStringLiteral(TOVIK_CLI_PATH), args);
+    p.write(stdinData);
+    p.closeWriteChannel();
+    if (p.state() != QProcess::NotRunning) loop.exec();
+    if (p.state() != QProcess::NotRunning) {
         p.kill();
         p.waitForFinished();
         return {-1, p.readAllStandardOutput(), p.readAllStandardError()};

@@ -11,3 +11,6 @@ struct CliResult {
     QString errText() const { return QString::fromUtf8(err); }
 };
 CliResult runCli(const QStringList& args, const QByteArray& stdinData = {}, int timeoutMs = 60000);
+// The same, running this process's event loop while it waits, so a fixture
+// server of the test can answer the command line's requests.
+CliResult runCliServing(const QStringList& args, const QByteArray& stdinData = {}, int timeoutMs = 60000);

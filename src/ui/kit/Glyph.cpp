@@ -88,7 +88,7 @@ namespace {
 // Keeps the glyph vertically centred at the left edge of its line edit.
 class SearchGlyph : public GlyphLabel {
 public:
-    explicit SearchGlyph(QLineEdit* edit) : GlyphLabel(QStringLiteral("search"), 18, Tone::onSurfaceVariant, edit)
+    SearchGlyph(QLineEdit* edit, const QString& name) : GlyphLabel(name, 18, Tone::onSurfaceVariant, edit)
     {
         edit->installEventFilter(this);
         place();
@@ -106,8 +106,10 @@ private:
 };
 }  // namespace
 
-void addSearchGlyph(QLineEdit* edit)
+void addSearchGlyph(QLineEdit* edit) { addLeadingGlyph(edit, QStringLiteral("search")); }
+
+void addLeadingGlyph(QLineEdit* edit, const QString& name)
 {
-    new SearchGlyph(edit);
+    new SearchGlyph(edit, name);
     edit->setTextMargins(20, 0, 0, 0);
 }

@@ -37,3 +37,5 @@ QPixmap appIconPixmap(int size, int radius, qreal devicePixelRatio = 2.0);
 class QLineEdit;
 // Puts a search glyph at the left inside a line edit (the text moves right to make room).
 void addSearchGlyph(QLineEdit* edit);
+// The same with another glyph (a globe in an address field, say).
+void addLeadingGlyph(QLineEdit* edit, const QString& name);

@@ -1,0 +1,31 @@
+#pragma once
+#include <QWidget>
+
+class BusySpinner;
+class MessageCard;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class RequestGuard;
+class SegmentedChoice;
+
+// DNS records of one type for a domain, one card per record.
+class DnsQueryTool : public QWidget {
+    Q_OBJECT
+public:
+    explicit DnsQueryTool(QWidget* parent = nullptr);
+
+private:
+    void query();
+    void setLoading(bool on);
+    void clearRecords();
+
+    QLineEdit* input_;
+    QPushButton* queryButton_;
+    SegmentedChoice* types_;
+    BusySpinner* spinner_;
+    MessageCard* error_;
+    QWidget* records_;
+    QVBoxLayout* recordsLayout_;
+    RequestGuard* guard_;
+};

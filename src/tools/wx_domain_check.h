@@ -1,0 +1,33 @@
+#pragma once
+#include <QWidget>
+
+class BusySpinner;
+class GlyphLabel;
+class MessageCard;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class RequestGuard;
+class ToneCard;
+
+// Whether WeChat blocks a domain, from the utility API; when that gives no
+// usable answer, a reachability test whose outcome is shown as unknown.
+class WxDomainCheckTool : public QWidget {
+    Q_OBJECT
+public:
+    explicit WxDomainCheckTool(QWidget* parent = nullptr);
+
+private:
+    void check();
+    void setLoading(bool on);
+
+    QLineEdit* input_;
+    QPushButton* checkButton_;
+    BusySpinner* spinner_;
+    MessageCard* error_;
+    ToneCard* result_;
+    GlyphLabel* resultGlyph_;
+    QLabel* resultTitle_;
+    QLabel* resultMessage_;
+    RequestGuard* guard_;
+};
