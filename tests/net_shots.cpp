@@ -37,11 +37,8 @@ int main(int argc, char** argv)
     server.on("GET", "/resolve?name=nothing.example&type=A", Reply::json(R"({"Status":3})"));
     server.on("GET", "/api/wx/check?url=blocked.example", Reply::json(R"({"status":"blocked","msg":"该域名在微信内已被拦截，无法直接打开"})"));
     server.on("GET", "/api/wx/check?url=ok.example", Reply::json(R"({"code":0,"msg":"域名在微信内可正常访问"})"));
-    server.on("GET", "/api/domainPrice?domain=com", Reply::json(R"({"success":true,"data":[
-        {"platform":"阿里云","new":"¥55/年","renew":"¥69/年","transfer":"¥55","url":"https://wanwang.example/"},
-        {"platform":"腾讯云","new":45,"renew":75,"transfer":65,"url":"https://dnspod.example/"},
-        {"platform":"西部数码","new":"暂无","renew":72,"transfer":null}]})"));
-    server.on("GET", "/api/domain?domain=com", Reply::json(R"({"data":[{"name":"华为云","new":49,"renew":69,"transfer":69,"url":"javascript:void(0)"}]})"));
+    server.on("GET", "/api/domainPrice?domain=com", Reply::json(R"({"success":true,"data":[ {"platform":"阿里云","new":"¥55/年","renew":"¥69/年","transfer":"¥55","url":"https://wanwang.example/"}, {"platform":"腾讯云","new":45,"renew":75,"transfer":65,"url":"https://dnspod.example/"}, {"platform":"西部数码","new":"暂无","renew":72,"transfer":null}]})"));
+    server.on("GET", "/api/domain?domain=com", Reply::json(R"({"data":[{"name":"华为云","new":49,"renew":69,"transfer":69,"url":"javascript:void 0"}]})"));
     server.setFallback(Reply::text("", 503));
     for (const char* host : {"ipinfo", "dns_resolver", "domain_price", "utility_api"})
         env.writeRaw(QStringLiteral("service_host_") + QLatin1String(host), server.origin());

@@ -102,29 +102,29 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("rows");
         const int lookup = int(iplookup::Panel::lookup), info = int(iplookup::Panel::info);
-        const QByteArray full = R"({"ip":"8.8.8.8","hostname":"dns.google","city":"Mountain View","region":"California",)"
-                                R"("country":"US","loc":"37.4,-122.1","org":"AS15169 Google LLC","postal":"94043","timezone":"America/Los_Angeles"})";
+        const QByteArray full = "{\"ip\":\"8.8.8.8\",\"hostname\":\"dns.google\",\"city\":\"Mountain View\",\"region\":\"California\","
+                                "\"country\":\"US\",\"loc\":\"37.4,-122.1\",\"org\":\"AS15169 Google LLC\",\"postal\":\"94043\",\"timezone\":\"America/Los_Angeles\"}";
         const QString lookupFailed = "查询失败，请检查网络连接或 IP 地址是否正确";
         QTest::newRow("lookup rows") << lookup << 200 << full << ""
             << "IP=8.8.8.8,城市=Mountain View,地区=California,国家=US,位置=37.4,-122.1,组织/ISP=AS15169 Google LLC,时区=America/Los_Angeles";
         QTest::newRow("info rows") << info << 200 << full << ""
             << "IP=8.8.8.8,主机名=dns.google,城市=Mountain View,地区=California,国家=US,坐标=37.4,-122.1,"
                "组织/ASN=AS15169 Google LLC,邮编=94043,时区=America/Los_Angeles";
-        QTest::newRow("missing, null and number members") << info << 200 << QByteArray(R"({"ip":"1.1.1.1","city":null,"postal":100000})") << ""
+        QTest::newRow("missing, null and number members") << info << 200 << QByteArray("{\"ip\":\"1.1.1.1\",\"city\":null,\"postal\":100000}") << ""
             << "IP=1.1.1.1,主机名=-,城市=-,地区=-,国家=-,坐标=-,组织/ASN=-,邮编=100000,时区=-";
         QTest::newRow("call failed, lookup") << lookup << -1 << QByteArray() << lookupFailed << "";
         QTest::newRow("call failed, info") << info << -1 << QByteArray() << "查询失败" << "";
         QTest::newRow("204 is not 200") << info << 204 << QByteArray() << "查询失败" << "";
         QTest::newRow("301 is not 200") << lookup << 301 << full << lookupFailed << "";
-        QTest::newRow("error with message") << info << 200 << QByteArray(R"({"error":{"title":"Wrong ip","message":"Please provide a valid IP address"}})")
+        QTest::newRow("error with message") << info << 200 << QByteArray("{\"error\":{\"title\":\"Wrong ip\",\"message\":\"Please provide a valid IP address\"}}")
             << "Please provide a valid IP address" << "";
-        QTest::newRow("error without message") << info << 200 << QByteArray(R"({"error":{"title":"x"}})") << "查询失败" << "";
-        QTest::newRow("error as text") << info << 200 << QByteArray(R"({"error":"rate limited"})") << "查询失败" << "";
+        QTest::newRow("error without message") << info << 200 << QByteArray("{\"error\":{\"title\":\"x\"}}") << "查询失败" << "";
+        QTest::newRow("error as text") << info << 200 << QByteArray("{\"error\":\"rate limited\"}") << "查询失败" << "";
         const QString dashes = "IP=-,主机名=-,城市=-,地区=-,国家=-,坐标=-,组织/ASN=-,邮编=-,时区=-";
-        QTest::newRow("array") << info << 200 << QByteArray(R"([{"ip":"1.1.1.1"}])") << "" << dashes;
+        QTest::newRow("array") << info << 200 << QByteArray("[{\"ip\":\"1.1.1.1\"}]") << "" << dashes;
         QTest::newRow("bare value") << info << 200 << QByteArray("42") << "" << dashes;
         QTest::newRow("empty body") << info << 200 << QByteArray() << "" << dashes;
-        QTest::newRow("truncated") << info << 200 << QByteArray(R"({"ip":"1.1)") << "" << dashes;
+        QTest::newRow("truncated") << info << 200 << QByteArray("{\"ip\":\"1.1") << "" << dashes;
         QTest::newRow("HTML page") << info << 200 << QByteArray("<html><body>502</body></html>") << "" << dashes;
     }
     void ipReply()
@@ -149,19 +149,19 @@ private slots:
         QTest::addColumn<bool>("declaredJson");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("records");
-        const QByteArray two = R"({"Status":0,"Answer":[{"name":"example.com.","type":1,"TTL":300,"data":"93.184.215.14"},)"
-                               R"({"name":"example.com.","type":1,"data":"93.184.215.15"}]})";
+        const QByteArray two = "{\"Status\":0,\"Answer\":[{\"name\":\"example.com.\",\"type\":1,\"TTL\":300,\"data\":\"93.184.215.14\"},"
+                               "{\"name\":\"example.com.\",\"type\":1,\"data\":\"93.184.215.15\"}]}";
         QTest::newRow("records in order, TTL when present") << "A" << 200 << two << true << ""
             << "93.184.215.14|example.com.|300,93.184.215.15|example.com.|none";
         QTest::newRow("JSON declared as text") << "A" << 200 << two << false << ""
             << "93.184.215.14|example.com.|300,93.184.215.15|example.com.|none";
-        QTest::newRow("non-objects in Answer") << "TXT" << 200 << QByteArray(R"({"Answer":[1,"x",null,{"data":"\"v=spf1\""}]})") << true << ""
+        QTest::newRow("non-objects in Answer") << "TXT" << 200 << QByteArray("{\"Answer\":[1,\"x\",null,{\"data\":\"\\\"v=spf1\\\"\"}]}") << true << ""
             << "-|-|none,-|-|none,-|-|none,\"v=spf1\"|-|none";
-        QTest::newRow("no mail exchangers") << "MX" << 200 << QByteArray(R"({"Status":0})") << true << "未找到 MX 记录" << "";
-        QTest::newRow("Answer not an array") << "NS" << 200 << QByteArray(R"({"Answer":{"data":"x"}})") << true << "未找到 NS 记录" << "";
+        QTest::newRow("no mail exchangers") << "MX" << 200 << QByteArray("{\"Status\":0}") << true << "未找到 MX 记录" << "";
+        QTest::newRow("Answer not an array") << "NS" << 200 << QByteArray("{\"Answer\":{\"data\":\"x\"}}") << true << "未找到 NS 记录" << "";
         QTest::newRow("array body") << "A" << 200 << QByteArray("[]") << true << "未找到 A 记录" << "";
         QTest::newRow("empty body") << "AAAA" << 200 << QByteArray() << false << "未找到 AAAA 记录" << "";
-        QTest::newRow("truncated") << "A" << 200 << QByteArray(R"({"Answer":[{"data":"1.)") << false << "未找到 A 记录" << "";
+        QTest::newRow("truncated") << "A" << 200 << QByteArray("{\"Answer\":[{\"data\":\"1.") << false << "未找到 A 记录" << "";
         QTest::newRow("HTML") << "A" << 200 << QByteArray("<html>oops</html>") << false << "未找到 A 记录" << "";
         QTest::newRow("call failed") << "A" << -1 << QByteArray() << true << "查询失败" << "";
         QTest::newRow("204") << "A" << 204 << QByteArray() << true << "查询失败" << "";
@@ -188,14 +188,14 @@ private slots:
         QTest::addColumn<bool>("answered");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
-        QTest::newRow("blocked") << 200 << QByteArray(R"({"status":"blocked","msg":"已拦截"})") << true << "域名已被拦截" << "已拦截";
-        QTest::newRow("code 1") << 200 << QByteArray(R"({"code":1,"message":"red"})") << true << "域名已被拦截" << "red";
-        QTest::newRow("code 0") << 200 << QByteArray(R"({"code":0})") << true << "域名正常" << "检测完成";
-        QTest::newRow("code 200") << 200 << QByteArray(R"({"code":200,"msg":"ok"})") << true << "域名正常" << "ok";
-        QTest::newRow("status wins over code") << 200 << QByteArray(R"({"status":"accessible","code":1})") << true << "域名正常" << "检测完成";
-        QTest::newRow("other status") << 200 << QByteArray(R"({"status":"pending"})") << true << "状态未知" << "检测完成";
+        QTest::newRow("blocked") << 200 << QByteArray("{\"status\":\"blocked\",\"msg\":\"已拦截\"}") << true << "域名已被拦截" << "已拦截";
+        QTest::newRow("code 1") << 200 << QByteArray("{\"code\":1,\"message\":\"red\"}") << true << "域名已被拦截" << "red";
+        QTest::newRow("code 0") << 200 << QByteArray("{\"code\":0}") << true << "域名正常" << "检测完成";
+        QTest::newRow("code 200") << 200 << QByteArray("{\"code\":200,\"msg\":\"ok\"}") << true << "域名正常" << "ok";
+        QTest::newRow("status wins over code") << 200 << QByteArray("{\"status\":\"accessible\",\"code\":1}") << true << "域名正常" << "检测完成";
+        QTest::newRow("other status") << 200 << QByteArray("{\"status\":\"pending\"}") << true << "状态未知" << "检测完成";
         QTest::newRow("not an object") << 200 << QByteArray("[1]") << true << "状态未知" << "检测完成";
-        QTest::newRow("500: no answer") << 500 << QByteArray(R"({"code":0})") << false << "" << "";
+        QTest::newRow("500: no answer") << 500 << QByteArray("{\"code\":0}") << false << "" << "";
         QTest::newRow("204: no answer") << 204 << QByteArray() << false << "" << "";
     }
     void wxServiceAnswer()
@@ -231,14 +231,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("number") << QByteArray("55") << "¥55";
         QTest::newRow("fraction rounds") << QByteArray("54.5") << "¥55";
-        QTest::newRow("currency and unit") << QByteArray(R"("¥55/年")") << "¥55";
-        QTest::newRow("thousands separator") << QByteArray(R"("¥1,299.00")") << "¥1299";
-        QTest::newRow("a range reads as its digits") << QByteArray(R"("55-69")") << "¥5569";
-        QTest::newRow("no digits") << QByteArray(R"("暂无")") << "-";
-        QTest::newRow("empty text") << QByteArray(R"("")") << "-";
+        QTest::newRow("currency and unit") << QByteArray("\"¥55/年\"") << "¥55";
+        QTest::newRow("thousands separator") << QByteArray("\"¥1,299.00\"") << "¥1299";
+        QTest::newRow("a range reads as its digits") << QByteArray("\"55-69\"") << "¥5569";
+        QTest::newRow("no digits") << QByteArray("\"暂无\"") << "-";
+        QTest::newRow("empty text") << QByteArray("\"\"") << "-";
         QTest::newRow("null") << QByteArray("null") << "-";
         QTest::newRow("boolean") << QByteArray("true") << "-";
-        QTest::newRow("two dots") << QByteArray(R"("1.2.3")") << "-";
+        QTest::newRow("two dots") << QByteArray("\"1.2.3\"") << "-";
     }
     void priceCleaning()
     {
@@ -257,16 +257,8 @@ private slots:
 
     void pricesMergedAndSorted()
     {
-        const NetReply vvhan = reply(200, R"({"success":true,"data":[
-            {"platform":"阿里云","new":"¥55/年","renew":69,"transfer":"55","url":"https://wanwang.example/"},
-            {"name":"无价","renew":10},
-            {"platform":"","new":1},
-            7,
-            {"platform":"腾讯云","register":"¥45","renew":"暂无"}]})", false);
-        const NetReply uapis = reply(200, R"({"data":[
-            {"name":"阿里云","new":1,"renew":1},
-            {"name":"西部数码","new":45,"url":"javascript:alert(1)"},
-            {"name":"另一无价"}]})");
+        const NetReply vvhan = reply(200, "{\"success\":true,\"data\":[ {\"platform\":\"阿里云\",\"new\":\"¥55/年\",\"renew\":69,\"transfer\":\"55\",\"url\":\"https://wanwang.example/\"}, {\"name\":\"无价\",\"renew\":10}, {\"platform\":\"\",\"new\":1}, 7, {\"platform\":\"腾讯云\",\"register\":\"¥45\",\"renew\":\"暂无\"}]}", false);
+        const NetReply uapis = reply(200, "{\"data\":[ {\"name\":\"阿里云\",\"new\":1,\"renew\":1}, {\"name\":\"西部数码\",\"new\":45,\"url\":\"javascript:alert`1`\"}, {\"name\":\"另一无价\"}]}");
         const auto merged = domainprice::merge(".com", domainprice::readVvhan(vvhan), domainprice::readUapis(uapis));
         // Cheapest first; equal prices keep their order (vvhan before uapis);
         // unpriced last in their order; the vvhan entry of a shared name wins.
@@ -284,14 +276,14 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("entries");
         QTest::addColumn<bool>("delivered");
-        QTest::newRow("vvhan without success") << true << QByteArray(R"({"data":[{"name":"a","new":1}]})") << 0 << false;
-        QTest::newRow("vvhan success false") << true << QByteArray(R"({"success":false,"data":[{"name":"a"}]})") << 0 << false;
-        QTest::newRow("vvhan data not a list") << true << QByteArray(R"({"success":true,"data":{"name":"a"}})") << 0 << false;
+        QTest::newRow("vvhan without success") << true << QByteArray("{\"data\":[{\"name\":\"a\",\"new\":1}]}") << 0 << false;
+        QTest::newRow("vvhan success false") << true << QByteArray("{\"success\":false,\"data\":[{\"name\":\"a\"}]}") << 0 << false;
+        QTest::newRow("vvhan data not a list") << true << QByteArray("{\"success\":true,\"data\":{\"name\":\"a\"}}") << 0 << false;
         QTest::newRow("vvhan HTML") << true << QByteArray("<html></html>") << 0 << false;
-        QTest::newRow("uapis list member") << false << QByteArray(R"({"list":[{"name":"a"},{"name":"b"}]})") << 2 << true;
-        QTest::newRow("uapis bare array") << false << QByteArray(R"([{"name":"a"}])") << 1 << true;
-        QTest::newRow("uapis only nameless") << false << QByteArray(R"([{"new":1}])") << 0 << true;
-        QTest::newRow("uapis empty") << false << QByteArray(R"({"data":[]})") << 0 << false;
+        QTest::newRow("uapis list member") << false << QByteArray("{\"list\":[{\"name\":\"a\"},{\"name\":\"b\"}]}") << 2 << true;
+        QTest::newRow("uapis bare array") << false << QByteArray("[{\"name\":\"a\"}]") << 1 << true;
+        QTest::newRow("uapis only nameless") << false << QByteArray("[{\"new\":1}]") << 0 << true;
+        QTest::newRow("uapis empty") << false << QByteArray("{\"data\":[]}") << 0 << false;
         QTest::newRow("uapis bare value") << false << QByteArray("3") << 0 << false;
     }
     void priceSourceShapes()
@@ -365,12 +357,12 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
-        QTest::newRow("rows in order") << QByteArray(R"({"timezone":"Asia/Shanghai","ip":"1.2.3.4","city":"北京","postal":null})") << 0
-            << R"({"ip":"1.2.3.4","hostname":"-","city":"北京","region":"-","country":"-","loc":"-","org":"-","postal":"-","timezone":"Asia/Shanghai"})"
+        QTest::newRow("rows in order") << QByteArray("{\"timezone\":\"Asia/Shanghai\",\"ip\":\"1.2.3.4\",\"city\":\"北京\",\"postal\":null}") << 0
+            << "{\"ip\":\"1.2.3.4\",\"hostname\":\"-\",\"city\":\"北京\",\"region\":\"-\",\"country\":\"-\",\"loc\":\"-\",\"org\":\"-\",\"postal\":\"-\",\"timezone\":\"Asia/Shanghai\"}"
                "\n" << "";
-        QTest::newRow("service error") << QByteArray(R"({"error":{"message":"Wrong ip"}})") << 1 << "" << "tovik: Wrong ip\n";
+        QTest::newRow("service error") << QByteArray("{\"error\":{\"message\":\"Wrong ip\"}}") << 1 << "" << "tovik: Wrong ip\n";
         QTest::newRow("text reply") << QByteArray("not json") << 0
-            << R"({"ip":"-","hostname":"-","city":"-","region":"-","country":"-","loc":"-","org":"-","postal":"-","timezone":"-"})"
+            << "{\"ip\":\"-\",\"hostname\":\"-\",\"city\":\"-\",\"region\":\"-\",\"country\":\"-\",\"loc\":\"-\",\"org\":\"-\",\"postal\":\"-\",\"timezone\":\"-\"}"
                "\n" << "";
     }
     void ipCommandFromFile()
@@ -389,13 +381,13 @@ private slots:
     {
         QTemporaryFile file;
         QVERIFY(file.open());
-        file.write(R"({"Answer":[{"name":"a.test.","TTL":60,"data":"10 mx.a.test."},"junk"]})");
+        file.write("{\"Answer\":[{\"name\":\"a.test.\",\"TTL\":60,\"data\":\"10 mx.a.test.\"},\"junk\"]}");
         file.close();
         CliResult r = runCli({"dns", "a.test", "--type", "MX", "--from-file", file.fileName()});
         QCOMPARE(r.code, 0);
         QCOMPARE(r.outText(), QString("{\"data\":\"10 mx.a.test.\",\"name\":\"a.test.\",\"ttl\":\"60\"}\n"
                                       "{\"data\":\"-\",\"name\":\"-\",\"ttl\":null}\n"));
-        r = runCli({"dns", "a.test", "--type", "TXT", "--from-file", "-"}, R"({"Status":3})");
+        r = runCli({"dns", "a.test", "--type", "TXT", "--from-file", "-"}, "{\"Status\":3}");
         QCOMPARE(r.code, 1);
         QCOMPARE(r.errText(), QString("tovik: 未找到 TXT 记录\n"));
         r = runCli({"dns", " ", "--from-file", "-"}, "{}");
@@ -408,14 +400,14 @@ private slots:
     void ipCommandAgainstServer()
     {
         FixtureHttpServer server;
-        server.on("GET", "/json", Reply::json(R"({"ip":"203.0.113.7","org":"AS64500 Example"})"));
-        server.setFallback(Reply::json(R"({"ip":"198.51.100.1"})"));
+        server.on("GET", "/json", Reply::json("{\"ip\":\"203.0.113.7\",\"org\":\"AS64500 Example\"}"));
+        server.setFallback(Reply::json("{\"ip\":\"198.51.100.1\"}"));
         pointCliAt("ipinfo", server.origin());
 
         CliResult r = runCliServing({"ip"});
         QCOMPARE(r.code, 0);
-        QVERIFY2(r.outText().startsWith(R"({"ip":"203.0.113.7","hostname":"-")"), qPrintable(r.outText()));
-        QVERIFY(r.outText().contains(R"("org":"AS64500 Example")"));
+        QVERIFY2(r.outText().startsWith("{\"ip\":\"203.0.113.7\",\"hostname\":\"-\""), qPrintable(r.outText()));
+        QVERIFY(r.outText().contains("\"org\":\"AS64500 Example\""));
 
         // A nasty address stays one path segment: nothing climbs, nothing turns into a query.
         server.clearLog();
@@ -448,7 +440,7 @@ private slots:
     void dnsCommandAgainstServer()
     {
         FixtureHttpServer server;
-        Reply js = Reply::text(R"({"Status":0,"Answer":[{"name":"例子.测试.","type":1,"TTL":30,"data":"192.0.2.1"}]})");
+        Reply js = Reply::text("{\"Status\":0,\"Answer\":[{\"name\":\"例子.测试.\",\"type\":1,\"TTL\":30,\"data\":\"192.0.2.1\"}]}");
         js.headers = {{"Content-Type", "application/x-javascript; charset=UTF-8"}};
         server.on("GET", "/resolve", js);
         pointCliAt("dns_resolver", server.origin());

@@ -77,7 +77,7 @@ private slots:
     void ipLookupQueriesOwnAddressOnOpening()
     {
         FixtureHttpServer server;
-        server.on("GET", "/json", Reply::json(R"({"ip":"203.0.113.9","city":"杭州","org":"AS4134 Example","timezone":"Asia/Shanghai"})"));
+        server.on("GET", "/json", Reply::json("{\"ip\":\"203.0.113.9\",\"city\":\"杭州\",\"org\":\"AS4134 Example\",\"timezone\":\"Asia/Shanghai\"}"));
         point("ipinfo", server.origin());
         ScreenHarness h("ip_lookup");
         QTRY_COMPARE(value(h, "ip"), QString("203.0.113.9"));
@@ -119,7 +119,7 @@ private slots:
         QFETCH(QString, error);
         QFETCH(int, attempts);
         FixtureHttpServer good;
-        good.on("GET", "/json", Reply::json(R"({"ip":"1.1.1.1"})"));
+        good.on("GET", "/json", Reply::json("{\"ip\":\"1.1.1.1\"}"));
         point("ipinfo", good.origin());
         ScreenHarness h("ip_info");
         QCOMPARE(good.requestCount(), 0);  // nothing on opening
@@ -128,8 +128,8 @@ private slots:
 
         FixtureHttpServer bad;
         if (kind == "hang") bad.setFallback(Reply::hanging());
-        else if (kind == "error") bad.setFallback(Reply::json(R"({"error":{"title":"Wrong ip","message":"Wrong ip"}})"));
-        else if (kind == "malformed") bad.setFallback(Reply::json(R"({"ip":"1.1)"));
+        else if (kind == "error") bad.setFallback(Reply::json("{\"error\":{\"title\":\"Wrong ip\",\"message\":\"Wrong ip\"}}"));
+        else if (kind == "malformed") bad.setFallback(Reply::json("{\"ip\":\"1.1"));
         else if (kind == "204" || kind == "304" || kind == "404" || kind == "500") bad.setFallback(Reply::text("", kind.toInt()));
         if (kind == "refused") point("ipinfo", QString("http://127.0.0.1:%1").arg(FixtureHttpServer::closedPort()));
         else if (kind == "dns") point("ipinfo", "http://lookup.invalid");
@@ -161,10 +161,10 @@ private slots:
     void staleReplyDropped()
     {
         FixtureHttpServer server;
-        Reply slow = Reply::json(R"({"ip":"10.0.0.1"})");
+        Reply slow = Reply::json("{\"ip\":\"10.0.0.1\"}");
         slow.delayBeforeHeadersMs = 600;
         server.on("GET", "/10.0.0.1/json", slow);
-        server.on("GET", "/10.0.0.2/json", Reply::json(R"({"ip":"10.0.0.2"})"));
+        server.on("GET", "/10.0.0.2/json", Reply::json("{\"ip\":\"10.0.0.2\"}"));
         point("ipinfo", server.origin());
         int successes = 0;
         auto off = EventBus::instance().on("api:call:success", [&](const QVariantMap&) { ++successes; });
@@ -182,11 +182,11 @@ private slots:
     void dnsRecords()
     {
         FixtureHttpServer server;
-        Reply js = Reply::text(R"({"Status":0,"Answer":[{"name":"example.com.","type":1,"TTL":120,"data":"192.0.2.7"},)"
-                               R"({"name":"example.com.","type":1,"data":"192.0.2.8"}]})");
+        Reply js = Reply::text("{\"Status\":0,\"Answer\":[{\"name\":\"example.com.\",\"type\":1,\"TTL\":120,\"data\":\"192.0.2.7\"},"
+                               "{\"name\":\"example.com.\",\"type\":1,\"data\":\"192.0.2.8\"}]}");
         js.headers = {{"Content-Type", "application/x-javascript; charset=UTF-8"}};
         server.on("GET", "/resolve?name=example.com&type=A", js);
-        server.on("GET", "/resolve?name=example.com&type=MX", Reply::json(R"({"Status":0})"));
+        server.on("GET", "/resolve?name=example.com&type=MX", Reply::json("{\"Status\":0}"));
         point("dns_resolver", server.origin());
         ScreenHarness h("dns_query");
         h.key("domainInput", Qt::Key_Return);
@@ -201,7 +201,6 @@ private slots:
 
         auto* types = h.find<SegmentedChoice>("recordType");
         types->setCurrentIndex(2);  // MX: choosing only selects
-        QTest::qWait(0);
         QCOMPARE(server.requestCount(), 1);
         h.click("queryButton");
         QTRY_COMPARE(errorText(h), QString("未找到 MX 记录"));
@@ -212,7 +211,7 @@ private slots:
     void wxCheckUnconfiguredSendsNothing()
     {
         FixtureHttpServer server;
-        server.setFallback(Reply::json(R"({"code":0})"));
+        server.setFallback(Reply::json("{\"code\":0}"));
         ScreenHarness h("wx_domain_check");
         h.paste("domainInput", "example.com");
         h.click("checkButton");
@@ -228,8 +227,8 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
-        QTest::newRow("blocked") << 200 << QByteArray(R"({"status":"blocked","msg":"该域名已被封禁"})") << "域名已被拦截" << "该域名已被封禁";
-        QTest::newRow("normal") << 200 << QByteArray(R"({"code":0,"message":"正常"})") << "域名正常" << "正常";
+        QTest::newRow("blocked") << 200 << QByteArray("{\"status\":\"blocked\",\"msg\":\"该域名已被封禁\"}") << "域名已被拦截" << "该域名已被封禁";
+        QTest::newRow("normal") << 200 << QByteArray("{\"code\":0,\"message\":\"正常\"}") << "域名正常" << "正常";
         // The service fails: a reachability test of https://<domain> (here a
         // plain-HTTP port, so the TLS handshake fails) is no verdict.
         QTest::newRow("service 500, unreachable") << 500 << QByteArray("{}") << "状态未知" << "域名可能被拦截或无法访问";
@@ -257,10 +256,8 @@ private slots:
     void domainPricesMerged()
     {
         FixtureHttpServer server;
-        server.on("GET", "/api/domainPrice", Reply::text(R"({"success":true,"data":[
-            {"platform":"甲","new":"¥55/年","renew":69,"transfer":60,"url":"javascript:alert(1)"},
-            {"platform":"乙","new":null,"renew":"暂无"}]})"));
-        server.on("GET", "/api/domain", Reply::json(R"({"list":[{"name":"甲","new":1},{"name":"丙","new":"¥1,299.00","url":"https://bing.example/"}]})"));
+        server.on("GET", "/api/domainPrice", Reply::text("{\"success\":true,\"data\":[ {\"platform\":\"甲\",\"new\":\"¥55/年\",\"renew\":69,\"transfer\":60,\"url\":\"javascript:alert`1`\"}, {\"platform\":\"乙\",\"new\":null,\"renew\":\"暂无\"}]}"));
+        server.on("GET", "/api/domain", Reply::json("{\"list\":[{\"name\":\"甲\",\"new\":1},{\"name\":\"丙\",\"new\":\"¥1,299.00\",\"url\":\"https://bing.example/\"}]}"));
         point("domain_price", server.origin());
         point("utility_api", server.origin());
         ScreenHarness h("domain_price");
@@ -289,7 +286,7 @@ private slots:
     void domainPricesWithoutUtilityApi()
     {
         FixtureHttpServer server;
-        server.on("GET", "/api/domainPrice", Reply::json(R"({"success":false})"));
+        server.on("GET", "/api/domainPrice", Reply::json("{\"success\":false}"));
         point("domain_price", server.origin());
         ScreenHarness h("domain_price");
         h.click("chip.xyz");

@@ -3,6 +3,7 @@
 #include "service/ApiManager.h"
 #include "service/HttpService.h"
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QTimer>
 
 int runNetworkCommand(const std::function<void(Finish finish)>& start)
@@ -11,6 +12,9 @@ int runNetworkCommand(const std::function<void(Finish finish)>& start)
     static char name[] = "tovik";
     static char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
+    // stderr carries the command's message only; QT_LOGGING_RULES turns the
+    // services' diagnostics back on.
+    QLoggingCategory::setFilterRules(QStringLiteral("tovik.*=false"));
     HttpService::instance().initialize();  // applies the stored proxy
     ApiManager::instance().initialize();   // the endpoint table only: no timers, nothing logged
     int code = 1;
