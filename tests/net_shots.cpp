@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 using Reply = FixtureHttpServer::Reply;
@@ -60,7 +61,7 @@ int main(int argc, char** argv)
         QTest::qWaitFor([&h] {
             auto* spinner = h.screen()->findChild<QWidget*>(QStringLiteral("spinner"));
             return !spinner || !spinner->isVisible();
-        }, 8000);
+        }, 15000);
         QTest::qWait(100);  // the first paint of the result
         window.grab().save(shots.file(name));
         window.popPage();

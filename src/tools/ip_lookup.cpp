@@ -19,13 +19,13 @@
 
 QString iconForKey(const QString& label)
 {
-    if (label == QLatin1String("IP")) return QStringLiteral("computer");
-    if (label == QLatin1String("城市")) return QStringLiteral("location_city");
-    if (label == QLatin1String("地区")) return QStringLiteral("map");
-    if (label == QLatin1String("国家")) return QStringLiteral("flag");
-    if (label == QLatin1String("位置")) return QStringLiteral("place");
-    if (label == QLatin1String("组织/ISP")) return QStringLiteral("business");
-    if (label == QLatin1String("时区")) return QStringLiteral("access_time");
+    if (label == QStringLiteral("IP")) return QStringLiteral("computer");
+    if (label == QStringLiteral("城市")) return QStringLiteral("location_city");
+    if (label == QStringLiteral("地区")) return QStringLiteral("map");
+    if (label == QStringLiteral("国家")) return QStringLiteral("flag");
+    if (label == QStringLiteral("位置")) return QStringLiteral("place");
+    if (label == QStringLiteral("组织/ISP")) return QStringLiteral("business");
+    if (label == QStringLiteral("时区")) return QStringLiteral("access_time");
     return QStringLiteral("info");
 }
 

@@ -12,7 +12,6 @@ QLineEdit* makeLookupField(const QString& glyph, const QString& hint, QWidget* p
     auto* edit = new QLineEdit(parent);
     edit->setPlaceholderText(hint);
     edit->setClearButtonEnabled(true);
-    edit->setMinimumHeight(40);
     addLeadingGlyph(edit, glyph);
     return edit;
 }
