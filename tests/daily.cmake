@@ -1,0 +1,1 @@
+tovik_add_test(test_daily_kernels unit test_daily_kernels.cpp test_daily_kernels.h)
