@@ -1,1 +1,3 @@
 tovik_add_test(test_daily_kernels unit test_daily_kernels.cpp test_daily_kernels.h)
+tovik_add_test(test_daily_cli net test_daily_cli.cpp test_daily_cli.h)
+tovik_add_test(test_daily_screens net test_daily_screens.cpp test_daily_screens.h)

@@ -1,0 +1,54 @@
+#include "cli/DailyCli.h"
+#include "cli/CliText.h"
+#include "cli/InputFile.h"
+#include "service/ApiManager.h"
+#include "service/HttpService.h"
+#include "service/ServiceHosts.h"
+#include <QCoreApplication>
+#include <QTimer>
+#include <nlohmann/json.hpp>
+
+namespace dailycli {
+
+int runLoop(const std::function<void(Finish)>& start)
+{
+    static int argc = 1;
+    static char name[] = "tovik";
+    static char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    HttpService::instance().initialize();
+    ApiManager::instance().initialize();
+    int code = 1;
+    bool finished = false;
+    QTimer::singleShot(0, &app, [&] {
+        start([&](int c) {
+            if (finished) return;
+            finished = true;
+            code = c;
+            QCoreApplication::exit(c);
+        });
+    });
+    app.exec();
+    return code;
+}
+
+std::optional<dailyfetch::Page> readPage(const std::string& file)
+{
+    const std::optional<QByteArray> bytes = readWholeInput(file);
+    if (!bytes) return std::nullopt;
+    return dailyfetch::Page{200, *bytes, QByteArray()};
+}
+
+void printJson(const nlohmann::ordered_json& line)
+{
+    printLine(QString::fromStdString(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)));
+}
+
+bool refuseUnconfigured(const char* endpointId, const Finish& finish)
+{
+    if (ApiManager::instance().isConfigured(QString::fromLatin1(endpointId))) return false;
+    finish(failWith(ServiceHosts::unconfiguredMessage(), 1));
+    return true;
+}
+
+}  // namespace dailycli

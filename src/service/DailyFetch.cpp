@@ -1,0 +1,314 @@
+#include "service/DailyFetch.h"
+#include "service/ApiManager.h"
+#include "service/HttpService.h"
+#include "service/ServiceHosts.h"
+#include "logic/page_text.h"
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <memory>
+
+namespace dailyfetch {
+
+namespace {
+Page pageOf(const HttpResponse& r) { return {r.statusCode, r.body, r.header("Content-Type")}; }
+
+// Runs a computation through the offload and hands its value on.
+template <typename T>
+void compute(const Offload& offload, std::function<T()> work, std::function<void(T)> then)
+{
+    auto value = std::make_shared<std::optional<T>>();
+    offload([value, work = std::move(work)] { value->emplace(work()); },
+            [value, then = std::move(then)] {
+                if (*value) then(std::move(**value));
+            });
+}
+
+QString loadFailed(const HttpRequestException& e) { return QStringLiteral("加载失败: ") + e.message; }
+}  // namespace
+
+Offload inPlace()
+{
+    return [](std::function<void()> work, std::function<void()> then) {
+        work();
+        then();
+    };
+}
+
+void weather(const QString& city, QObject* context, const Offload& offload, std::function<void(weather::Outcome)> done)
+{
+    ApiManager::instance().call(QStringLiteral("weather"), std::nullopt, {{QStringLiteral("city"), city.trimmed()}}, context,
+                                [offload, done](const std::optional<HttpResponse>& r) {
+                                    const Page p = r ? pageOf(*r) : Page{};
+                                    compute<weather::Outcome>(offload, [p] { return weather::fromReply(p.status, p.body, p.contentType); }, done);
+                                });
+}
+
+void car(const QString& keyword, QObject* context, const Offload& offload, std::function<void(carinfo::Outcome)> done)
+{
+    ApiManager::instance().call(QStringLiteral("car-info"), std::nullopt, {{QStringLiteral("keyword"), keyword.trimmed()}},
+                                context, [offload, done](const std::optional<HttpResponse>& r) {
+                                    const Page p = r ? pageOf(*r) : Page{};
+                                    compute<carinfo::Outcome>(offload, [p] { return carinfo::fromReply(p.status, p.body, p.contentType); }, done);
+                                });
+}
+
+void qq(const QString& number, QObject* context, const Offload& offload, std::function<void(qqinfo::Outcome)> done)
+{
+    const QString url = qqinfo::requestUrl(ServiceHosts::origin(QStringLiteral("utility_api")), number);
+    HttpService::instance().apiGet(url, {}, context, [offload, done](const HttpOutcome& o) {
+        if (!o.ok()) return done({std::nullopt, QStringLiteral("请求异常: ") + o.error->message});
+        const Page p = pageOf(*o.response);
+        compute<qqinfo::Outcome>(offload, [p] { return qqinfo::fromReply(p.body, p.contentType); }, done);
+    });
+}
+
+// ---- gold ----
+
+namespace {
+struct GoldLoad {
+    QObject* context;
+    Offload offload;
+    std::function<void(GoldResult)> done;
+    std::optional<HttpOutcome> exchange, column;
+    GoldResult result;
+    QList<gold::Candidate> candidates;
+    int next = 0;
+};
+
+void finishGold(const std::shared_ptr<GoldLoad>& load)
+{
+    GoldResult& r = load->result;
+    if (r.sge.quotes.isEmpty() && r.recycle.isEmpty()) r.error = QStringLiteral("未能解析黄金价格数据");
+    load->done(std::move(r));
+}
+
+void nextArticle(const std::shared_ptr<GoldLoad>& load)
+{
+    if (load->next >= load->candidates.size() || load->next >= gold::kArticlesFetched) return finishGold(load);
+    const gold::Candidate c = load->candidates[load->next++];
+    HttpService::instance().apiGet(c.url, {}, load->context, [load, c](const HttpOutcome& o) {
+        if (!o.ok()) return nextArticle(load);  // one failed article is skipped
+        const Page p = pageOf(*o.response);
+        compute<std::optional<gold::RecycleQuote>>(
+            load->offload,
+            [p, c] { return gold::parseRecycleArticle(c.title, pagetext::pageText(p.body, p.contentType), c.url); },
+            [load](std::optional<gold::RecycleQuote> q) {
+                if (q) load->result.recycle << *q;
+                nextArticle(load);
+            });
+    });
+}
+
+void bothPages(const std::shared_ptr<GoldLoad>& load)
+{
+    if (!load->exchange || !load->column) return;
+    for (const HttpOutcome* o : {&*load->exchange, &*load->column})
+        if (!o->ok()) {
+            GoldResult failed;
+            failed.failed = true;
+            failed.error = loadFailed(*o->error);
+            return load->done(std::move(failed));
+        }
+    const Page exchange = pageOf(*load->exchange->response);
+    const Page column = pageOf(*load->column->response);
+    const QString origin = ServiceHosts::origin(QStringLiteral("gold_news"));
+    using Parsed = std::pair<gold::SgeData, QList<gold::Candidate>>;
+    compute<Parsed>(
+        load->offload,
+        [exchange, column, origin] {
+            return Parsed{gold::parseSgeQuotes(pagetext::pageText(exchange.body, exchange.contentType)),
+                          gold::findRecycleArticles(pagetext::pageText(column.body, column.contentType), origin)};
+        },
+        [load](Parsed parsed) {
+            load->result.sge = std::move(parsed.first);
+            load->candidates = std::move(parsed.second);
+            nextArticle(load);
+        });
+}
+}  // namespace
+
+void goldPrices(QObject* context, const Offload& offload, std::function<void(GoldResult)> done)
+{
+    auto load = std::make_shared<GoldLoad>();
+    load->context = context;
+    load->offload = offload;
+    load->done = std::move(done);
+    HttpService::instance().apiGet(ServiceHosts::url(QStringLiteral("gold_exchange"), QStringLiteral("/sjzx/yshqbg")), {},
+                                   context, [load](const HttpOutcome& o) {
+                                       load->exchange = o;
+                                       bothPages(load);
+                                   });
+    HttpService::instance().apiGet(ServiceHosts::url(QStringLiteral("gold_news"), QStringLiteral("/home/lm70/")), {},
+                                   context, [load](const HttpOutcome& o) {
+                                       load->column = o;
+                                       bothPages(load);
+                                   });
+}
+
+GoldResult goldFromExchangePage(const Page& page)
+{
+    GoldResult r;
+    r.sge = gold::parseSgeQuotes(pagetext::pageText(page.body, page.contentType));
+    if (r.sge.quotes.isEmpty()) r.error = QStringLiteral("未能解析黄金价格数据");
+    return r;
+}
+
+// ---- oil ----
+
+OilResult oilFromRetailPage(const Page& page)
+{
+    OilResult r;
+    r.retail = oil::parseRetailPrices(pagetext::pageText(page.body, page.contentType));
+    if (r.retail.rows.isEmpty()) r.error = QString::fromUtf8(oil::kNoRows);
+    return r;
+}
+
+void oilPrices(QObject* context, const Offload& offload, std::function<void(OilResult)> done)
+{
+    HttpService::instance().apiGet(
+        ServiceHosts::url(QStringLiteral("oil_price"), QStringLiteral("/oilprice.html")), {}, context,
+        [context, offload, done](const HttpOutcome& o) {
+            if (!o.ok()) {
+                OilResult failed;
+                failed.failed = true;
+                failed.error = loadFailed(*o.error);
+                return done(std::move(failed));
+            }
+            const Page retail = pageOf(*o.response);
+            compute<OilResult>(offload, [retail] { return oilFromRetailPage(retail); }, [context, offload, done](OilResult result) {
+                // The announcement is optional: any failure below leaves it out.
+                auto shared = std::make_shared<OilResult>(std::move(result));
+                const QString listingUrl = ServiceHosts::url(QStringLiteral("ndrc"), QStringLiteral("/xwdt/xwfb/"));
+                HttpService::instance().apiGet(listingUrl, {}, context, [=](const HttpOutcome& l) {
+                    if (!l.ok()) return done(std::move(*shared));
+                    const Page listing = pageOf(*l.response);
+                    compute<std::optional<oil::Candidate>>(
+                        offload,
+                        [listing, listingUrl] {
+                            return oil::findLatestAnnouncement(pagetext::pageText(listing.body, listing.contentType), listingUrl);
+                        },
+                        [=](std::optional<oil::Candidate> c) {
+                            if (!c) return done(std::move(*shared));
+                            HttpService::instance().apiGet(c->url, {}, context, [=](const HttpOutcome& a) {
+                                if (!a.ok()) return done(std::move(*shared));
+                                const Page page = pageOf(*a.response);
+                                compute<oil::Announcement>(
+                                    offload,
+                                    [page, c] { return oil::parseAnnouncementDetail(*c, pagetext::pageText(page.body, page.contentType)); },
+                                    [=](oil::Announcement ann) {
+                                        shared->announcement = std::move(ann);
+                                        done(std::move(*shared));
+                                    });
+                            });
+                        });
+                });
+            });
+        });
+}
+
+// ---- lists ----
+
+void quakes(QObject* context, const Offload& offload, std::function<void(quake::Feed)> done)
+{
+    HttpService::instance().apiGet(ServiceHosts::url(QStringLiteral("earthquake"), quake::feedPath()), {}, context,
+                                   [offload, done](const HttpOutcome& o) {
+                                       if (!o.ok()) return done({{}, loadFailed(*o.error)});
+                                       const Page p = pageOf(*o.response);
+                                       compute<quake::Feed>(offload, [p] { return quake::parseFeed(p.body, p.contentType); }, done);
+                                   });
+}
+
+void historyDay(const QDate& day, QObject* context, const Offload& offload, std::function<void(history::Feed)> done)
+{
+    HttpService::instance().apiGet(ServiceHosts::url(QStringLiteral("encyclopedia"), history::feedPath(day)), {}, context,
+                                   [day, offload, done](const HttpOutcome& o) {
+                                       if (!o.ok()) return done({{}, loadFailed(*o.error)});
+                                       const Page p = pageOf(*o.response);
+                                       compute<history::Feed>(offload, [p, day] { return history::parseFeed(p.body, p.contentType, day); }, done);
+                                   });
+}
+
+// ---- trains ----
+
+TrainClient::TrainClient(QObject* parent, Offload offload)
+    : QObject(parent), client_(new QNetworkAccessManager(this)), offload_(std::move(offload))
+{
+    HttpService::applyProxyTo(client_);
+}
+
+void TrainClient::get(const QString& url, const QByteArray& cookie, std::function<void(const Page&, const QString&)> done)
+{
+    QNetworkRequest request{QUrl(url)};
+    for (const auto& [name, value] : train::defaultHeaders(ServiceHosts::origin(QStringLiteral("railway_ticket"))))
+        request.setRawHeader(name, value);
+    // No cookie jar: the only cookie sent is the one a query sets itself.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    if (!cookie.isEmpty()) request.setRawHeader("Cookie", cookie);
+    HttpService::RequestOptions options;
+    options.timeouts = {train::kConnectTimeoutMs, train::kReceiveTimeoutMs};
+    options.rejectFromStatus = 500;
+    options.decodeJson = false;
+    HttpService::send(client_, request, options, this, [done](const HttpOutcome& o) {
+        if (!o.ok()) return done(Page{}, o.error->message);
+        done(pageOf(*o.response), QString());
+    });
+}
+
+void TrainClient::byNumber(const QString& input, const QDate& date, Done done)
+{
+    const QString code = input.trimmed().toUpper();
+    if (code.isEmpty()) return done({{}, QString::fromUtf8(train::kEmptyNumber)});
+    get(ServiceHosts::url(QStringLiteral("railway_search"), train::searchPath(code, date)), {},
+        [this, code, date, done](const Page& p, const QString& error) {
+            if (!error.isEmpty()) return done({{}, error});
+            compute<train::Search>(offload_, [p, code] { return train::searchMatches(p.body, p.contentType, code); },
+                                   [this, date, done](train::Search s) {
+                                       if (!s.error.isEmpty() || s.trainNo.isEmpty()) return done({s.rows, s.error});
+                                       get(ServiceHosts::url(QStringLiteral("railway_ticket"), train::stopsPath(s.trainNo, date)), {},
+                                           [this, s, done](const Page& sp, const QString& error) {
+                                               if (!error.isEmpty()) return done({{}, error});
+                                               compute<std::optional<QList<train::Row>>>(
+                                                   offload_, [sp] { return train::stopRows(sp.body, sp.contentType); },
+                                                   [s, done](std::optional<QList<train::Row>> stops) {
+                                                       if (!stops) return done({{}, QString::fromUtf8(train::kBadFormat)});
+                                                       done({stops->isEmpty() ? s.rows : *stops, QString()});
+                                                   });
+                                           });
+                                   });
+        });
+}
+
+void TrainClient::byStations(const QString& fromInput, const QString& toInput, const QDate& date, Done done)
+{
+    const QString from = fromInput.trimmed(), to = toInput.trimmed();
+    if (from.isEmpty() || to.isEmpty()) return done({{}, QString::fromUtf8(train::kEmptyStations)});
+    if (!stations_.isEmpty()) return leftTickets(from, to, date, std::move(done));
+    get(ServiceHosts::url(QStringLiteral("railway_ticket"), train::stationTablePath()), {},
+        [this, from, to, date, done](const Page& p, const QString& error) {
+            if (!error.isEmpty()) return done({{}, error});
+            // A table answered with an error status is a failed load and is not kept.
+            if (p.status.value_or(0) >= 400)
+                return done({{}, HttpService::makeFailure(HttpFailure::badResponse, p.status).message});
+            compute<QHash<QString, QString>>(
+                offload_, [p] { return train::parseStationTable(pagetext::pageText(p.body, p.contentType)); },
+                [this, from, to, date, done](QHash<QString, QString> table) {
+                    if (table.isEmpty()) return done({{}, QString::fromUtf8(train::kBadFormat)});
+                    stations_ = std::move(table);
+                    leftTickets(from, to, date, done);
+                });
+        });
+}
+
+void TrainClient::leftTickets(const QString& from, const QString& to, const QDate& date, Done done)
+{
+    const QString fromCode = stations_.value(from), toCode = stations_.value(to);
+    if (fromCode.isEmpty() || toCode.isEmpty()) return done({{}, QString::fromUtf8(train::kUnknownStation)});
+    get(ServiceHosts::url(QStringLiteral("railway_ticket"), train::leftTicketPath(date, fromCode, toCode)),
+        train::stationCookie(from, fromCode, to, toCode, date), [this, from, to, done](const Page& p, const QString& error) {
+            if (!error.isEmpty()) return done({{}, error});
+            compute<train::Rows>(offload_, [p, from, to] { return train::leftTicketRows(p.body, p.contentType, from, to); }, done);
+        });
+}
+
+}  // namespace dailyfetch

@@ -1,0 +1,42 @@
+#pragma once
+#include "logic/earthquake_info.h"
+#include <QWidget>
+#include <functional>
+
+class BusySpinner;
+class QLabel;
+class QTimer;
+class QVBoxLayout;
+class QVariantAnimation;
+class RequestGuard;
+class StateView;
+class WorkerRunner;
+
+// The latest earthquakes worldwide, refreshed every five minutes.
+class EarthquakeInfoTool : public QWidget {
+    Q_OBJECT
+public:
+    explicit EarthquakeInfoTool(QWidget* parent = nullptr);
+    // The clock behind "N分钟前" (milliseconds since 1970); tests fix it.
+    void setClock(std::function<qint64()> now) { now_ = std::move(now); }
+    void reload() { load(); }
+    QTimer* refreshTimer() const { return timer_; }
+    QVariantAnimation* rippleAnimation() const { return ripple_; }
+
+private:
+    void load();
+    void show(const quake::Feed& feed);
+    void rebuild();
+
+    StateView* state_;
+    QLabel* title_;
+    BusySpinner* ring_;
+    QVBoxLayout* list_;
+    QTimer* timer_;
+    QVariantAnimation* ripple_;
+    RequestGuard* guard_;
+    WorkerRunner* runner_;
+    QList<quake::Item> items_;
+    bool loading_ = false;
+    std::function<qint64()> now_;
+};
