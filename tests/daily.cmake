@@ -1,3 +1,5 @@
 tovik_add_test(test_daily_kernels unit test_daily_kernels.cpp test_daily_kernels.h)
 tovik_add_test(test_daily_cli net test_daily_cli.cpp test_daily_cli.h)
 tovik_add_test(test_daily_screens net test_daily_screens.cpp test_daily_screens.h)
+# The network tests run the command line without blocking, next to the fixture server.
+target_compile_definitions(test_daily_cli PRIVATE TOVIK_CLI_PATH="$<TARGET_FILE:tovik>")

@@ -180,7 +180,10 @@ void TestDailyCli::goldOnServer()
     FixtureHttpServer server;
     // The exchange page is GBK, declared only in its meta tag.
     QByteArray gbkPage("<meta charset=\"gbk\"><table><tr><td>\xBB\xC6\xBD\xF0</td><td>1.5</td><td>2</td><td>1</td><td>1.2</td></tr></table>");
-    server.on("GET", "/sjzx/yshqbg", FixtureHttpServer::Reply::text(gbkPage));
+    FixtureHttpServer::Reply exchange;
+    exchange.headers = {{"Content-Type", "text/html"}};
+    exchange.body = gbkPage;
+    server.on("GET", "/sjzx/yshqbg", exchange);
     server.on("GET", "/home/lm70/", FixtureHttpServer::Reply::text(daily::columnPage(server.origin().toUtf8())));
     for (int n : {101, 105, 106, 107, 108}) server.on("GET", QStringLiteral("/home/jg%1.html").arg(n), FixtureHttpServer::Reply::text(daily::kArticle10));
     server.on("GET", "/home/jg106.html", FixtureHttpServer::Reply::text("gone", 404));

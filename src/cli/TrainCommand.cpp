@@ -37,6 +37,9 @@ void addTrainCommand(CLI::App& app, CommandAction& run)
     CLI::App* between = cmd->add_subcommand("between", "Trains between two stations");
     between->add_option("from", o->from, "Departure station")->required();
     between->add_option("to", o->to, "Arrival station")->required();
+    // --date and --from-file may follow the mode's arguments.
+    number->fallthrough();
+    between->fallthrough();
     cmd->callback([o, file, number, &run] {
         o->hasFromFile = file->count() > 0;
         o->byNumber = number->parsed();
