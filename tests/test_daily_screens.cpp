@@ -81,7 +81,7 @@ void TestDailyScreens::weatherUnconfigured()
     auto* state = h.find<StateView>(QStringLiteral("weatherState"));
     QCOMPARE(state->state(), StateView::State::Empty);
     QVERIFY(state->stateText().contains(QStringLiteral("天气查询服务")));
-    h.type(QStringLiteral("cityInput"), QStringLiteral("北京"));
+    h.paste(QStringLiteral("cityInput"), QStringLiteral("北京"));
     h.key(QStringLiteral("cityInput"), Qt::Key_Return);
     QVERIFY(h.waitIdle());
     QTest::qWait(100);
@@ -96,10 +96,10 @@ void TestDailyScreens::weatherCard()
     useHosts({QStringLiteral("utility_api")}, server.origin());
     ScreenHarness h(QStringLiteral("weather"));
     // Blank input: a message, no request.
-    h.type(QStringLiteral("cityInput"), QStringLiteral("   "));
+    h.paste(QStringLiteral("cityInput"), QStringLiteral("   "));
     h.click(QStringLiteral("queryButton"));
     QCOMPARE(h.text(QStringLiteral("errorText")), QStringLiteral("请输入城市名称"));
-    h.type(QStringLiteral("cityInput"), QStringLiteral(" 北京 "));
+    h.paste(QStringLiteral("cityInput"), QStringLiteral(" 北京 "));
     h.key(QStringLiteral("cityInput"), Qt::Key_Return);
     QTRY_VERIFY(visible(h, QStringLiteral("weatherCard")));
     QVERIFY(!visible(h, QStringLiteral("errorCard")));
@@ -121,7 +121,8 @@ void TestDailyScreens::weatherFailures_data()
     QTest::newRow("5xx with retries") << 0 << 503 << QByteArray("busy") << fail << 3;
     QTest::newRow("4xx") << 0 << 404 << QByteArray("{}") << fail << 3;
     QTest::newRow("reply code") << 0 << 200 << QByteArray(R"({"code":"404","msg":"城市不存在"})") << QStringLiteral("城市不存在") << 1;
-    QTest::newRow("malformed") << 0 << 200 << QByteArray(R"({"city":)") << QString() << 1;
+    QTest::newRow("json declared as text") << 0 << 200 << QByteArray(R"({"city":)") << QString() << 1;
+    QTest::newRow("malformed json") << 0 << 200 << QByteArray(R"({"city":)") << fail << -1;
     QTest::newRow("empty") << 0 << 200 << QByteArray() << QString() << 1;
     QTest::newRow("refused") << 1 << 0 << QByteArray() << fail << 0;
     QTest::newRow("dns") << 2 << 0 << QByteArray() << fail << 0;
@@ -138,15 +139,16 @@ void TestDailyScreens::weatherFailures()
     server.on("GET", "/api/v1/misc/weather", Reply::json(R"({"city":"旧城"})"));
     useHosts({QStringLiteral("utility_api")}, server.origin());
     ScreenHarness h(QStringLiteral("weather"));
-    h.type(QStringLiteral("cityInput"), QStringLiteral("旧城"));
+    h.paste(QStringLiteral("cityInput"), QStringLiteral("旧城"));
     h.click(QStringLiteral("queryButton"));
     QTRY_COMPARE(h.text(QStringLiteral("cityName")), QStringLiteral("旧城"));
 
     if (kind == 1) useHosts({QStringLiteral("utility_api")}, QStringLiteral("http://127.0.0.1:%1").arg(FixtureHttpServer::closedPort()));
     else if (kind == 2) useHosts({QStringLiteral("utility_api")}, QStringLiteral("http://no-such-host.invalid"));
+    else if (QByteArray(QTest::currentDataTag()).contains("text")) server.on("GET", "/api/v1/misc/weather", Reply::text(body, status));
     else server.on("GET", "/api/v1/misc/weather", Reply::json(body, status));
     server.clearLog();
-    h.type(QStringLiteral("cityInput"), QStringLiteral("新城"));
+    h.paste(QStringLiteral("cityInput"), QStringLiteral("新城"));
     h.click(QStringLiteral("queryButton"));
     // The earlier card goes at once; nothing of it comes back.
     QVERIFY(!visible(h, QStringLiteral("weatherCard")));
@@ -158,7 +160,7 @@ void TestDailyScreens::weatherFailures()
         QCOMPARE(h.text(QStringLiteral("errorText")), error);
         QVERIFY(!visible(h, QStringLiteral("weatherCard")));
     }
-    QCOMPARE(getsTo(server, QStringLiteral("/api/v1/misc/weather")), attempts);
+    if (attempts >= 0) QCOMPARE(getsTo(server, QStringLiteral("/api/v1/misc/weather")), attempts);
 }
 
 void TestDailyScreens::weatherNewestQueryWins()
@@ -172,11 +174,11 @@ void TestDailyScreens::weatherNewestQueryWins()
     });
     useHosts({QStringLiteral("utility_api")}, server.origin());
     ScreenHarness h(QStringLiteral("weather"));
-    h.type(QStringLiteral("cityInput"), QStringLiteral("慢城"));
+    h.paste(QStringLiteral("cityInput"), QStringLiteral("慢城"));
     h.key(QStringLiteral("cityInput"), Qt::Key_Return);
     QVERIFY(!h.find<QPushButton>(QStringLiteral("queryButton"))->isEnabled());
     // Enter still queries while the first one runs.
-    h.type(QStringLiteral("cityInput"), QStringLiteral("快城"));
+    h.paste(QStringLiteral("cityInput"), QStringLiteral("快城"));
     h.key(QStringLiteral("cityInput"), Qt::Key_Return);
     QTRY_COMPARE(h.text(QStringLiteral("cityName")), QStringLiteral("快城"));
     QTRY_COMPARE(server.requestCount(), 2);
@@ -190,7 +192,7 @@ void TestDailyScreens::quakeList()
     server.on("GET", "/fdsnws/event/1/query", Reply::text(daily::kQuakeFeed));
     useHosts({QStringLiteral("earthquake")}, server.origin());
     ScreenHarness h(QStringLiteral("earthquake_info"));
-    auto* tool = h.screen()->findChild<EarthquakeInfoTool*>();
+    auto* tool = qobject_cast<EarthquakeInfoTool*>(h.screen());
     QVERIFY(tool);
     tool->setClock([] { return 1714550400000LL + 90 * 60000; });
     QTRY_COMPARE(h.text(QStringLiteral("quakeTitle")), QStringLiteral("全球地震 · 3 条"));
@@ -219,7 +221,7 @@ void TestDailyScreens::quakeErrorAndRetry()
     QCOMPARE(h.text(QStringLiteral("quakeTitle")), QStringLiteral("全球地震 · 3 条"));
     // A later failure keeps the list.
     server.on("GET", "/fdsnws/event/1/query", Reply::json("[]"));
-    h.screen()->findChild<EarthquakeInfoTool*>()->reload();
+    qobject_cast<EarthquakeInfoTool*>(h.screen())->reload();
     QTRY_COMPARE(getsTo(server, QStringLiteral("/fdsnws/event/1/query")), 3);
     QVERIFY(h.waitIdle());
     QCOMPARE(state->state(), StateView::State::Content);
@@ -232,7 +234,7 @@ void TestDailyScreens::quakeStopsWithScreen()
     server.on("GET", "/fdsnws/event/1/query", Reply::json(daily::kQuakeFeed));
     useHosts({QStringLiteral("earthquake")}, server.origin());
     auto h = std::make_unique<ScreenHarness>(QStringLiteral("earthquake_info"));
-    auto* tool = h->screen()->findChild<EarthquakeInfoTool*>();
+    auto* tool = qobject_cast<EarthquakeInfoTool*>(h->screen());
     QTRY_COMPARE(h->text(QStringLiteral("quakeTitle")), QStringLiteral("全球地震 · 3 条"));
     tool->refreshTimer()->setInterval(30);
     tool->refreshTimer()->start();
@@ -255,7 +257,7 @@ void TestDailyScreens::historyList()
         return true;
     });
     ScreenHarness h(QStringLiteral("history_today"));
-    auto* tool = h.screen()->findChild<HistoryTodayTool*>();
+    auto* tool = qobject_cast<HistoryTodayTool*>(h.screen());
     tool->setClock([] { return QDate(2024, 5, 1); });
     tool->reload();
     QTRY_COMPARE(h.text(QStringLiteral("historyTitle")), QStringLiteral("5月1日 · 共 4 件大事"));
@@ -291,13 +293,13 @@ void TestDailyScreens::historyErrors()
     server.on("GET", "/cms/home/eventsOnHistory/05.json", Reply::text(body, status));
     useHosts({QStringLiteral("encyclopedia")}, server.origin());
     ScreenHarness h(QStringLiteral("history_today"));
-    auto* tool = h.screen()->findChild<HistoryTodayTool*>();
+    auto* tool = qobject_cast<HistoryTodayTool*>(h.screen());
     tool->setClock([] { return QDate(2024, 5, 1); });
     tool->reload();
     auto* state = h.find<StateView>(QStringLiteral("historyState"));
     QTRY_VERIFY(getsTo(server, QStringLiteral("/cms/home/eventsOnHistory/05.json")) >= 1);
     QVERIFY(h.waitIdle());
-    if (message == QLatin1String("今天暂无历史事件")) {
+    if (message == QStringLiteral("今天暂无历史事件")) {
         QTRY_COMPARE(state->state(), StateView::State::Content);
         QVERIFY(visible(h, QStringLiteral("emptyText")));
         QCOMPARE(h.text(QStringLiteral("historyTitle")), QStringLiteral("5月1日 · 共 0 件大事"));
