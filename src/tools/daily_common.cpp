@@ -82,7 +82,7 @@ void addLeadingGlyph(QLineEdit* edit, const QString& glyph)
 
 QString unconfiguredText(const QString& serviceName)
 {
-    return serviceName + QStringLiteral("未配置：请在设置中填写服务器地址后使用");
+    return serviceName + QStringLiteral("未配置服务器地址");
 }
 
 }  // namespace dailyui

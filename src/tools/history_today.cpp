@@ -51,7 +51,10 @@ public:
         if (!kind.isEmpty()) {
             auto* k = new QLabel(kind, this);
             k->setAlignment(Qt::AlignCenter);
-            k->setProperty("textStyle", QStringLiteral("caption"));
+            // A style-sheet text style would override the tag's colour; only the size is set.
+            QFont small = k->font();
+            small.setPixelSize(11);
+            k->setFont(small);
             colour(k);
             col->addWidget(k);
         }
