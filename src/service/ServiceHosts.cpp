@@ -26,6 +26,7 @@ const QList<Entry>& entries()
         {QStringLiteral("earthquake"), QStringLiteral("https://earthquake.usgs.gov"), QStringLiteral("earthquake catalogue (FDSN event service)")},
         {QStringLiteral("encyclopedia"), QStringLiteral("https://baike.baidu.com"), QStringLiteral("events on this day in history")},
         {QStringLiteral("baidu_hot"), QStringLiteral("https://top.baidu.com"), QStringLiteral("Baidu hot-search board")},
+        {QStringLiteral("baidu_search"), QStringLiteral("https://www.baidu.com"), QStringLiteral("Baidu web search (links of hot-search entries)")},
         {QStringLiteral("bilibili_api"), QStringLiteral("https://api.bilibili.com"), QStringLiteral("Bilibili popular-videos interface")},
         {QStringLiteral("bilibili"), QStringLiteral("https://www.bilibili.com"), QStringLiteral("Bilibili main web site")},
         {QStringLiteral("zhihu"), QStringLiteral("https://www.zhihu.com"), QStringLiteral("Zhihu hot list and billboard")},
