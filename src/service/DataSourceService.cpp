@@ -38,14 +38,15 @@ void DataSourceService::fetch(QNetworkAccessManager* client, const DataSourceReq
     options.verb = request.method.toUpper() == QLatin1String("POST") ? "POST" : "GET";
     options.timeouts = request.timeouts;
     options.rejectFromStatus = 400;
+    // Sites declare their pages loosely (HTML sent as JSON and the reverse):
+    // the body is JSON when it decodes as JSON, else text, whatever it says.
+    options.decodeJson = false;
     const QString url = request.url;
     HttpService::send(client, netRequest, options, context, [this, url, now, done](const HttpOutcome& outcome) {
         if (!outcome.ok()) return done(DataSourceOutcome{std::nullopt, outcome.error});
         DataSourceResult result;
         const HttpResponse& response = *outcome.response;
-        if (response.isJson()) {
-            result.json = response.json;
-        } else {
+        {
             auto value = nlohmann::ordered_json::parse(response.body.constBegin(), response.body.constEnd(), nullptr, false);
             if (!value.is_discarded() && (value.is_object() || value.is_array()))
                 result.json = std::make_shared<const nlohmann::ordered_json>(std::move(value));

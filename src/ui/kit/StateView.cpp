@@ -1,6 +1,7 @@
 #include "ui/kit/StateView.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Glyph.h"
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
@@ -39,7 +40,20 @@ StateView::StateView(QWidget* parent) : QWidget(parent)
     errorText_ = stateLabel(this, "body");
     retry_ = makeButton(ButtonKind::Tonal, QStringLiteral("重试"), QStringLiteral("refresh"), this);
     connect(retry_, &QPushButton::clicked, this, &StateView::retryRequested);
-    errorPage_ = makeStatePage(new GlyphLabel(QStringLiteral("error_outline"), 48, Tone::error, this), errorText_, retry_);
+    errorActions_ = new QWidget(this);
+    auto* actions = new QHBoxLayout(errorActions_);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(8);
+    actions->addWidget(retry_);
+    errorGlyph_ = new GlyphLabel(QStringLiteral("error_outline"), 48, Tone::error, this);
+    errorPage_ = makeStatePage(errorGlyph_, errorText_, errorActions_);
+    errorTitle_ = stateLabel(this, "title");
+    errorTitle_->hide();
+    static_cast<QVBoxLayout*>(errorPage_->layout())->insertWidget(2, errorTitle_, 0, Qt::AlignHCenter);
+    errorHint_ = stateLabel(this, "secondary");
+    errorHint_->hide();
+    static_cast<QVBoxLayout*>(errorPage_->layout())->insertWidget(errorPage_->layout()->count() - 1, errorHint_, 0,
+                                                                  Qt::AlignHCenter);
 
     stack_->addWidget(contentHolder_);
     stack_->addWidget(loadingPage_);
@@ -114,4 +128,20 @@ QString StateView::stateText() const
     case State::Content: break;
     }
     return QString();
+}
+
+void StateView::setErrorGlyph(const QString& glyph) { errorGlyph_->setGlyph(glyph); }
+
+void StateView::setErrorTitle(const QString& title)
+{
+    errorTitle_->setText(title);
+    errorTitle_->setVisible(!title.isEmpty());
+}
+
+void StateView::addErrorAction(QPushButton* button) { errorActions_->layout()->addWidget(button); }
+
+void StateView::setErrorHint(const QString& hint)
+{
+    errorHint_->setText(hint);
+    errorHint_->setVisible(!hint.isEmpty());
 }

@@ -35,6 +35,14 @@ public:
     QString stateText() const;
     QPushButton* retryButton() const { return retry_; }
 
+    // Optional parts of the error state: another glyph in place of the error
+    // mark, a title over the message, more buttons beside "重试" and a small
+    // hint under them (empty texts hide the title and the hint).
+    void setErrorGlyph(const QString& glyph);
+    void setErrorTitle(const QString& title);
+    void addErrorAction(QPushButton* button);
+    void setErrorHint(const QString& hint);
+
 signals:
     void retryRequested();
 
@@ -53,5 +61,9 @@ private:
     QLabel* emptyText_;
     QLabel* errorText_;
     QPushButton* retry_;
+    GlyphLabel* errorGlyph_;
+    QLabel* errorTitle_;
+    QLabel* errorHint_;
+    QWidget* errorActions_;
     State state_ = State::Content;
 };
