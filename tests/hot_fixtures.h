@@ -89,4 +89,14 @@ inline constexpr char hotPage[] = R"x(<html><body>
 <a href="/other">其它页面链接</a>
 </body></html>)x";
 
+// A board of two entries; %1 is the first word.
+inline constexpr char boardTemplate[] =
+    R"x({"data":{"cards":[{"content":[{"content":[{"word":"%1","hotScore":"9"},{"word":"第二条"}]}]}]}})x";
+
+// Lines the command prints; %1 is the origin (or the port) of the fixture server.
+inline constexpr char cliBaiduSecondLine[] =
+    R"x({"rank":2,"title":"C++ & Qt/路径","url":"%1/s?wd=C%2B%2B%20%26%20Qt%2F%E8%B7%AF%E5%BE%84","hot":"4800000","desc":""})x";
+inline constexpr char cliMovieLine[] =
+    R"x({"rank":1,"title":"电影甲","url":"http://127.0.0.1:%1/rankings/year","hot":"","desc":""})x";
+
 }  // namespace hotfix

@@ -333,7 +333,20 @@ std::optional<Items> billboardScriptItems(const QString& page, const QString& si
     QString body = m.captured(1);
     body.replace(QLatin1String("&quot;"), QLatin1String("\""));
     const QByteArray utf8 = body.toUtf8();
-    const json doc = json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
+    // Only the path to the hot list is kept while parsing: the rest of the
+    // initial state (entity maps of many thousand keys) would cost an ordered
+    // insert per key for nothing.
+    const auto onlyHotList = [](int depth, json::parse_event_t event, json& parsed) {
+        if (event != json::parse_event_t::key) return true;
+        const std::string& key = parsed.get_ref<const std::string&>();
+        switch (depth) {
+        case 1: return key == "initialState";
+        case 2: return key == "topstory";
+        case 3: return key == "hotList";
+        default: return true;
+        }
+    };
+    const json doc = json::parse(utf8.constBegin(), utf8.constEnd(), onlyHotList, false);
     if (doc.is_discarded()) return std::nullopt;
     const json* state = member(doc, "initialState");
     const json* top = state ? member(*state, "topstory") : nullptr;
@@ -406,7 +419,7 @@ Items extractAnchors(const QString& page, const QString& label, const QString& h
     // No match can end after the last closing tag (see removeBounded).
     const qsizetype last = page.lastIndexOf(QLatin1String("</a>"), -1, Qt::CaseInsensitive);
     if (last < 0) return items;
-    const QString subject = page.left(last + 4);
+    const QStringView subject = QStringView(page).left(last + 4);
     QSet<QString> seen;
     auto it = anchor.globalMatch(subject);
     while (it.hasNext() && items.size() < kMaxAnchors) {

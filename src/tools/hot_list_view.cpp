@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QPainter>
@@ -274,9 +275,9 @@ HotListView::HotListView(const QStringList& sourceIds, const QString& browserHos
       browserUrl_(ServiceHosts::url(browserHost, browserPath)),
       timing_(defaultTiming()),
       items_(std::make_unique<QList<hot::Item>>()),
-      client_(new QNetworkAccessManager(this)),
       guard_(new RequestGuard(this)),
       parser_(new WorkerRunner(this)),
+      client_(new QNetworkAccessManager(this)),
       refreshTimer_(new QTimer(this)),
       retryTimer_(new QTimer(this))
 {
@@ -374,6 +375,8 @@ int HotListView::itemCount() const { return items_->size(); }
 
 bool HotListView::isRefreshTimerActive() const { return refreshTimer_->isActive(); }
 
+bool HotListView::isRetryPending() const { return retryTimer_->isActive(); }
+
 void HotListView::refresh()
 {
     automaticRetries_ = 0;
@@ -412,7 +415,7 @@ void HotListView::fetchSource(int index, bool forceRefresh, int request)
     r.url = hot::sourceUrl(source, origins_);
     r.headers = hot::requestHeaders();
     r.cacheDurationSeconds = hot::kCacheSeconds;
-    r.timeouts = {hot::kConnectTimeoutMs, hot::kReceiveTimeoutMs};
+    r.timeouts = {timing_.connectTimeoutMs, timing_.receiveTimeoutMs};
     DataSourceService::instance().fetch(client_, r, forceRefresh, guard_,
                                         [this, index, forceRefresh, request](const DataSourceOutcome& outcome) {
                                             if (guard_->isCurrent(request))

@@ -29,12 +29,14 @@ struct Source;
 class HotListView : public QWidget {
     Q_OBJECT
 public:
-    // What tests replace: the clock of "更新于", the refresh period and the
-    // delay of the automatic retry.
+    // What tests replace: the clock of "更新于", the refresh period, the
+    // delay of the automatic retry and the client's time-outs.
     struct Timing {
         std::function<QDateTime()> clock;  // empty: the local clock
         int refreshPeriodMs = 300000;
         int retryDelayMs = 2000;
+        int connectTimeoutMs = 15000;
+        int receiveTimeoutMs = 30000;
     };
     // Timing of views created from now on (tests); Timing{} restores the defaults.
     static void setDefaultTiming(const Timing& timing);
@@ -52,6 +54,7 @@ public:
     QString errorKind() const { return errorKind_; }
     bool autoRefresh() const { return autoRefresh_; }
     bool isRefreshTimerActive() const;
+    bool isRetryPending() const;
     QString browserUrl() const { return browserUrl_; }
 
     // The refresh button: a forced load that arms the automatic retry again.
@@ -88,9 +91,11 @@ private:
     QString pendingKind_;
     bool rowsDirty_ = false;
 
-    QNetworkAccessManager* client_;
+    // Destroyed in this order with the screen: the guard first, which aborts
+    // what is in flight and drops every reply, then the parser, then the client.
     RequestGuard* guard_;
     WorkerRunner* parser_;
+    QNetworkAccessManager* client_;
     QTimer* refreshTimer_;
     QTimer* retryTimer_;
 

@@ -25,8 +25,9 @@ CliResult runCliServing(const QStringList& args, const QByteArray& stdinData, in
     QEventLoop loop;
     QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&p, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     p.start(QStringLiteral(TOVIK_CLI_PATH), args);
+    if (!p.waitForStarted()) return {};
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     p.write(stdinData);
     p.closeWriteChannel();
     if (p.state() != QProcess::NotRunning) loop.exec();

@@ -19,6 +19,16 @@ QLabel* stateLabel(QWidget* parent, const char* style)
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
 }
+
+// A centred word-wrapped label is laid out at a guessed width, which breaks
+// short texts without spaces (Chinese) early and cuts them: give it the
+// width of its text, up to its maximum.
+void fitText(QLabel* l, const QString& text)
+{
+    l->setText(text);
+    l->ensurePolished();  // the style sheet's font
+    l->setMinimumWidth(qMin(l->maximumWidth(), l->fontMetrics().horizontalAdvance(text) + 4));
+}
 }  // namespace
 
 StateView::StateView(QWidget* parent) : QWidget(parent)
@@ -114,7 +124,7 @@ void StateView::showEmpty(const QString& text)
 
 void StateView::showError(const QString& text, bool retry)
 {
-    errorText_->setText(text);
+    fitText(errorText_, text);
     retry_->setVisible(retry);
     setState(State::Error);
 }
@@ -142,6 +152,6 @@ void StateView::addErrorAction(QPushButton* button) { errorActions_->layout()->a
 
 void StateView::setErrorHint(const QString& hint)
 {
-    errorHint_->setText(hint);
+    fitText(errorHint_, hint);
     errorHint_->setVisible(!hint.isEmpty());
 }
