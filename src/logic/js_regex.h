@@ -1,0 +1,59 @@
+#pragma once
+// JavaScript regular expressions over UTF-16 text, on PCRE2 (16-bit). A small
+// translator turns the JavaScript pattern into PCRE2 syntax (line terminators,
+// JavaScript's white-space set, ASCII \d \w \b, the legacy literals of
+// non-Unicode patterns), and the match loop follows String.prototype.matchAll.
+// Matching is bounded: a match limit and a depth limit per call and a
+// wall-clock budget for the whole run, so a backtracking pattern cannot hang
+// the caller. Known difference: captures in a repeated group keep the value of
+// their last participating iteration (JavaScript clears them).
+#include <QString>
+#include <atomic>
+#include <vector>
+
+namespace jsregex {
+
+struct Flags {
+    bool global = true;
+    bool ignoreCase = false;
+    bool multiline = false;
+    bool dotAll = false;
+    bool unicode = false;
+    bool sticky = false;
+};
+
+// Flags from letters "gimsuy"; false for any other letter or a repeat.
+bool parseFlags(QStringView letters, Flags& flags);
+
+struct Result {
+    // Empty unless the pattern did not compile ("正则表达式错误: ...") or the
+    // run took too long ("匹配超时: ...").
+    QString error;
+    bool timedOut = false;
+    int groupCount = 0;
+    // Per match: start, end, then start and end of each group (-1 when the
+    // group took no part). UTF-16 offsets, end exclusive.
+    std::vector<int> offsets;
+
+    qsizetype matchCount() const { return qsizetype(offsets.size()) / (2 + 2 * groupCount); }
+    int start(qsizetype match) const { return offsets[size_t(match * (2 + 2 * groupCount))]; }
+    int end(qsizetype match) const { return offsets[size_t(match * (2 + 2 * groupCount) + 1)]; }
+    // Group numbers count from 1.
+    int groupStart(qsizetype match, int group) const { return offsets[size_t(match * (2 + 2 * groupCount) + 2 * group)]; }
+    int groupEnd(qsizetype match, int group) const { return offsets[size_t(match * (2 + 2 * groupCount) + 2 * group + 1)]; }
+};
+
+inline constexpr int kDefaultBudgetMs = 1000;
+
+// The PCRE2 form of a JavaScript pattern; false with a message when the
+// JavaScript syntax is wrong in a way PCRE2 would accept.
+bool translate(QStringView pattern, const Flags& flags, QString& out, QString& error);
+
+// All matches (one, without the g flag) of pattern in text. `cancel`, when
+// given, stops the run early (the result is then incomplete).
+Result match(QStringView pattern, QStringView text, const Flags& flags, int budgetMs = kDefaultBudgetMs,
+             const std::atomic<bool>* cancel = nullptr);
+
+QString timeoutMessage();
+
+}  // namespace jsregex
