@@ -36,6 +36,8 @@ void appendJsonString(std::string& out, QStringView s)
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
             default:
                 if (u < 0x20) escape(u);
                 else out += char(u);

@@ -1,6 +1,5 @@
 #include "logic/codecs.h"
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTextBoundaryFinder>
 #include <array>
 
@@ -8,9 +7,38 @@ namespace codecs {
 
 QByteArray utf8Of(QStringView text)
 {
-    // QStringEncoder writes U+FFFD for an unpaired surrogate (toUtf8() would write "?").
-    QStringEncoder encoder(QStringEncoder::Utf8);
-    QByteArray out = encoder.encode(text);
+    // Like QStringEncoder, but an unpaired surrogate becomes U+FFFD (toUtf8()
+    // would write "?").
+    QByteArray out(text.size() * 3, Qt::Uninitialized);
+    char* o = out.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t u = text[i].unicode();
+        if (u < 0x80) {
+            *o++ = char(u);
+            continue;
+        }
+        if (u < 0x800) {
+            *o++ = char(0xC0 | (u >> 6));
+            *o++ = char(0x80 | (u & 63));
+            continue;
+        }
+        if (QChar::isSurrogate(u)) {
+            if (QChar::isHighSurrogate(u) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+                u = QChar::surrogateToUcs4(char16_t(u), text[++i].unicode());
+                *o++ = char(0xF0 | (u >> 18));
+                *o++ = char(0x80 | ((u >> 12) & 63));
+                *o++ = char(0x80 | ((u >> 6) & 63));
+                *o++ = char(0x80 | (u & 63));
+                continue;
+            }
+            u = 0xFFFD;
+        }
+        *o++ = char(0xE0 | (u >> 12));
+        *o++ = char(0x80 | ((u >> 6) & 63));
+        *o++ = char(0x80 | (u & 63));
+    }
+    out.truncate(o - out.data());
     return out;
 }
 

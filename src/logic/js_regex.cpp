@@ -340,7 +340,28 @@ private:
             out += f_.multiline ? QStringLiteral("(?:$|(?=[") + kLineTerminators + QStringLiteral("]))") : QStringLiteral("$");
             quantifiable_ = false;
             return true;
-        case u'(':
+        case u'(': {
+            // The opener with its kind: "(", "(?:", "(?=", "(?!", "(?<=", "(?<!", "(?<name>".
+            qsizetype k = i_ + 1;
+            if (at(k) == u'?') {
+                ++k;
+                if (at(k) == u'<' && at(k + 1) != u'=' && at(k + 1) != u'!') {
+                    const qsizetype close = p_.indexOf(u'>', k);
+                    if (close < 0) return fail(QStringLiteral("无效的捕获组名"));
+                    k = close + 1;
+                } else if (at(k) == u'<') {
+                    k += 2;
+                } else if (at(k) == u':' || at(k) == u'=' || at(k) == u'!') {
+                    ++k;
+                } else {
+                    return fail(QStringLiteral("无效的组"));
+                }
+            }
+            out += p_.mid(i_, k - i_);
+            i_ = k;
+            quantifiable_ = false;
+            return true;
+        }
         case u'|':
             ++i_;
             out += c;
