@@ -27,7 +27,9 @@ int runObfuscate(const ObfuscateOptions& o)
         std::cerr << "tovik: 输入不是有效的 UTF-8 文本\n";
         return 1;
     }
-    QRandomGenerator random(o.seed ? *o.seed : QRandomGenerator::system()->generate64());
+    const quint64 seed = o.seed ? *o.seed : QRandomGenerator::system()->generate64();
+    const quint32 words[2] = {quint32(seed), quint32(seed >> 32)};
+    QRandomGenerator random(words, 2);
     const jsobf::Options options{!o.noStrings, !o.noRename, o.deadCode};
     const QByteArray out = codecs::utf8Of(jsobf::obfuscate(text.text, options, random)) + '\n';
     if (std::fwrite(out.data(), 1, size_t(out.size()), stdout) != size_t(out.size()) || std::fflush(stdout) != 0) {

@@ -523,7 +523,8 @@ bool translate(QStringView pattern, const Flags& flags, QString& out, QString& e
 
 QString timeoutMessage() { return QStringLiteral("匹配超时: 表达式回溯过多，已停止匹配"); }
 
-Result match(QStringView pattern, QStringView text, const Flags& flags, int budgetMs, const std::atomic<bool>* cancel)
+Result match(QStringView pattern, QStringView text, const Flags& flags, int budgetMs,
+             const std::function<bool()>& cancelled)
 {
     Result r;
     QString translated, error;
@@ -570,7 +571,7 @@ Result match(QStringView pattern, QStringView text, const Flags& flags, int budg
     clock.start();
     PCRE2_SIZE position = 0;
     while (position <= length) {
-        if (cancel && cancel->load(std::memory_order_relaxed)) break;
+        if (cancelled && cancelled()) break;
         if (clock.elapsed() > budgetMs) {
             r.error = timeoutMessage();
             r.timedOut = true;

@@ -8,7 +8,7 @@
 // the caller. Known difference: captures in a repeated group keep the value of
 // their last participating iteration (JavaScript clears them).
 #include <QString>
-#include <atomic>
+#include <functional>
 #include <vector>
 
 namespace jsregex {
@@ -49,10 +49,11 @@ inline constexpr int kDefaultBudgetMs = 1000;
 // JavaScript syntax is wrong in a way PCRE2 would accept.
 bool translate(QStringView pattern, const Flags& flags, QString& out, QString& error);
 
-// All matches (one, without the g flag) of pattern in text. `cancel`, when
-// given, stops the run early (the result is then incomplete).
+// All matches (one, without the g flag) of pattern in text. `cancelled`, when
+// given, is asked between matches and stops the run early (the result is then
+// incomplete).
 Result match(QStringView pattern, QStringView text, const Flags& flags, int budgetMs = kDefaultBudgetMs,
-             const std::atomic<bool>* cancel = nullptr);
+             const std::function<bool()>& cancelled = {});
 
 QString timeoutMessage();
 

@@ -49,6 +49,11 @@ QString ResultPanel::previewOf(const QString& text)
     return out;
 }
 
+void ResultPanel::addHeaderWidget(QWidget* widget)
+{
+    header_->insertWidget(header_->indexOf(copyButton_), widget);
+}
+
 ResultText ResultText::of(QString full)
 {
     ResultText r;
@@ -64,7 +69,7 @@ ResultPanel::ResultPanel(const QString& placeholder, QWidget* parent) : QWidget(
     layout->setContentsMargins(1, 4, 1, 1);
     layout->setSpacing(0);
 
-    auto* header = new QHBoxLayout;
+    auto* header = header_ = new QHBoxLayout;
     header->setContentsMargins(14, 0, 6, 0);
     header->setSpacing(2);
     caption_ = new QLabel(QStringLiteral("结果"), this);

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QToolButton;
@@ -39,6 +40,9 @@ public:
     void setWrap(bool wrap);
     // Hides the clear button for screens whose result has nothing to clear.
     void setClearable(bool clearable);
+    // Puts a screen's own widget (a badge, another action) in the caption row,
+    // before the copy button.
+    void addHeaderWidget(QWidget* widget);
 
     QPlainTextEdit* view() const { return view_; }
     QToolButton* copyButton() const { return copyButton_; }
@@ -63,6 +67,7 @@ private:
     void copyAll();
 
     QLabel* caption_;
+    QHBoxLayout* header_;
     QPlainTextEdit* view_;
     QToolButton* copyButton_;
     QToolButton* clearButton_;

@@ -1,0 +1,46 @@
+#pragma once
+#include <QWidget>
+#include <memory>
+
+class Chip;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPlainTextEdit;
+class RequestGuard;
+class WorkerRunner;
+namespace security {
+class Banner;
+}
+namespace regexui {
+class MatchModel;
+}
+
+// Live regular-expression tester: every change of the pattern, the text or a
+// flag reruns the match in the background (the newest run wins) and lists
+// each match as a card with its position and groups. The list is virtual, so
+// any number of matches scrolls smoothly.
+class RegexTool : public QWidget {
+    Q_OBJECT
+public:
+    explicit RegexTool(QWidget* parent = nullptr);
+    ~RegexTool() override;
+    qsizetype matchCount() const;
+    QString errorText() const;
+    QListView* matchList() const { return list_; }
+
+private:
+    void runMatch();
+
+    QLineEdit* pattern_;
+    Chip* caseChip_;
+    Chip* multilineChip_;
+    Chip* dotAllChip_;
+    QPlainTextEdit* text_;
+    security::Banner* errorBox_;
+    QLabel* count_;
+    QListView* list_;
+    regexui::MatchModel* model_;
+    WorkerRunner* runner_;
+    RequestGuard* guard_;
+};
