@@ -33,7 +33,7 @@ QPlainTextEdit* codeEditor(const QString& objectName, const QString& placeholder
             const int line = QFontMetrics(editor->font()).lineSpacing();
             // Blocks, not wrapped lines: counting them costs nothing on a huge paste.
             const int lines = std::clamp(editor->document()->blockCount(), 1, maxLines);
-            editor->setFixedHeight(lines * line + 2 * int(editor->document()->documentMargin()) + 10);
+            editor->setFixedHeight(lines * line + 2 * int(editor->document()->documentMargin()) + 2 * editor->frameWidth() + 24);
         };
         QObject::connect(editor->document(), &QTextDocument::blockCountChanged, editor, fit);
         fit();
@@ -41,13 +41,20 @@ QPlainTextEdit* codeEditor(const QString& objectName, const QString& placeholder
     return editor;
 }
 
+QFont smallBold(QFont f)
+{
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * 0.85);
+    else if (f.pixelSize() > 0)
+        f.setPixelSize(std::max(9, f.pixelSize() * 85 / 100));
+    f.setBold(true);
+    return f;
+}
+
 Badge::Badge(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
     setAlignment(Qt::AlignCenter);
-    QFont f = font();
-    f.setPointSizeF(f.pointSizeF() * 0.85);
-    f.setBold(true);
-    setFont(f);
+    setFont(smallBold(font()));
 }
 
 QSize Badge::sizeHint() const

@@ -21,6 +21,9 @@ QString rawText(const QPlainTextEdit* editor);
 // lines and scrolls beyond (maxLines 0: no growing, the layout decides).
 QPlainTextEdit* codeEditor(const QString& objectName, const QString& placeholder, int maxLines, QWidget* parent);
 
+// The font a little smaller (point or pixel sized) and bold, for badges.
+QFont smallBold(QFont font);
+
 // A small rounded label in the secondary container colours ("#1", "节省 12 字符").
 class Badge : public QLabel {
 public:

@@ -104,9 +104,7 @@ public:
 
         const QRect inner = option.rect.adjusted(kPad, kGap + kPad, -kPad, -kPad);
         // Badge "#n".
-        QFont badgeFont = option.font;
-        badgeFont.setBold(true);
-        badgeFont.setPointSizeF(badgeFont.pointSizeF() * 0.85);
+        const QFont badgeFont = codecui::smallBold(option.font);
         const QString badge = QStringLiteral("#%1").arg(row + 1);
         const QFontMetrics bfm(badgeFont);
         const QRect badgeRect(inner.left(), inner.top() + (kHeader - bfm.height() - 6) / 2, bfm.horizontalAdvance(badge) + 16,
@@ -237,6 +235,7 @@ RegexTool::RegexTool(QWidget* parent)
     errorBox_ = new security::Banner(this);
     errorBox_->setObjectName(QStringLiteral("errorBox"));
     errorBox_->hide();
+    errorBox_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     column->addWidget(errorBox_);
 
     count_ = new QLabel(QStringLiteral("匹配结果: 0 个"), this);
@@ -256,8 +255,10 @@ RegexTool::RegexTool(QWidget* parent)
     list_->setLayoutMode(QListView::Batched);
     list_->setBatchSize(2000);
     list_->viewport()->setAutoFillBackground(false);
-    list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    list_->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
     column->addWidget(list_, 1);
+    // Takes the free height while the error box stands in for the list.
+    column->addStretch(0);
 
     connect(pattern_, &QLineEdit::textChanged, this, &RegexTool::runMatch);
     connect(text_, &QPlainTextEdit::textChanged, this, &RegexTool::runMatch);
