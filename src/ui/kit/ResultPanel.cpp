@@ -134,6 +134,13 @@ void ResultPanel::setWrap(bool wrap)
     display(view_->toPlainText(), error_);
 }
 
+QToolButton* ResultPanel::addHeaderButton(const QString& glyph, const QString& tooltip)
+{
+    QToolButton* button = makeIconButton(glyph, tooltip, this, 32, 18);
+    header_->insertWidget(header_->indexOf(copyButton_), button);
+    return button;
+}
+
 void ResultPanel::setClearable(bool clearable)
 {
     clearable_ = clearable;

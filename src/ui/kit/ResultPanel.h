@@ -43,6 +43,9 @@ public:
     // Puts a screen's own widget (a badge, another action) in the caption row,
     // before the copy button.
     void addHeaderWidget(QWidget* widget);
+    // One more round icon button in the header, before copy (a screen's own
+    // action on the result).
+    QToolButton* addHeaderButton(const QString& glyph, const QString& tooltip);
 
     QPlainTextEdit* view() const { return view_; }
     QToolButton* copyButton() const { return copyButton_; }
