@@ -1,0 +1,37 @@
+#pragma once
+#include <QWidget>
+
+class QComboBox;
+class QPlainTextEdit;
+class RequestGuard;
+class ResultPanel;
+class SpinnerButton;
+namespace security {
+class Banner;
+}
+
+// Translates the text into one of eight languages with one GET to the
+// translation service; only the newest request's reply is shown.
+class AiTranslationTool : public QWidget {
+    Q_OBJECT
+public:
+    explicit AiTranslationTool(QWidget* parent = nullptr);
+    QString translation() const { return translation_; }
+    QString error() const { return error_; }
+    bool isBusy() const { return busy_; }
+
+private:
+    void translate();
+    void setBusy(bool busy);
+    void show(const QString& translation, const QString& error);
+
+    QPlainTextEdit* editor_;
+    QComboBox* language_;
+    SpinnerButton* button_;
+    security::Banner* errorCard_;
+    ResultPanel* result_;
+    RequestGuard* guard_;
+    QString translation_;
+    QString error_;
+    bool busy_ = false;
+};
