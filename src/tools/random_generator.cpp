@@ -78,6 +78,7 @@ RandomGeneratorTool::RandomGeneratorTool(QWidget* parent) : QWidget(parent)
     min_ = addBound(QStringLiteral("最小值"), QStringLiteral("minInput"), QStringLiteral("1"));
     auto* tilde = new QLabel(QStringLiteral("~"), page);
     tilde->setProperty("textStyle", QStringLiteral("title"));
+    tilde->setContentsMargins(0, 0, 0, 16);
     range->addWidget(tilde, 0, Qt::AlignBottom);
     max_ = addBound(QStringLiteral("最大值"), QStringLiteral("maxInput"), QStringLiteral("100"));
     column->addLayout(range);

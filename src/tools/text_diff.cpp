@@ -188,7 +188,7 @@ TextDiffTool::TextDiffTool(QWidget* parent)
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list_->setTextElideMode(Qt::ElideRight);
-    list_->setStyleSheet(QStringLiteral("QListView { background: transparent; } QListView::item { padding: 1px 12px; }"));
+    list_->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; padding-left: 8px; }"));
     cardColumn->addWidget(list_, 1);
     resultStack_->addWidget(card);
     page->addWidget(resultStack_, 3);
