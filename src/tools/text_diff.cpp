@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <memory>
@@ -58,6 +59,29 @@ protected:
 
 private:
     bool added_;
+};
+// Paints a row itself: the tint across the whole row, then the text in the
+// row's colour (the style sheet's item look would hide the tint).
+class DiffRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QVariant background = index.data(Qt::BackgroundRole);
+        if (background.isValid()) p->fillRect(option.rect, background.value<QColor>());
+        if (option.state & QStyle::State_Selected)
+            p->fillRect(option.rect, AppThemes::withAlpha(option.palette.color(QPalette::Highlight), 60));
+        const QVariant foreground = index.data(Qt::ForegroundRole);
+        p->setPen(foreground.isValid() ? foreground.value<QColor>() : option.palette.color(QPalette::Text));
+        p->setFont(option.font);
+        const QRect textRect = option.rect.adjusted(12, 0, -8, 0);
+        p->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                    option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, textRect.width()));
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return {100, option.fontMetrics.height() + 6};
+    }
 };
 }  // namespace
 
@@ -183,6 +207,7 @@ TextDiffTool::TextDiffTool(QWidget* parent)
     list_->setObjectName(QStringLiteral("diffRows"));
     list_->setModel(model_);
     list_->setUniformItemSizes(true);
+    list_->setItemDelegate(new DiffRowDelegate(list_));
     list_->setFont(monospaceFont(13));
     list_->setFrameShape(QFrame::NoFrame);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
