@@ -1,0 +1,36 @@
+#pragma once
+#include "logic/hardware_info.h"
+#include <memory>
+
+// Where the hardware-information cards get their facts: records of named
+// properties per kind (see hwinfo::Kind), none when the query failed. Called
+// from a worker thread; implementations must not touch widgets.
+class HardwareSource {
+public:
+    virtual ~HardwareSource() = default;
+    virtual std::optional<QList<hwinfo::Record>> query(hwinfo::Kind kind) = 0;
+    static std::unique_ptr<HardwareSource> createDefault();
+};
+
+// Linux: /proc, /sys and pci.ids under `root` (a fake tree in tests); the
+// volumes from QStorageInfo unless a root other than "/" is given.
+class LinuxHardwareSource final : public HardwareSource {
+public:
+    explicit LinuxHardwareSource(QString root = QStringLiteral("/"),
+                                 QString pciIds = QStringLiteral("/usr/share/misc/pci.ids"));
+    std::optional<QList<hwinfo::Record>> query(hwinfo::Kind kind) override;
+
+private:
+    QString path(const QString& relative) const;
+    QString root_;
+    QString pciIds_;
+};
+
+// The basic card: OS kind, product name, logical processors, host name and Qt version.
+QList<hwinfo::Row> basicRows();
+// Title of the basic card.
+QString basicTitle();
+// Every section (the environment from this process), in display order.
+QList<hwinfo::Section> gatherSections(HardwareSource& source);
+// One section by title; none for a battery or environment card that has nothing.
+std::optional<hwinfo::Section> gatherSection(HardwareSource& source, const QString& title);
