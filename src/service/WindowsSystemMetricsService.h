@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-class MetricsProbe;
+#include "platform/system/MetricsProbe.h"
 class QTimer;
 
 // Samples the live readings of the taskbar widget over a MetricsProbe (the

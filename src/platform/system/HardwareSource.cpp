@@ -84,7 +84,7 @@ std::optional<QList<Record>> LinuxHardwareSource::query(Kind kind)
     case Kind::Processor: {
         const QString text = readText(path(QStringLiteral("proc/cpuinfo")));
         if (text.isEmpty()) return std::nullopt;
-        const QMap<QString, QString> first = colonFields(text);
+        const QMap<QString, QString> first = colonFields(text, 1 << 20);
         Record r;
         // ARM kernels print no "model name"; fall back to what they do print.
         for (const char* key : {"model name", "Model", "Hardware", "cpu model", "Processor"}) {

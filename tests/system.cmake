@@ -1,0 +1,1 @@
+tovik_add_test(test_system_kernels unit test_system_kernels.cpp)
