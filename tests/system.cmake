@@ -1,1 +1,2 @@
 tovik_add_test(test_system_kernels unit test_system_kernels.cpp)
+tovik_add_test(test_system_widget unit test_system_widget.cpp)

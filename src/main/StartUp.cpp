@@ -5,6 +5,7 @@
 #include "controller/ToolRegistry.h"
 #include "core/Language.h"
 #include "main/TovikBoxApp.h"
+#include "platform/QuitSignals.h"
 #include "platform/AutoStart.h"
 #include "service/ApiManager.h"
 #include "service/HttpService.h"
@@ -103,7 +104,13 @@ void runMainAppMode(QApplication& app, const QStringList& arguments)
     LogService::instance().initialize().waitForFinished();
     // The root application: theme, tray, close and bounds handling. It installs
     // the theme now, so the window is never shown in the platform's colours.
-    new TovikBoxApp(window);
+    QPointer<TovikBoxApp> root(new TovikBoxApp(window));
+    installQuitSignals([root] {
+        if (root)
+            root->quitApplication();
+        else
+            QCoreApplication::quit();
+    });
     ActivityHooks::setSinks(
         [](const QString& message, const QString& source) { LogService::instance().info(message, source); },
         [](const QString& id, const QString& name) { LogService::instance().logToolOpen(id, name); });

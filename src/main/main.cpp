@@ -3,6 +3,8 @@
 #include "core/Resources.h"
 #include "main/GuardedApplication.h"
 #include "main/StartUp.h"
+#include "platform/system/WidgetProcessControl.h"
+#include "service/TaskbarWidgetService.h"
 #include "Version.h"
 
 int main(int argc, char** argv)
@@ -21,6 +23,8 @@ int main(int argc, char** argv)
     try {
         SettingsController::instance().loadSettings();
         if (mode == StartMode::taskbarWidget) return runTaskbarWidgetMode(app);
+        // Only the real application manages widget processes (tests leave it recording).
+        TaskbarWidgetService::instance().setProcessControl(WidgetProcessControl::createDefault());
         runMainAppMode(app, arguments);
     } catch (...) {
         Guarded::reportCurrentException();

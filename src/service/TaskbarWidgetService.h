@@ -1,19 +1,33 @@
 #pragma once
 #include <QList>
+#include <functional>
+#include <memory>
 
-// Manager of the taskbar widget process. The main window asks it to bring the
-// process in line with the settings (running when the widget is enabled,
-// stopped otherwise; restarted when forced) and to stop it when quitting.
-// Overlapping requests are allowed.
+class QObject;
+class WidgetProcessControl;
+
+// Keeps the taskbar widget process in line with the settings: one running
+// while the widget is enabled (restarted when forced), none otherwise, none
+// after shutdown(). Every decision starts from a fresh search for our widget
+// processes, so a crashed widget is started again and one left by an earlier
+// run is reused. Requests never block the caller: a sync asked for while one
+// runs is kept (one pending request, forced restarts combined) and runs next.
 //
-// Starting and stopping the process itself is not built yet: for now each call
-// is recorded, so callers and tests can see what was asked and in which order.
+// Without a process control (tests, and until start-up installs one) requests
+// are only recorded in calls().
 class TaskbarWidgetService {
 public:
     static TaskbarWidgetService& instance();
 
     void syncWithSettings(bool forceRestart = false);
+    void stopWidgetProcesses(std::function<void()> done = {});
     void shutdown();
+
+    // Takes over the process control; null goes back to recording only.
+    void setProcessControl(std::unique_ptr<WidgetProcessControl> control);
+    // Where the enabled flag comes from (the settings by default).
+    void setEnabledSource(std::function<bool()> enabled);
+    bool isSyncRunning() const { return running_; }
 
     struct Call {
         enum class Kind { sync, shutdown };
@@ -25,7 +39,20 @@ public:
     const QList<Call>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
 
+    static constexpr int kRestartPauseMs = 250;
+
 private:
-    TaskbarWidgetService() = default;
+    TaskbarWidgetService();
+    ~TaskbarWidgetService();
+    void runSync(bool forceRestart);
+    void finishSync();
+    void startWidget();
+
     QList<Call> calls_;
+    std::unique_ptr<WidgetProcessControl> control_;
+    std::function<bool()> enabled_;
+    QObject* context_;
+    bool running_ = false;
+    bool pending_ = false;
+    bool pendingForce_ = false;
 };
