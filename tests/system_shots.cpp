@@ -1,0 +1,45 @@
+// Renders the system tool screens in their tool pages to PNG files for a
+// visual check:
+//   QT_QPA_PLATFORM=offscreen build/test/tests/system_shots OUT_DIR [light|dark|black]
+#include "ScreenHarness.h"
+#include "ShotSetup.h"
+#include "TestEnvironment.h"
+#include "platform/system/FakeProcessRunner.h"
+#include "tools/system_tool.h"
+#include "ui/MainWindow.h"
+#include <QApplication>
+#include <QTest>
+#include <functional>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TestEnvironment env;
+    const ShotSetup shots(argc, argv);
+
+    MainWindow window;
+    window.installShell();
+    window.resize(1080, 760);
+    window.show();
+    auto shot = [&](const QString& name, const QString& id, const std::function<void(ScreenHarness&)>& fill) {
+        window.openTool(id);
+        ScreenHarness h(window.topPage());
+        QTest::qWait(50);
+        fill(h);
+        h.waitIdle(60000);
+        QTest::qWait(80);
+        window.grab().save(shots.file(name));
+        window.popPage();
+    };
+    shot(QStringLiteral("system_info"), QStringLiteral("system_info"), [](ScreenHarness&) {});
+    shot(QStringLiteral("pc_benchmark"), QStringLiteral("pc_benchmark"),
+         [](ScreenHarness& h) { h.click(QStringLiteral("startButton")); });
+    FakeProcessRunner runner;
+    shot(QStringLiteral("system_tool"), QStringLiteral("system_tool"), [&runner](ScreenHarness& h) {
+        // A machine with a terminal and top but no paint program.
+        if (auto* tool = h.screen()->findChild<SystemToolTool*>())
+            tool->setLauncher(&runner, [](const QString& p) { return p == "xterm" || p == "top" || p == "nano"; });
+        h.click(QStringLiteral("tile_9"));
+    });
+    return 0;
+}
