@@ -6,6 +6,7 @@
 #include "core/Language.h"
 #include "main/TovikBoxApp.h"
 #include "platform/QuitSignals.h"
+#include "ui/windows/TaskbarWidgetApp.h"
 #include "platform/AutoStart.h"
 #include "service/ApiManager.h"
 #include "service/HttpService.h"
@@ -145,6 +146,5 @@ void runMainAppMode(QApplication& app, const QStringList& arguments)
 int runTaskbarWidgetMode(QApplication& app)
 {
     Q_UNUSED(app);
-    std::puts("tovik-box: the taskbar widget window is not available in this build");
-    return 0;
+    return runTaskbarWidget();
 }
