@@ -6,6 +6,9 @@
 #include "TestEnvironment.h"
 #include "platform/system/FakeProcessRunner.h"
 #include "tools/system_tool.h"
+#include "controller/SettingsController.h"
+#include "service/WindowsSystemMetricsService.h"
+#include "ui/windows/TaskbarWidgetApp.h"
 #include "ui/MainWindow.h"
 #include <QApplication>
 #include <QTest>
@@ -41,5 +44,27 @@ int main(int argc, char** argv)
             tool->setLauncher(&runner, [](const QString& p) { return p == "xterm" || p == "top" || p == "nano"; });
         h.click(QStringLiteral("tile_9"));
     });
+    window.close();
+
+    // The widget panel with sample readings, normal and compact.
+    class SampleProbe : public MetricsProbe {
+    public:
+        void readNetwork(std::function<void(std::optional<metrics::NetCounters>)> d) override { d(std::nullopt); }
+        void readCpu(std::function<void(std::optional<double>)> d) override { d(23.0); }
+        void readThermal(std::function<void(std::optional<metrics::Thermal>)> d) override { d(metrics::Thermal{54.5, std::nullopt}); }
+    };
+    for (const bool compact : {false, true}) {
+        SettingsController::instance().setTaskbarWidgetCompact(compact);
+        auto* service = new WindowsSystemMetricsService(std::make_unique<SampleProbe>(), [] { return std::int64_t(0); });
+        TaskbarWidgetApp widget(service);
+        service->setParent(&widget);
+        widget.show();
+        SystemMetricsSnapshot s = service->snapshot();
+        s.downloadBytesPerSecond = 1536;
+        s.uploadBytesPerSecond = 3.2 * 1048576;
+        widget.showSnapshot(s);
+        QTest::qWait(300);
+        widget.grab().save(shots.file(compact ? QStringLiteral("widget-compact") : QStringLiteral("widget")));
+    }
     return 0;
 }
