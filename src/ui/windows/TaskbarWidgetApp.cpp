@@ -24,12 +24,19 @@ struct TaskbarWidgetApp::Tile {
 
 namespace {
 
-AppTheme widgetTheme()
+// Building a theme from its seed is not free: kept until seed or brightness change.
+const AppTheme& widgetTheme()
 {
+    static AppTheme theme;
+    static std::optional<std::pair<quint32, bool>> key;
     const SettingsController& s = SettingsController::instance();
     // The widget has no system theme to follow: "system" is dark.
     const bool light = s.themeMode() == AppThemeMode::light;
-    return AppThemes::getAppTheme(QColor::fromRgba(s.seedColor()), light, false);
+    if (!key || key->first != s.seedColor() || key->second != light) {
+        theme = AppThemes::getAppTheme(QColor::fromRgba(s.seedColor()), light, false);
+        key = std::make_pair(s.seedColor(), light);
+    }
+    return theme;
 }
 
 panel::Options panelOptions()
@@ -158,9 +165,11 @@ QStringList TaskbarWidgetApp::valueTexts() const
 
 void TaskbarWidgetApp::showSnapshot(const SystemMetricsSnapshot& snapshot)
 {
-    previousTexts_ = valueTexts();
+    const QStringList before = valueTexts();
     snapshot_ = snapshot;
-    if (valueTexts() != previousTexts_ && SettingsController::instance().animationsEnabled()) {
+    if (valueTexts() == before) return;  // nothing visible changed: no repaint
+    previousTexts_ = before;
+    if (SettingsController::instance().animationsEnabled()) {
         valueAnim_->stop();
         valueAnim_->start();
     }
@@ -169,7 +178,7 @@ void TaskbarWidgetApp::showSnapshot(const SystemMetricsSnapshot& snapshot)
 
 void TaskbarWidgetApp::paintEvent(QPaintEvent*)
 {
-    const AppTheme theme = widgetTheme();
+    const AppTheme& theme = widgetTheme();
     const panel::Options o = panelOptions();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
