@@ -4,7 +4,11 @@
 #include "ScreenHarness.h"
 #include "ShotSetup.h"
 #include "TestEnvironment.h"
+#include "tools/image_processor.h"
 #include "ui/MainWindow.h"
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QTest>
 #include <functional>
@@ -32,5 +36,48 @@ int main(int argc, char** argv)
     shot(QStringLiteral("qr_generator"), QStringLiteral("qr_generator"), [](ScreenHarness& h) {
         h.paste(QStringLiteral("qrText"), QStringLiteral("https://example.com/图片工坊"));
     });
+    // A small landscape "photo": sky, sun and hills.
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("风景.jpg"));
+    {
+        QImage img(1600, 1000, QImage::Format_RGB32);
+        QPainter p(&img);
+        QLinearGradient sky(0, 0, 0, 1000);
+        sky.setColorAt(0, QColor(0x4A90D9));
+        sky.setColorAt(1, QColor(0xF5D7A1));
+        p.fillRect(img.rect(), sky);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0xFFC93C));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(1150, 330), 120, 120);
+        p.setBrush(QColor(0x3E7C4A));
+        p.drawEllipse(QRectF(-300, 650, 1300, 800));
+        p.setBrush(QColor(0x2F6B3C));
+        p.drawEllipse(QRectF(600, 720, 1400, 700));
+        p.end();
+        img.save(photo, "JPEG", 90);
+    }
+    shot(QStringLiteral("image_processor-empty"), QStringLiteral("image_processor"), [&](ScreenHarness& h) {
+        if (auto* tool = h.screen()->findChild<ImageProcessorTool*>()) tool->openFile(dir.filePath(QStringLiteral("missing.png")));
+    });
+    shot(QStringLiteral("image_processor"), QStringLiteral("image_processor"), [&](ScreenHarness& h) {
+        auto* tool = h.screen()->findChild<ImageProcessorTool*>();
+        tool->openFile(photo);
+        h.waitIdle(10000);
+        h.click(QStringLiteral("aspect_3"));
+        h.click(QStringLiteral("aspectCropButton"));
+        h.waitIdle(10000);
+        h.type(QStringLiteral("resizeWidth"), QStringLiteral("800"));
+    });
+    // The whole column at once: preview, edit card, facts and buttons.
+    window.resize(1080, 1560);
+    shot(QStringLiteral("image_processor-full"), QStringLiteral("image_processor"), [&](ScreenHarness& h) {
+        auto* tool = h.screen()->findChild<ImageProcessorTool*>();
+        tool->openFile(photo);
+        h.waitIdle(10000);
+        h.type(QStringLiteral("resizeWidth"), QStringLiteral("0"));
+        h.click(QStringLiteral("resizeButton"));
+    });
+    window.resize(1080, 760);
     return 0;
 }
