@@ -4,12 +4,17 @@
 #include "ScreenHarness.h"
 #include "ShotSetup.h"
 #include "TestEnvironment.h"
+#include "logic/image/image_kernel.h"
+#include "logic/image/qr_code.h"
 #include "tools/image_processor.h"
+#include "tools/qrcode_scanner.h"
 #include "ui/MainWindow.h"
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QApplication>
+#include <QFile>
+#include <QTabWidget>
 #include <QTest>
 #include <functional>
 
@@ -79,5 +84,19 @@ int main(int argc, char** argv)
         h.click(QStringLiteral("resizeButton"));
     });
     window.resize(1080, 760);
+    const QString code = dir.filePath(QStringLiteral("wifi.png"));
+    {
+        QFile f(code);
+        f.open(QIODevice::WriteOnly);
+        f.write(imaging::encodePng(qr::render(*qr::encode(QStringLiteral("WIFI:S:Tovik 家庭网络;T:WPA;P:tovik-2024;;"), qr::Level::M).matrix, 8)));
+    }
+    shot(QStringLiteral("qrcode_scanner"), QStringLiteral("qrcode_scanner"), [&](ScreenHarness& h) {
+        h.screen()->findChild<QrcodeScannerTool*>()->scanFile(code);
+    });
+    shot(QStringLiteral("qrcode_scanner-text"), QStringLiteral("qrcode_scanner"), [&](ScreenHarness& h) {
+        h.find<QTabWidget>(QStringLiteral("scanTabs"))->setCurrentIndex(1);
+        h.paste(QStringLiteral("pasteInput"), QStringLiteral("mailto:hello@example.com?subject=二维码"));
+        h.click(QStringLiteral("parseButton"));
+    });
     return 0;
 }
