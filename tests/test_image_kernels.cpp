@@ -1,5 +1,6 @@
 // Image workshop and QR kernels, and the image and qr subcommands.
 #include "CliRunner.h"
+#include "logic/cinema.h"
 #include "logic/hashing.h"
 #include "logic/image/image_kernel.h"
 #include "logic/image/qr_code.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+#include <nlohmann/json.hpp>
 #include <zlib.h>
 
 using namespace imaging;
@@ -121,6 +123,10 @@ private slots:
     void contentType();
     void cliImage();
     void cliQr();
+    void cinemaFindUrl_data();
+    void cinemaFindUrl();
+    void cinemaMediaAddress();
+    void cinemaPagesAndNames();
 };
 
 void TestImageKernels::sizeAndFormatTexts()
@@ -551,6 +557,75 @@ void TestImageKernels::cliQr()
     r = runCli({QStringLiteral("qr"), QStringLiteral("decode"), dir.filePath(QStringLiteral("blank.png"))});
     QCOMPARE(r.code, 1);
     QVERIFY(r.errText().contains(QStringLiteral("未能从图片中识别到二维码")));
+}
+
+void TestImageKernels::cinemaFindUrl_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("key order beats document order") << "{\"pic\":\"http://a/1\",\"img\":\"http://a/2\",\"url\":\"http://a/3\"}" << "http://a/3";
+    QTest::newRow("data object walked") << "{\"code\":0,\"data\":{\"pic\":\"https://x.cn/p.jpg\"}}" << "https://x.cn/p.jpg";
+    QTest::newRow("key value not http") << "{\"url\":\"ftp://a\",\"other\":\"http://b/c\"}" << "http://b/c";
+    QTest::newRow("texts in a list not taken") << "{\"list\":[\"http://a/1\",\"http://a/2\"]}" << "";
+    QTest::newRow("objects in a list searched") << "{\"list\":[1,{\"src\":\"http://a/9\"}]}" << "http://a/9";
+    QTest::newRow("no address") << "{\"a\":1,\"b\":[true,null]}" << "";
+}
+
+void TestImageKernels::cinemaFindUrl()
+{
+    QFETCH(QString, json);
+    QFETCH(QString, url);
+    const auto doc = nlohmann::ordered_json::parse(json.toStdString());
+    QCOMPARE(cinema::findUrlInJson(doc).value_or(QString()), url);
+}
+
+void TestImageKernels::cinemaMediaAddress()
+{
+    using cinema::mediaAddress;
+    // A picture reply: the final address after redirects.
+    QCOMPARE(mediaAddress(QStringLiteral("image/jpeg"), QStringLiteral("https://cdn.example/x.jpg"), nullptr, {}),
+             std::optional<QString>(QStringLiteral("https://cdn.example/x.jpg")));
+    QCOMPARE(mediaAddress(QString(), QStringLiteral("http://h/a.mp4"), nullptr, {}),
+             std::optional<QString>(QStringLiteral("http://h/a.mp4")));
+    // JSON declared as text, and a bare address as text.
+    QCOMPARE(mediaAddress(QStringLiteral("text/html; charset=utf-8"), QStringLiteral("http://api/"), nullptr,
+                          "{\"img\":\"https://i/1.png\"}"),
+             std::optional<QString>(QStringLiteral("https://i/1.png")));
+    QCOMPARE(mediaAddress(QStringLiteral("text/plain"), QStringLiteral("http://api/"), nullptr, "  https://i/2.png\n"),
+             std::optional<QString>(QStringLiteral("https://i/2.png")));
+    const auto decoded = nlohmann::ordered_json::parse("{\"data\":{\"video\":\"http://v/1.webm\"}}");
+    QCOMPARE(mediaAddress(QStringLiteral("application/json"), QStringLiteral("http://api/"), &decoded, {}),
+             std::optional<QString>(QStringLiteral("http://v/1.webm")));
+    // Nothing usable: a list, plain words, another scheme.
+    const auto list = nlohmann::ordered_json::parse("[\"http://a\"]");
+    QVERIFY(!mediaAddress(QStringLiteral("application/json"), {}, &list, {}));
+    QVERIFY(!mediaAddress(QStringLiteral("text/plain"), {}, nullptr, "no address here"));
+    QVERIFY(!mediaAddress(QStringLiteral("text/plain"), {}, nullptr, "httpfoo"));
+    QVERIFY(!mediaAddress(QStringLiteral("image/png"), QStringLiteral("file:///etc/passwd"), nullptr, {}));
+    QVERIFY(!mediaAddress(QStringLiteral("application/json"), {}, nullptr, "{\"url\":\"http://\"}"));
+    // A 10 000-deep reply neither crashes nor is searched past the depth limit.
+    QByteArray deep = QByteArray("{\"a\":").repeated(10000) + "\"http://x/y\"" + QByteArray("}").repeated(10000);
+    QVERIFY(!mediaAddress(QStringLiteral("application/json"), {}, nullptr, deep));
+
+    QVERIFY(cinema::isVideo(QStringLiteral("pics"), QStringLiteral("http://a/b.webm")));
+    QVERIFY(cinema::isVideo(QStringLiteral("video"), QStringLiteral("http://a/b")));
+    QVERIFY(!cinema::isVideo(QStringLiteral("pics"), QStringLiteral("http://a/b.jpg")));
+}
+
+void TestImageKernels::cinemaPagesAndNames()
+{
+    QCOMPARE(cinema::pageCount(17), 3);
+    QCOMPARE(cinema::pageCount(16), 2);
+    QCOMPARE(cinema::pageCount(0), 1);
+    QCOMPARE(cinema::pageSlice(17, 3), std::make_pair(16, 1));
+    QCOMPARE(cinema::pageSlice(17, 1), std::make_pair(0, 8));
+    QCOMPARE(cinema::pageSlice(17, 9), std::make_pair(16, 1));  // clamped to the last page
+
+    QCOMPARE(cinema::downloadFileName(QStringLiteral("cats"), 1700000000000, false), QStringLiteral("cats-1700000000000.jpg"));
+    QCOMPARE(cinema::downloadFileName(QStringLiteral("clips"), 5, true), QStringLiteral("clips-5.mp4"));
+    for (const QString& bad : {QStringLiteral("../../x"), QStringLiteral("a/b"), QStringLiteral("a\\b"), QStringLiteral(".."),
+                               QStringLiteral("C:evil"), QString(), QStringLiteral(".")})
+        QCOMPARE(cinema::downloadFileName(bad, 7, false), QStringLiteral("media-7.jpg"));
 }
 
 QTEST_GUILESS_MAIN(TestImageKernels)
