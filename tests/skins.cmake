@@ -1,0 +1,1 @@
+tovik_add_test(test_skin_kernels unit test_skin_kernels.cpp)
