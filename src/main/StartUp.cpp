@@ -13,6 +13,7 @@
 #include "service/LogService.h"
 #include "service/RemoteConfigService.h"
 #include "service/TaskbarWidgetService.h"
+#include "tools/ToolLaunch.h"
 #include "ui/ActivityHooks.h"
 #include "ui/MainWindow.h"
 #include "ui/pages/ToolPage.h"
@@ -67,6 +68,26 @@ std::optional<QString> openToolArgument(const QStringList& arguments)
         if (a.startsWith(QLatin1String("--open-tool="))) return a.mid(12);
     }
     return std::nullopt;
+}
+
+QStringList openToolItems(const QStringList& arguments)
+{
+    QStringList items;
+    bool after = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (a == QLatin1String("--open-tool")) {
+            after = true;
+            ++i;  // the id
+            continue;
+        }
+        if (a.startsWith(QLatin1String("--open-tool="))) {
+            after = true;
+            continue;
+        }
+        if (after && !a.startsWith(QLatin1String("--"))) items << a;
+    }
+    return items;
 }
 
 void runMainAppMode(QApplication& app, const QStringList& arguments)
@@ -124,6 +145,8 @@ void runMainAppMode(QApplication& app, const QStringList& arguments)
     window->activateWindow();
 
     const std::optional<QString> toolId = openToolArgument(arguments);
+    // Files or addresses after the tool id go to that tool's screen ("open with").
+    if (toolId) ToolLaunch::setArguments(*toolId, openToolItems(arguments));
     if (toolId && !ToolRegistry::instance().findById(*toolId)) {
         std::fprintf(stderr, "tovik-box: no tool with the id \"%s\"; opening the main window\n", qPrintable(*toolId));
     }

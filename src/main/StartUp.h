@@ -34,6 +34,8 @@ void applyWindowOptions(QWidget* window, const WindowOptions& options);
 
 // The value of "--open-tool ID" or "--open-tool=ID", if given.
 std::optional<QString> openToolArgument(const QStringList& arguments);
+// What follows the tool id (files or addresses for that tool), options left out.
+QStringList openToolItems(const QStringList& arguments);
 
 // Start-up of the two modes; both return once the UI runs.
 void runMainAppMode(QApplication& app, const QStringList& arguments);

@@ -6,6 +6,7 @@
 #include "platform/system/WidgetProcessControl.h"
 #include "service/TaskbarWidgetService.h"
 #include "Version.h"
+#include <clocale>
 
 int main(int argc, char** argv)
 {
@@ -13,7 +14,12 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const StartMode mode = modeFromArguments(arguments);
 
+    // The video and web views share GL resources with the window.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     GuardedApplication app(argc, argv);
+    // Constructing the application may set a decimal-comma numeric locale,
+    // which the media engine refuses.
+    std::setlocale(LC_NUMERIC, "C");
     initTovikResources();
     QCoreApplication::setOrganizationName(QStringLiteral("TovikBox"));
     QCoreApplication::setApplicationName(QStringLiteral("TovikBox"));

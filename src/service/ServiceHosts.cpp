@@ -59,6 +59,7 @@ const QList<Entry>& entries()
         {QStringLiteral("probe_reuters"), QStringLiteral("https://www.reuters.com"), QStringLiteral("proxy diagnostics probe")},
         {QStringLiteral("probe_nytimes"), QStringLiteral("https://www.nytimes.com"), QStringLiteral("proxy diagnostics probe")},
         {QStringLiteral("probe_wikipedia"), QStringLiteral("https://www.wikipedia.org"), QStringLiteral("proxy diagnostics probe")},
+        {QStringLiteral("web_search"), QStringLiteral("https://cn.bing.com"), QStringLiteral("safe browser: start page (/) and search (/search?q=)")},
     };
     return table;
 }

@@ -66,6 +66,13 @@ public:
     {
         refresh();
     }
+    void setGlyph(const QString& glyph)
+    {
+        if (glyph == glyph_) return;
+        glyph_ = glyph;
+        refresh();
+    }
+    QString glyph() const { return glyph_; }
     void refresh()
     {
         const AppTheme& t = AppThemes::current();
@@ -125,6 +132,11 @@ QToolButton* makeIconButton(const QString& glyph, const QString& tooltip, QWidge
     b->setFocusPolicy(Qt::TabFocus);
     b->setProperty("round", true);
     return b;
+}
+
+void setIconButtonGlyph(QToolButton* button, const QString& glyph)
+{
+    if (auto* b = dynamic_cast<ThemedIconButton*>(button)) b->setGlyph(glyph);
 }
 
 // ---------------------------------------------------------------- BusySpinner

@@ -28,6 +28,8 @@ QPushButton* makeButton(ButtonKind kind, const QString& text, const QString& gly
 // and shows a ring while focused.
 QToolButton* makeIconButton(const QString& glyph, const QString& tooltip, QWidget* parent, int size = 36,
                             int glyphSize = 20);
+// Changes the glyph of a button made by makeIconButton (play/pause, mute).
+void setIconButtonGlyph(QToolButton* button, const QString& glyph);
 
 // A small indeterminate progress indicator: an arc in the primary colour that
 // turns while running. Nothing is drawn while stopped (the size is kept, so

@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+
+// The safe browser's rules without a web engine.
+namespace browser {
+
+// What Enter in the address box loads: text starting with http:// or https://
+// unchanged; text with a '.' and no blank as https://TEXT; anything else as a
+// search (searchPrefix + the text percent-encoded as a URI component). Empty
+// (after trimming) for empty text.
+QString addressForInput(const QString& text, const QString& searchPrefix);
+
+// encodeURIComponent: everything but A-Z a-z 0-9 - _ . ! ~ * ' ( ) as UTF-8 %XX.
+QString encodeUriComponent(const QString& text);
+
+// The active index after the tab at `removed` closed, with `remaining` tabs
+// left: -1 without tabs.
+int activeAfterClose(int removed, int active, int remaining);
+
+}  // namespace browser
