@@ -53,7 +53,6 @@ void TestMediaEngine::videoReportsWidthDurationAndFrames()
     QSignalSpy widths(engine_.get(), &MediaEngine::videoWidthChanged);
     engine_->open(QStringLiteral("av://lavfi:testsrc=size=320x240:duration=2"));
     QTRY_COMPARE_WITH_TIMEOUT(engine_->videoWidth(), 320, 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(engine_->durationMs(), qint64(2000), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(engine_->isPlaying(), 15000);
     // The width never dropped to "no picture" once the file had loaded.
     for (const QList<QVariant>& args : widths) QCOMPARE(args.at(0).toInt(), 320);
@@ -66,16 +65,18 @@ void TestMediaEngine::videoReportsWidthDurationAndFrames()
     bool colourful = false;
     for (int x = 0; x < frame.width() && !colourful; x += 8) colourful = frame.pixelColor(x, frame.height() / 3) != Qt::black;
     QVERIFY2(colourful, qPrintable(centre.name()));
-    QTRY_VERIFY_WITH_TIMEOUT(engine_->positionMs() > 0, 15000);
+    // A filter source has no duration up front; it plays its two seconds and ends.
+    QTRY_VERIFY_WITH_TIMEOUT(engine_->positionMs() > 1500, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!engine_->isPlaying(), 15000);
 }
 
 void TestMediaEngine::audioOnlyHasNoWidth()
 {
     QSignalSpy playing(engine_.get(), &MediaEngine::playingChanged);
     engine_->open(QStringLiteral("av://lavfi:sine=duration=2"));
-    QTRY_COMPARE_WITH_TIMEOUT(engine_->durationMs(), qint64(2000), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(engine_->isPlaying(), 15000);
     QCOMPARE(engine_->videoWidth(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(engine_->positionMs() > 1500, 15000);
     // The end of the file ends playing; the engine does not go on by itself.
     QTRY_VERIFY_WITH_TIMEOUT(!engine_->isPlaying(), 15000);
 }

@@ -244,7 +244,7 @@ void TestMediaTools::audioOnlyAnimatesOnlyWhilePlaying()
     // The menu switches the painter.
     QAction* ring = nullptr;
     for (QAction* a : visual->menu()->actions())
-        if (a->text() == QLatin1String("环形")) ring = a;
+        if (a->text() == QStringLiteral("环形")) ring = a;
     QVERIFY(ring);
     ring->trigger();
     QCOMPARE(p.tool->visualMode(), visuals::Mode::circular);
@@ -478,7 +478,8 @@ void TestMediaTools::tabEventsAndToolbar()
     // A background tab's address change leaves the address box alone.
     page->finish(QStringLiteral("https://elsewhere.test/"), QStringLiteral("E"));
     QCOMPARE(b.tool->addressText(), QStringLiteral("https://secure.test/"));
-    b.h->click(QStringLiteral("tab0"));
+    QWidget* tab0 = b.h->find<QWidget>(QStringLiteral("tab0"));
+    QTest::mouseClick(tab0, Qt::LeftButton, {}, QPoint(40, 19));
     QCOMPARE(b.tool->activeIndex(), 0);
     QCOMPARE(b.tool->addressText(), QStringLiteral("https://elsewhere.test/"));
 }

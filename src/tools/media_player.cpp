@@ -641,6 +641,7 @@ void MediaPlayerTool::rebuildPlaylist()
         QLayoutItem* it = rows_->takeAt(0);
         if (QWidget* w = it->widget()) {
             w->hide();
+            w->setObjectName(QString());
             w->deleteLater();
         }
         delete it;

@@ -392,6 +392,7 @@ void SafeBrowserTool::rebuildStrip()
     while (QLayoutItem* item = stripLayout_->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();
+            w->setObjectName(QString());
             w->deleteLater();
         }
         delete item;
