@@ -34,7 +34,11 @@ QStringList engineFolders()
         QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString d = it.next();
-            if (d.contains(QLatin1String("QtWebEngine"))) found << d;
+            // Chromium keeps a shader cache (GPUCache) even off the record: it
+            // holds no browsing data. Cache, cookies and storage must be absent.
+            if (!d.contains(QLatin1String("QtWebEngine")) || d.contains(QLatin1String("GPUCache"))) continue;
+            if (d.endsWith(QLatin1String("QtWebEngine")) || d.endsWith(QLatin1String("OffTheRecord"))) continue;
+            found << d;
         }
     }
     return found;
