@@ -103,8 +103,8 @@ int main(int argc, char** argv)
                 for (const auto& t : tool->tabs())
                     if (t.loading) return false;
                 return true;
-            }, 20000);
-            QTest::qWait(800);
+            }, 60000);
+            QTest::qWait(1500);
         }
         f.save(shots.file(QStringLiteral("browser-tabs")));
     }

@@ -136,8 +136,8 @@ SafeBrowserTool::SafeBrowserTool(BrowserBackend* backend, QWidget* parent)
     problemText_->setTextFormat(Qt::PlainText);
     problemText_->setWordWrap(true);
     problemText_->setAlignment(Qt::AlignCenter);
-    problemText_->setMaximumWidth(520);
-    pv->addWidget(problemText_, 0, Qt::AlignHCenter);
+    // Full width (a centred word-wrapped label would get a one-line height).
+    pv->addWidget(problemText_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     retryButton_ = makeButton(ButtonKind::Filled, QStringLiteral("重试"), QStringLiteral("refresh"), problemPage_);
