@@ -93,8 +93,10 @@ private slots:
         h.click("queryButton");
         QVERIFY(!shown(h, "resultCard"));  // the previous rows go at once
         QVERIFY(!h.find<QPushButton>("queryButton")->isEnabled());
-        QTRY_COMPARE(server.requestCount(), 2);
-        QCOMPARE(QString::fromLatin1(server.requests().last().target), QString("/8.8.8.8%2Fx/json"));
+        // The fixture has no route for it, so the 404 is retried at once: look at
+        // the first request after the opening one, however many followed.
+        QTRY_VERIFY(server.requestCount() >= 2);
+        QCOMPARE(QString::fromLatin1(server.requests().at(1).target), QString("/8.8.8.8%2Fx/json"));
     }
 
     void ipInfoFailures_data()
