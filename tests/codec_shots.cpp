@@ -17,19 +17,9 @@ int main(int argc, char** argv)
     TestEnvironment env;
     const ShotSetup shots(argc, argv);
 
-    MainWindow window;
-    window.installShell();
-    window.resize(1080, 760);
-    window.show();
+    ToolShotWindow shotWindow(shots);
     auto shot = [&](const QString& name, const QString& id, const std::function<void(ScreenHarness&)>& fill) {
-        window.openTool(id);
-        ScreenHarness h(window.topPage());
-        QTest::qWait(50);
-        fill(h);
-        h.waitIdle(10000);
-        QTest::qWait(50);
-        window.grab().save(shots.file(name));
-        window.popPage();
+        shotWindow.shot(name, id, fill, 10000);
     };
     shot(QStringLiteral("base64_codec"), QStringLiteral("base64_codec"), [](ScreenHarness& h) {
         h.paste(QStringLiteral("codecInput"), QStringLiteral("你好，Tovik Box！"));

@@ -24,19 +24,9 @@ int main(int argc, char** argv)
     TestEnvironment env;
     const ShotSetup shots(argc, argv);
 
-    MainWindow window;
-    window.installShell();
-    window.resize(1080, 760);
-    window.show();
+    ToolShotWindow shotWindow(shots);
     auto shot = [&](const QString& name, const QString& id, const std::function<void(ScreenHarness&)>& fill) {
-        window.openTool(id);
-        ScreenHarness h(window.topPage());
-        QTest::qWait(50);
-        fill(h);
-        h.waitIdle(10000);
-        QTest::qWait(50);
-        window.grab().save(shots.file(name));
-        window.popPage();
+        shotWindow.shot(name, id, fill, 10000);
     };
     shot(QStringLiteral("qr_generator"), QStringLiteral("qr_generator"), [](ScreenHarness& h) {
         h.paste(QStringLiteral("qrText"), QStringLiteral("https://example.com/图片工坊"));
@@ -75,7 +65,7 @@ int main(int argc, char** argv)
         h.type(QStringLiteral("resizeWidth"), QStringLiteral("800"));
     });
     // The whole column at once: preview, edit card, facts and buttons.
-    window.resize(1080, 1560);
+    shotWindow.window().resize(1080, 1560);
     shot(QStringLiteral("image_processor-full"), QStringLiteral("image_processor"), [&](ScreenHarness& h) {
         auto* tool = h.screen()->findChild<ImageProcessorTool*>();
         tool->openFile(photo);
@@ -83,7 +73,7 @@ int main(int argc, char** argv)
         h.type(QStringLiteral("resizeWidth"), QStringLiteral("0"));
         h.click(QStringLiteral("resizeButton"));
     });
-    window.resize(1080, 760);
+    shotWindow.window().resize(1080, 760);
     const QString code = dir.filePath(QStringLiteral("wifi.png"));
     {
         QFile f(code);

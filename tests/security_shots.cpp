@@ -28,20 +28,9 @@ int main(int argc, char** argv)
         f.write(QByteArray(1536, 'x'));
     }
 
-    MainWindow window;
-    window.installShell();
-    window.resize(1080, 760);
-    window.show();
-    // Each screen inside its tool page, driven by object names.
+    ToolShotWindow shotWindow(shots);
     auto shot = [&](const QString& name, const QString& id, const std::function<void(ScreenHarness&)>& fill) {
-        window.openTool(id);
-        ScreenHarness h(window.topPage());
-        QTest::qWait(50);
-        fill(h);
-        h.waitIdle(10000);
-        QTest::qWait(50);  // the result's first paint
-        window.grab().save(shots.file(name));
-        window.popPage();
+        shotWindow.shot(name, id, fill, 10000);
     };
     shot(QStringLiteral("hash-text"), QStringLiteral("hash_generator"), [](ScreenHarness& h) {
         h.paste(QStringLiteral("textInput"), QStringLiteral("Tovik Box 安全工具"));

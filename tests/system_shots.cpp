@@ -20,19 +20,9 @@ int main(int argc, char** argv)
     TestEnvironment env;
     const ShotSetup shots(argc, argv);
 
-    MainWindow window;
-    window.installShell();
-    window.resize(1080, 760);
-    window.show();
+    ToolShotWindow shotWindow(shots);
     auto shot = [&](const QString& name, const QString& id, const std::function<void(ScreenHarness&)>& fill) {
-        window.openTool(id);
-        ScreenHarness h(window.topPage());
-        QTest::qWait(50);
-        fill(h);
-        h.waitIdle(60000);
-        QTest::qWait(80);
-        window.grab().save(shots.file(name));
-        window.popPage();
+        shotWindow.shot(name, id, fill);
     };
     shot(QStringLiteral("system_info"), QStringLiteral("system_info"), [](ScreenHarness&) {});
     shot(QStringLiteral("pc_benchmark"), QStringLiteral("pc_benchmark"),
@@ -44,7 +34,7 @@ int main(int argc, char** argv)
             tool->setLauncher(&runner, [](const QString& p) { return p == "xterm" || p == "top" || p == "nano"; });
         h.click(QStringLiteral("tile_9"));
     });
-    window.close();
+    shotWindow.window().close();
 
     // The widget panel with sample readings, normal and compact.
     class SampleProbe : public MetricsProbe {

@@ -26,19 +26,9 @@ int main(int argc, char** argv)
     env.writeRaw(QStringLiteral("service_host_translation"), server.origin());
     HttpService::instance().initialize();
 
-    MainWindow window;
-    window.installShell();
-    window.resize(1080, 760);
-    window.show();
+    ToolShotWindow shotWindow(shots);
     auto shot = [&](const QString& name, const QString& id, const std::function<void(ScreenHarness&)>& fill) {
-        window.openTool(id);
-        ScreenHarness h(window.topPage());
-        QTest::qWait(50);
-        fill(h);
-        h.waitIdle(60000);
-        QTest::qWait(100);
-        window.grab().save(shots.file(name));
-        window.popPage();
+        shotWindow.shot(name, id, fill);
     };
     shot(QStringLiteral("text_diff"), QStringLiteral("text_diff"), [](ScreenHarness& h) {
         QString oldText, newText;
