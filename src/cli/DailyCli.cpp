@@ -1,36 +1,14 @@
 #include "cli/DailyCli.h"
 #include "cli/CliText.h"
 #include "cli/InputFile.h"
+#include "cli/NetRun.h"
 #include "service/ApiManager.h"
-#include "service/HttpService.h"
 #include "service/ServiceHosts.h"
-#include <QCoreApplication>
-#include <QTimer>
 #include <nlohmann/json.hpp>
 
 namespace dailycli {
 
-int runLoop(const std::function<void(Finish)>& start)
-{
-    static int argc = 1;
-    static char name[] = "tovik";
-    static char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-    HttpService::instance().initialize();
-    ApiManager::instance().initialize();
-    int code = 1;
-    bool finished = false;
-    QTimer::singleShot(0, &app, [&] {
-        start([&](int c) {
-            if (finished) return;
-            finished = true;
-            code = c;
-            QCoreApplication::exit(c);
-        });
-    });
-    app.exec();
-    return code;
-}
+int runLoop(const std::function<void(Finish)>& start) { return runNetworkCommand(start); }
 
 std::optional<dailyfetch::Page> readPage(const std::string& file)
 {
