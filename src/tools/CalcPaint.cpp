@@ -20,17 +20,21 @@ void TintedCard::setTone(StatusTone tone)
     update();
 }
 
-void TintedCard::paintEvent(QPaintEvent*)
+void paintTintedCard(QPainter& p, const QRect& rect, const QColor& tone)
 {
     const AppTheme& theme = AppThemes::current();
-    const QColor tone = statusColor(tone_, theme);
-    QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), theme.cardRadius, theme.cardRadius);
+    path.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), theme.cardRadius, theme.cardRadius);
     p.fillPath(path, AppThemes::sourceOver(AppThemes::withAlpha(tone, theme.light ? 26 : 38), theme.cardColor));
     p.setPen(QPen(AppThemes::withAlpha(tone, 110), 1));
     p.drawPath(path);
+}
+
+void TintedCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    paintTintedCard(p, rect(), statusColor(tone_, AppThemes::current()));
 }
 
 Pill::Pill(const QString& text, QWidget* parent) : QWidget(parent), text_(text)

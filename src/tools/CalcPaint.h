@@ -3,11 +3,17 @@
 #include <QWidget>
 
 struct AppTheme;
+class QPainter;
+class QRect;
 
 // Category and status colours of the everyday calculators, derived from the
 // current theme at paint time so re-theming needs no bookkeeping.
 enum class StatusTone { Info, Success, Warning, Error };
 QColor statusColor(StatusTone tone, const AppTheme& theme);
+
+// Paints the tinted card's face into rect: a light wash of `tone` on the
+// theme's card colour, outlined in it. Shared by every tinted card.
+void paintTintedCard(QPainter& p, const QRect& rect, const QColor& tone);
 
 // A rounded card tinted with a status colour (a light wash of it on the
 // theme's card colour) and outlined in it.

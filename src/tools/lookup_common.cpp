@@ -1,4 +1,5 @@
 #include "tools/lookup_common.h"
+#include "tools/CalcPaint.h"
 #include "core/AppTheme.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,15 +25,8 @@ void ToneCard::setTone(Tone tone)
 
 void ToneCard::paintEvent(QPaintEvent*)
 {
-    const AppTheme& theme = AppThemes::current();
-    const QColor tone = toneColor(tone_, theme);
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), theme.cardRadius, theme.cardRadius);
-    p.fillPath(path, AppThemes::sourceOver(AppThemes::withAlpha(tone, theme.light ? 26 : 38), theme.cardColor));
-    p.setPen(QPen(AppThemes::withAlpha(tone, 110), 1));
-    p.drawPath(path);
+    paintTintedCard(p, rect(), toneColor(tone_, AppThemes::current()));
 }
 
 MessageCard::MessageCard(const QString& objectName, QWidget* parent) : ToneCard(Tone::error, parent)
