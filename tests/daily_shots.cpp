@@ -12,6 +12,7 @@
 #include "tools/history_today.h"
 #include <QApplication>
 #include <QDateTime>
+#include <QTabBar>
 #include <QTest>
 #include <functional>
 
@@ -28,7 +29,20 @@ int main(int argc, char** argv)
     });
     server.on("GET", "/fdsnws/event/1/query", FixtureHttpServer::Reply::json(daily::kQuakeFeed));
     server.on("GET", "/cms/home/eventsOnHistory/05.json", FixtureHttpServer::Reply::json(daily::kHistoryFeed));
-    for (const char* name : {"utility_api", "earthquake", "encyclopedia"})
+    // Gold and oil pages: a longer retail table than the tests use, so the list scrolls.
+    server.on("GET", "/sjzx/yshqbg", FixtureHttpServer::Reply::text(daily::kSgePage));
+    server.on("GET", "/home/lm70/", FixtureHttpServer::Reply::text(daily::columnPage(server.origin().toUtf8())));
+    for (int n : {101, 105, 106, 107}) server.on("GET", QStringLiteral("/home/jg%1.html").arg(n), FixtureHttpServer::Reply::text(daily::kArticle10));
+    server.on("GET", "/home/jg106.html", FixtureHttpServer::Reply::text(
+        "<h1>老凤祥黄金回收价格今日多少一克</h1><table><tr><td>价格</td><td>单位</td><td>类型</td><td>涨跌</td></tr>"
+        "<tr><td>485.00</td><td>元/克</td><td>足金饰品</td><td>-2.0</td></tr></table>"));
+    QByteArray retail = "<p>数据最后更新时间：2024-05-01 10:00:00</p><table>";
+    for (const char* region : {"北京", "上海", "天津", "重庆", "广东", "内蒙古"})
+        retail += QByteArray("<tr><td>") + region + "</td><td>7.95</td><td>8.46</td><td>9.96</td><td>7.64</td></tr>";
+    server.on("GET", "/oilprice.html", FixtureHttpServer::Reply::text(retail + "</table>"));
+    server.on("GET", "/xwdt/xwfb/", FixtureHttpServer::Reply::text(daily::kListingPage));
+    server.on("GET", "/xwdt/xwfb/202405/t20240430_2.html", FixtureHttpServer::Reply::text(daily::kAnnouncementPage));
+    for (const char* name : {"utility_api", "earthquake", "encyclopedia", "gold_exchange", "gold_news", "oil_price", "ndrc"})
         env.writeRaw(QStringLiteral("service_host_") + QString::fromLatin1(name), server.origin());
     HttpService::instance().initialize();
     ApiManager::instance().initialize();
@@ -66,6 +80,16 @@ int main(int argc, char** argv)
         }
         QTest::qWait(400);
     });
+    shot(QStringLiteral("gold_price"), QStringLiteral("gold_price"), [](ScreenHarness&) { QTest::qWait(600); });
+    shot(QStringLiteral("gold_price-recycle"), QStringLiteral("gold_price"), [](ScreenHarness& h) {
+        QTest::qWait(600);
+        if (auto* tabs = h.find<QTabBar>(QStringLiteral("goldTabs"))) tabs->setCurrentIndex(1);
+    });
+    shot(QStringLiteral("oil_price"), QStringLiteral("oil_price"), [](ScreenHarness&) { QTest::qWait(600); });
+    server.on("GET", "/oilprice.html", FixtureHttpServer::Reply::text("busy", 503));
+    shot(QStringLiteral("oil_price-error"), QStringLiteral("oil_price"), [](ScreenHarness&) { QTest::qWait(600); });
+    env.writeRaw(QStringLiteral("service_host_gold_exchange"), QStringLiteral("http://127.0.0.1:%1").arg(FixtureHttpServer::closedPort()));
+    shot(QStringLiteral("gold_price-error"), QStringLiteral("gold_price"), [](ScreenHarness&) { QTest::qWait(600); });
     env.writeRaw(QStringLiteral("service_host_earthquake"), QStringLiteral("http://127.0.0.1:%1").arg(FixtureHttpServer::closedPort()));
     shot(QStringLiteral("earthquake-error"), QStringLiteral("earthquake_info"), [](ScreenHarness&) { QTest::qWait(600); });
     env.writeRaw(QStringLiteral("service_host_utility_api"), QString());

@@ -1,14 +1,18 @@
 #include "tools/daily_common.h"
 #include "core/AppTheme.h"
 #include "core/Icons.h"
-#include "ui/kit/Glyph.h"
+#include "logic/page_text.h"
+#include "platform/UrlLauncher.h"
+#include "ui/kit/Buttons.h"
+#include "ui/kit/StateView.h"
 #include "ui/kit/WorkerRunner.h"
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPointer>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace dailyui {
@@ -20,6 +24,137 @@ dailyfetch::Offload offloadTo(WorkerRunner* runner)
         if (guard) guard->run([work] { work(); }, [then] { then(); });
     };
 }
+
+// ---- loads ----
+
+LoadRunner::LoadRunner(QObject* screen) : QObject(screen), runner_(new WorkerRunner(this)), guard_(new RequestGuard(this)) {}
+
+QObject* LoadRunner::renew()
+{
+    // Deleting the context aborts the previous load's requests and drops
+    // their callbacks; its parsing is dropped by offloadFor.
+    delete scope_.data();
+    scope_ = new QObject(this);
+    return scope_;
+}
+
+dailyfetch::Offload LoadRunner::offloadFor(QObject* context)
+{
+    QPointer<WorkerRunner> runner(runner_);
+    QPointer<QObject> scope(context);
+    return [runner, scope](std::function<void()> work, std::function<void()> then) {
+        if (!runner || !scope) return;
+        runner->run([work] { work(); }, [scope, then] {
+            if (scope) then();
+        });
+    };
+}
+
+// ---- frame and list ----
+
+ListFrame makeListFrame(QWidget* screen, const QString& stateName, const QString& glyph, Tone glyphTone,
+                        const QString& titleName, const QString& title)
+{
+    ListFrame f;
+    auto* outer = new QVBoxLayout(screen);
+    outer->setContentsMargins(0, 0, 0, 0);
+    f.state = new StateView(screen);
+    f.state->setObjectName(stateName);
+    outer->addWidget(f.state);
+
+    auto* body = new QWidget;
+    f.column = new QVBoxLayout(body);
+    f.column->setContentsMargins(24, 16, 24, 0);
+    f.column->setSpacing(12);
+    f.header = new QHBoxLayout;
+    f.header->setSpacing(8);
+    if (!glyph.isEmpty()) f.header->addWidget(new GlyphLabel(glyph, 24, glyphTone, body));
+    f.title = new QLabel(title, body);
+    f.title->setObjectName(titleName);
+    f.title->setProperty("textStyle", QStringLiteral("title"));
+    f.header->addWidget(f.title);
+    f.header->addStretch(1);
+    f.refresh = makeIconButton(QStringLiteral("refresh"), QStringLiteral("刷新"), body);
+    f.refresh->setObjectName(QStringLiteral("refreshButton"));
+    f.header->addWidget(f.refresh);
+    f.column->addLayout(f.header);
+    f.state->setContent(body);
+    return f;
+}
+
+CardList::CardList(QWidget* parent) : QWidget(parent)
+{
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    QScrollArea* scroll = makePageScroll(this);
+    host_ = new QWidget;
+    list_ = new QVBoxLayout(host_);
+    list_->setContentsMargins(0, 0, 0, 16);
+    list_->setSpacing(8);
+    list_->addStretch(1);
+    scroll->setWidget(host_);
+    scroll->setWidgetResizable(true);
+    l->addWidget(scroll);
+}
+
+void CardList::add(QWidget* card) { list_->insertWidget(list_->count() - 1, card); }
+
+void CardList::clear()
+{
+    while (list_->count() > 1) {
+        QLayoutItem* item = list_->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+}
+
+LinkCard::LinkCard(const QString& link, QWidget* parent)
+    : CardBox(parent), link_(link), opens_(pagetext::isWebAddress(link))
+{
+    if (opens_) setCursor(Qt::PointingHandCursor);
+}
+
+void LinkCard::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (opens_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        UrlLauncher::openRemoteLink(QUrl(link_));
+}
+
+ToneLabel::ToneLabel(const QString& text, Tone tone, QWidget* parent) : QLabel(text, parent), tone_(tone)
+{
+    setTextFormat(Qt::PlainText);
+    recolour();
+}
+
+void ToneLabel::changeEvent(QEvent* e)
+{
+    QLabel::changeEvent(e);
+    if (e->type() == QEvent::StyleChange || e->type() == QEvent::ApplicationPaletteChange) recolour();
+}
+
+void ToneLabel::recolour()
+{
+    const QColor c = toneColor(tone_, AppThemes::current());
+    if (palette().color(QPalette::WindowText) == c) return;
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, c);
+    setPalette(pal);
+}
+
+QLabel* makeText(const QString& text, const char* textStyle, QWidget* parent, int maxLines)
+{
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    l->setProperty("textStyle", QString::fromLatin1(textStyle));
+    if (maxLines > 0) {
+        l->ensurePolished();  // the style sheet's font
+        l->setMaximumHeight(l->fontMetrics().lineSpacing() * maxLines + 2);
+    }
+    return l;
+}
+
+// ---- error card, tiles, fields ----
 
 ErrorCard::ErrorCard(QWidget* parent) : QWidget(parent)
 {
@@ -73,6 +208,14 @@ QWidget* makeStatTile(const QString& glyph, const QString& value, const QString&
     col->addWidget(v);
     col->addWidget(c);
     return tile;
+}
+
+QHBoxLayout* makeTileRow(const QList<std::pair<QString, QString>>& captionsAndValues, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    for (const auto& [caption, value] : captionsAndValues) row->addWidget(makeStatTile({}, value, caption, parent), 1);
+    return row;
 }
 
 void addLeadingGlyph(QLineEdit* edit, const QString& glyph)

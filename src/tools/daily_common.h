@@ -1,16 +1,114 @@
 #pragma once
 // Pieces shared by the everyday-information screens.
 #include "service/DailyFetch.h"
+#include "ui/kit/Glyph.h"
+#include "ui/kit/RequestGuard.h"
+#include "ui/kit/Surfaces.h"
+#include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
-class QLabel;
+class QHBoxLayout;
 class QLineEdit;
+class QToolButton;
+class QVBoxLayout;
+class StateView;
 class WorkerRunner;
 
 namespace dailyui {
 
 // Parsing of the shared requests runs in the screen's worker.
 dailyfetch::Offload offloadTo(WorkerRunner* runner);
+
+// Runs a screen's loads so that the newest one wins: starting a load ends the
+// one before it (its requests are aborted, its parsing and its result are
+// dropped), whatever order the replies come back in. Parsing runs in the
+// runner's worker; nothing arrives after the screen closed.
+class LoadRunner : public QObject {
+    Q_OBJECT
+public:
+    explicit LoadRunner(QObject* screen);
+
+    // Calls fetch(context, offload, done) for a new load; `show` gets what the
+    // load hands to `done` unless a newer load started first.
+    template <typename Fetch, typename Show>
+    void start(Fetch&& fetch, Show show)
+    {
+        QObject* context = renew();
+        fetch(context, offloadFor(context), guard_->wrap(std::move(show)));
+    }
+
+private:
+    QObject* renew();
+    dailyfetch::Offload offloadFor(QObject* context);
+    WorkerRunner* runner_;
+    RequestGuard* guard_;
+    QPointer<QObject> scope_;
+};
+
+// The frame of the list screens: a state view whose content is a header row
+// (glyph, title, refresh button) above the parts each screen adds to `column`.
+struct ListFrame {
+    StateView* state = nullptr;
+    QVBoxLayout* column = nullptr;  // the header row is its first item
+    QHBoxLayout* header = nullptr;  // glyph, title, stretch, refresh
+    QLabel* title = nullptr;
+    QToolButton* refresh = nullptr;
+};
+// An empty glyph name leaves the glyph out. Retry and refresh are the
+// screen's to connect.
+ListFrame makeListFrame(QWidget* screen, const QString& stateName, const QString& glyph, Tone glyphTone,
+                        const QString& titleName, const QString& title = {});
+
+// A vertically scrolling column of cards, top-aligned.
+class CardList : public QWidget {
+    Q_OBJECT
+public:
+    explicit CardList(QWidget* parent);
+    // The parent for new cards.
+    QWidget* host() const { return host_; }
+    void add(QWidget* card);
+    // Deletes every card.
+    void clear();
+
+private:
+    QWidget* host_;
+    QVBoxLayout* list_;
+};
+
+// A card that opens its link in the browser when clicked; only http and https
+// links open (and show the hand cursor), anything else is inert.
+class LinkCard : public CardBox {
+public:
+    LinkCard(const QString& link, QWidget* parent);
+    QString link() const { return link_; }
+    bool opens() const { return opens_; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    QString link_;
+    bool opens_;
+};
+
+// A label whose text is drawn in a theme tone, following re-theming. It takes
+// no text style (a style-sheet style would override the tone); set its font.
+class ToneLabel : public QLabel {
+public:
+    ToneLabel(const QString& text, Tone tone, QWidget* parent);
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    void recolour();
+    Tone tone_;
+};
+
+// A plain-text, word-wrapped label in a text style, at most `maxLines` lines
+// high (0: no limit).
+QLabel* makeText(const QString& text, const char* textStyle, QWidget* parent, int maxLines = 0);
 
 // A card in error colours: error glyph and the message (plain text).
 class ErrorCard : public QWidget {
@@ -29,6 +127,8 @@ private:
 
 // A small tile: glyph (optional), the value in bold and a muted caption.
 QWidget* makeStatTile(const QString& glyph, const QString& value, const QString& caption, QWidget* parent);
+// A row of equally wide tiles without glyphs, one per caption and value.
+QHBoxLayout* makeTileRow(const QList<std::pair<QString, QString>>& captionsAndValues, QWidget* parent);
 
 // A line edit with a glyph drawn at its start.
 void addLeadingGlyph(QLineEdit* edit, const QString& glyph);
