@@ -4,6 +4,7 @@
 #include "logic/page_text.h"
 #include "platform/UrlLauncher.h"
 #include "ui/kit/Buttons.h"
+#include "ui/kit/Glyph.h"
 #include "ui/kit/StateView.h"
 #include "ui/kit/WorkerRunner.h"
 #include <QHBoxLayout>

@@ -1,13 +1,13 @@
 #pragma once
 // Pieces shared by the everyday-information screens.
 #include "service/DailyFetch.h"
-#include "ui/kit/Glyph.h"
 #include "ui/kit/RequestGuard.h"
 #include "ui/kit/Surfaces.h"
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
+enum class Tone;
 class QHBoxLayout;
 class QLineEdit;
 class QToolButton;

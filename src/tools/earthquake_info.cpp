@@ -5,15 +5,11 @@
 #include "tools/daily_common.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Glyph.h"
-#include "ui/kit/RequestGuard.h"
 #include "ui/kit/StateView.h"
-#include "ui/kit/Surfaces.h"
-#include "ui/kit/WorkerRunner.h"
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -116,44 +112,19 @@ private:
 }  // namespace
 
 EarthquakeInfoTool::EarthquakeInfoTool(QWidget* parent)
-    : QWidget(parent), timer_(new QTimer(this)), ripple_(new QVariantAnimation(this)), guard_(new RequestGuard(this)),
-      runner_(new WorkerRunner(this)), now_([] { return QDateTime::currentMSecsSinceEpoch(); })
+    : QWidget(parent), timer_(new QTimer(this)), ripple_(new QVariantAnimation(this)), loads_(new dailyui::LoadRunner(this)),
+      now_([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    state_ = new StateView(this);
-    state_->setObjectName(QStringLiteral("quakeState"));
-    outer->addWidget(state_);
-
-    auto* body = new QWidget;
-    auto* bl = new QVBoxLayout(body);
-    bl->setContentsMargins(24, 16, 24, 0);
-    bl->setSpacing(12);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(8);
-    header->addWidget(new GlyphLabel(QStringLiteral("public"), 24, Tone::primary, body));
-    title_ = new QLabel(body);
-    title_->setObjectName(QStringLiteral("quakeTitle"));
-    title_->setProperty("textStyle", QStringLiteral("title"));
-    header->addWidget(title_);
-    header->addWidget(new TintBadge(QStringLiteral("自动刷新"), Tone::success, body));
-    header->addStretch(1);
+    const dailyui::ListFrame frame =
+        dailyui::makeListFrame(this, QStringLiteral("quakeState"), QStringLiteral("public"), Tone::primary, QStringLiteral("quakeTitle"));
+    state_ = frame.state;
+    title_ = frame.title;
+    QWidget* body = state_->content();
+    frame.header->insertWidget(2, new TintBadge(QStringLiteral("自动刷新"), Tone::success, body));
     ring_ = new BusySpinner(18, body);
-    header->addWidget(ring_);
-    QToolButton* refresh = makeIconButton(QStringLiteral("refresh"), QStringLiteral("刷新"), body);
-    refresh->setObjectName(QStringLiteral("refreshButton"));
-    header->addWidget(refresh);
-    bl->addLayout(header);
-    QScrollArea* scroll = makePageScroll(body);
-    auto* listHost = new QWidget;
-    list_ = new QVBoxLayout(listHost);
-    list_->setContentsMargins(0, 0, 0, 16);
-    list_->setSpacing(8);
-    list_->addStretch(1);
-    scroll->setWidget(listHost);
-    scroll->setWidgetResizable(true);
-    bl->addWidget(scroll, 1);
-    state_->setContent(body);
+    frame.header->insertWidget(frame.header->count() - 1, ring_);
+    list_ = new dailyui::CardList(body);
+    frame.column->addWidget(list_, 1);
 
     ripple_->setStartValue(0.0);
     ripple_->setEndValue(1.0);
@@ -162,7 +133,7 @@ EarthquakeInfoTool::EarthquakeInfoTool(QWidget* parent)
 
     timer_->setInterval(quake::kRefreshSeconds * 1000);
     connect(timer_, &QTimer::timeout, this, &EarthquakeInfoTool::load);
-    connect(refresh, &QToolButton::clicked, this, &EarthquakeInfoTool::load);
+    connect(frame.refresh, &QToolButton::clicked, this, &EarthquakeInfoTool::load);
     connect(state_, &StateView::retryRequested, this, &EarthquakeInfoTool::load);
     timer_->start();
     QTimer::singleShot(0, this, &EarthquakeInfoTool::load);
@@ -174,7 +145,8 @@ void EarthquakeInfoTool::load()
     ring_->setRunning(true);
     if (items_.isEmpty()) state_->showLoading();
     // The timer, the refresh button and retry may overlap; only the newest load shows.
-    dailyfetch::quakes(guard_, dailyui::offloadTo(runner_), guard_->wrap([this](quake::Feed feed) { show(feed); }));
+    loads_->start([](QObject* context, const dailyfetch::Offload& offload, auto done) { dailyfetch::quakes(context, offload, done); },
+                  [this](quake::Feed feed) { show(feed); });
 }
 
 void EarthquakeInfoTool::show(const quake::Feed& feed)
@@ -192,17 +164,12 @@ void EarthquakeInfoTool::show(const quake::Feed& feed)
 
 void EarthquakeInfoTool::rebuild()
 {
-    while (list_->count() > 1) {
-        QLayoutItem* item = list_->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
+    list_->clear();
     title_->setText(QStringLiteral("全球地震 · ") + QString::number(items_.size()) + QStringLiteral(" 条"));
     const qint64 now = now_();
     bool anyPulse = false;
-    int index = 0;
     for (const quake::Item& item : items_) {
-        auto* card = new CardBox(list_->parentWidget());
+        auto* card = new CardBox(list_->host());
         card->setObjectName(QStringLiteral("quakeCard"));
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(12, 10, 16, 10);
@@ -210,12 +177,8 @@ void EarthquakeInfoTool::rebuild()
         row->addWidget(new MagBadge(item.magnitude, ripple_, card), 0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(4);
-        auto* place = new QLabel(item.place, card);
+        QLabel* place = dailyui::makeText(item.place, "subtitle", card, 2);
         place->setObjectName(QStringLiteral("quakePlace"));
-        place->setTextFormat(Qt::PlainText);
-        place->setWordWrap(true);
-        place->setMaximumHeight(place->fontMetrics().lineSpacing() * 2 + 2);
-        place->setProperty("textStyle", QStringLiteral("subtitle"));
         texts->addWidget(place);
         auto* meta = new QHBoxLayout;
         meta->setSpacing(4);
@@ -235,7 +198,7 @@ void EarthquakeInfoTool::rebuild()
         meta->addStretch(1);
         texts->addLayout(meta);
         row->addLayout(texts, 1);
-        list_->insertWidget(index++, card);
+        list_->add(card);
         anyPulse = anyPulse || quake::pulses(item.magnitude);
     }
     // One animation for every badge; it stands still when animations are off.

@@ -6,11 +6,12 @@
 class BusySpinner;
 class QLabel;
 class QTimer;
-class QVBoxLayout;
 class QVariantAnimation;
-class RequestGuard;
 class StateView;
-class WorkerRunner;
+namespace dailyui {
+class CardList;
+class LoadRunner;
+}
 
 // The latest earthquakes worldwide, refreshed every five minutes.
 class EarthquakeInfoTool : public QWidget {
@@ -31,11 +32,10 @@ private:
     StateView* state_;
     QLabel* title_;
     BusySpinner* ring_;
-    QVBoxLayout* list_;
+    dailyui::CardList* list_;
     QTimer* timer_;
     QVariantAnimation* ripple_;
-    RequestGuard* guard_;
-    WorkerRunner* runner_;
+    dailyui::LoadRunner* loads_;
     QList<quake::Item> items_;
     bool loading_ = false;
     std::function<qint64()> now_;

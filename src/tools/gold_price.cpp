@@ -3,6 +3,7 @@
 #include "tools/ToolBuilders.h"
 #include "tools/daily_common.h"
 #include "ui/kit/FlowLayout.h"
+#include "ui/kit/Glyph.h"
 #include "ui/kit/StateView.h"
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,10 +5,11 @@
 #include <functional>
 
 class QLabel;
-class QVBoxLayout;
-class RequestGuard;
 class StateView;
-class WorkerRunner;
+namespace dailyui {
+class CardList;
+class LoadRunner;
+}
 
 // Events, births and deaths of today's calendar day in past years.
 class HistoryTodayTool : public QWidget {
@@ -26,8 +27,7 @@ private:
     StateView* state_;
     QLabel* title_;
     QLabel* empty_;
-    QVBoxLayout* list_;
-    RequestGuard* guard_;
-    WorkerRunner* runner_;
+    dailyui::CardList* list_;
+    dailyui::LoadRunner* loads_;
     std::function<QDate()> today_;
 };

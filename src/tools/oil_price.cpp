@@ -1,6 +1,7 @@
 #include "tools/oil_price.h"
 #include "tools/ToolBuilders.h"
 #include "tools/daily_common.h"
+#include "ui/kit/Glyph.h"
 #include "ui/kit/StateView.h"
 #include <QHBoxLayout>
 #include <QLabel>
