@@ -47,8 +47,8 @@ int main(int argc, char** argv)
     HttpService::instance().initialize();
     ApiManager::instance().initialize();
 
-    auto shot = [&](const QString& name, const QString& id, const std::function<void(ScreenHarness&)>& fill) {
-        ScreenHarness h(id, QSize(900, 640));
+    auto shot = [&](const QString& name, const QString& id, const std::function<void(ScreenHarness&)>& fill, QSize size = QSize(900, 640)) {
+        ScreenHarness h(id, size);
         QTest::qWait(50);
         fill(h);
         h.waitIdle(10000);
@@ -86,6 +86,11 @@ int main(int argc, char** argv)
         if (auto* tabs = h.find<QTabBar>(QStringLiteral("goldTabs"))) tabs->setCurrentIndex(1);
     });
     shot(QStringLiteral("oil_price"), QStringLiteral("oil_price"), [](ScreenHarness&) { QTest::qWait(600); });
+    shot(QStringLiteral("oil_price-narrow"), QStringLiteral("oil_price"), [](ScreenHarness&) { QTest::qWait(600); }, QSize(480, 640));
+    shot(QStringLiteral("gold_price-narrow"), QStringLiteral("gold_price"), [](ScreenHarness& h) {
+        QTest::qWait(600);
+        if (auto* tabs = h.find<QTabBar>(QStringLiteral("goldTabs"))) tabs->setCurrentIndex(1);
+    }, QSize(480, 640));
     server.on("GET", "/oilprice.html", FixtureHttpServer::Reply::text("busy", 503));
     shot(QStringLiteral("oil_price-error"), QStringLiteral("oil_price"), [](ScreenHarness&) { QTest::qWait(600); });
     env.writeRaw(QStringLiteral("service_host_gold_exchange"), QStringLiteral("http://127.0.0.1:%1").arg(FixtureHttpServer::closedPort()));
