@@ -5,7 +5,9 @@
 #include "daily_fixtures.h"
 #include "platform/UrlLauncher.h"
 #include "service/HttpService.h"
+#include "core/AppTheme.h"
 #include "tools/CalcPaint.h"
+#include "ui/kit/Glyph.h"
 #include "ui/kit/StateView.h"
 #include <QElapsedTimer>
 #include <QLabel>
@@ -147,6 +149,13 @@ void TestDailyPrices::goldLoadsListsAtOnceAndArticlesInTurn()
     const auto cards = h.screen()->findChildren<QWidget*>(QStringLiteral("recycleCard"));
     for (Pill* p : cards.value(0)->findChildren<Pill*>()) tags << p->text();
     QCOMPARE(tags, QStringList({"足金", "涨跌：+1.2", "2024年5月1日）"}));
+    // The amber price follows a change of theme.
+    auto* price = h.find<QLabel>(QStringLiteral("recyclePrice"));
+    for (bool light : {false, true}) {
+        const AppTheme theme = AppThemes::getAppTheme(QColor(0xFF2196F3), light, false);
+        AppThemes::apply(theme);
+        QCOMPARE(price->palette().color(QPalette::WindowText), toneColor(Tone::amber, theme));
+    }
 
     // The recycling tab shows the cards; a tap opens the article.
     h.find<QTabBar>(QStringLiteral("goldTabs"))->setCurrentIndex(1);
