@@ -1,6 +1,7 @@
 #include "logic/skin_tasks.h"
 #include "logic/xlsx/xlsx_reader.h"
 #include <algorithm>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 namespace skins {
@@ -151,6 +152,49 @@ QList<DownloadTask> generateTasks(const QList<SkinInfo>& list, const QHash<QStri
         }
     }
     return tasks;
+}
+
+QString formatBytes(qint64 n)
+{
+    if (n < 1024) return QString::number(n) + QStringLiteral(" B");
+    if (n < 1048576) return QString::number(double(n) / 1024, 'f', 1) + QStringLiteral(" KB");
+    if (n > 1073741823) return QString::number(double(n) / 1073741824, 'f', 2) + QStringLiteral(" GB");
+    return QString::number(double(n) / 1048576, 'f', 1) + QStringLiteral(" MB");
+}
+
+QString formatSpeed(double x)
+{
+    if (x < 1024) return QString::number(x, 'f', 0) + QStringLiteral(" B/s");
+    if (x >= 1048576) return QString::number(x / 1048576, 'f', 2) + QStringLiteral(" MB/s");
+    return QString::number(x / 1024, 'f', 1) + QStringLiteral(" KB/s");
+}
+
+RunPlan planRun(const QByteArray& workbook, const QByteArray& effectsJson, SkinMode mode, const QString& folder,
+                const QString& host)
+{
+    RunPlan plan;
+    SkinList list = loadSkinConfig(workbook);
+    if (!list.error.isEmpty()) {
+        plan.error = list.error;
+        return plan;
+    }
+    QList<SkinInfo> chosen;
+    const QString wanted = mode == SkinMode::Female ? QStringLiteral("女") : QStringLiteral("男");
+    if (mode == SkinMode::All)
+        chosen = std::move(list.skins);
+    else
+        std::copy_if(list.skins.cbegin(), list.skins.cend(), std::back_inserter(chosen),
+                     [&](const SkinInfo& s) { return s.gender == wanted; });
+    const QString count = QString::number(chosen.size());
+    if (mode == SkinMode::Male)
+        plan.log << QStringLiteral("已过滤: 仅男性皮肤 (%1个)").arg(count);
+    else if (mode == SkinMode::Female)
+        plan.log << QStringLiteral("已过滤: 仅女性皮肤 (%1个)").arg(count);
+    else
+        plan.log << QStringLiteral("模式: 全部皮肤 (%1个)").arg(count);
+    plan.tasks = generateTasks(chosen, changeSkinEffects(effectsJson), folder, host);
+    plan.log << QStringLiteral("共生成 %1 个下载任务").arg(plan.tasks.size());
+    return plan;
 }
 
 }  // namespace skins

@@ -45,4 +45,22 @@ QStringList pcAnimationFiles();      // 45
 QList<DownloadTask> generateTasks(const QList<SkinInfo>& skins, const QHash<QString, QString>& effects,
                                   const QString& folder, const QString& host);
 
+// "512 B", "1.5 KB", "2.0 MB", "1.25 GB".
+QString formatBytes(qint64 bytes);
+// "800 B/s", "1.5 KB/s", "2.00 MB/s".
+QString formatSpeed(double bytesPerSecond);
+
+// Which skins a run downloads.
+enum class SkinMode { All = 0, Female = 1, Male = 2 };
+
+// Everything a run needs before its first transfer: the log lines of reading
+// and filtering, and the tasks; or the error text of an unusable data file.
+struct RunPlan {
+    QStringList log;
+    QList<DownloadTask> tasks;
+    QString error;
+};
+RunPlan planRun(const QByteArray& workbook, const QByteArray& effectsJson, SkinMode mode, const QString& folder,
+                const QString& host);
+
 }  // namespace skins

@@ -61,6 +61,19 @@ FixtureHttpServer::Reply FixtureHttpServer::Reply::hanging()
     return r;
 }
 
+int FixtureHttpServer::releaseHeld(int count)
+{
+    int sent = 0;
+    while (!held_.isEmpty() && (count < 0 || sent < count)) {
+        Held h = held_.takeFirst();
+        if (!h.socket || h.socket->state() != QAbstractSocket::ConnectedState) continue;
+        h.reply.held = false;
+        send(h.socket, h.request, h.reply);
+        ++sent;
+    }
+    return sent;
+}
+
 FixtureHttpServer::FixtureHttpServer(QObject* parent, quint16 port) : QObject(parent), server_(new QTcpServer(this))
 {
     connect(server_, &QTcpServer::newConnection, this, &FixtureHttpServer::onNewConnection);
@@ -198,6 +211,10 @@ void FixtureHttpServer::dispatch(QTcpSocket* socket, const Request& request)
     else
         reply = Reply::text("not found", 404);
     if (reply.hang) return;
+    if (reply.held) {
+        held_.append({QPointer<QTcpSocket>(socket), request, reply});
+        return;
+    }
     if (reply.delayBeforeHeadersMs > 0) {
         QPointer<QTcpSocket> guard(socket);
         QTimer::singleShot(reply.delayBeforeHeadersMs, this, [this, guard, request, reply] {

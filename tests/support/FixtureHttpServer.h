@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -34,6 +35,7 @@ public:
         bool chunked = false;      // Transfer-Encoding: chunked, no Content-Length
         bool hang = false;         // never answer (the connection stays open)
         int closeAfterBodyBytes = -1;  // announce the whole body, send this many bytes, then close
+        bool held = false;         // kept unanswered until releaseHeld()
 
         static Reply json(const QByteArray& body, int status = 200);
         static Reply text(const QByteArray& body, int status = 200);
@@ -78,6 +80,11 @@ public:
     int requestCount() const { return log_.size(); }
     void clearLog() { log_.clear(); }
 
+    // Answers up to `count` held replies (all when negative), oldest first;
+    // returns how many were sent. Replies whose client has gone are dropped.
+    int releaseHeld(int count = -1);
+    int heldCount() const { return int(held_.size()); }
+
     // A port on 127.0.0.1 with nothing listening on it.
     static quint16 closedPort();
 
@@ -105,4 +112,10 @@ private:
     bool silent_ = false;
     QList<Request> log_;
     QMap<QTcpSocket*, QByteArray> buffers_;
+    struct Held {
+        QPointer<QTcpSocket> socket;
+        Request request;
+        Reply reply;
+    };
+    QList<Held> held_;
 };
