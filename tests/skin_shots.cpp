@@ -9,6 +9,7 @@
 #include "tools/skin_download.h"
 #include <QApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,20 +37,28 @@ int main(int argc, char** argv)
     ToolShotWindow window(shots);
     window.shot(QStringLiteral("sanguosha_skin-idle"), QStringLiteral("sanguosha_skin"), [](ScreenHarness&) {});
     window.shot(QStringLiteral("sanguosha_skin-running"), QStringLiteral("sanguosha_skin"), [&](ScreenHarness& h) {
-        auto* tool = h.screen()->findChild<SanguoshaSkinTool*>();
+        auto* tool = qobject_cast<SanguoshaSkinTool*>(h.screen());
+        if (!tool) tool = h.screen()->findChild<SanguoshaSkinTool*>();
         tool->setSaveFolder(folder);
         h.click(QStringLiteral("modeMale"));
-        // Everything after the first 36 requests stays unanswered.
-        FixtureHttpServer::Reply wait;
+        // Everything after the first 36 requests waits until released.
+        FixtureHttpServer::Reply wait = FixtureHttpServer::Reply::text(QByteArray(150 * 1024, 'a'));
         wait.held = true;
         int answered = 0;
         server.setFallback(FixtureHttpServer::Reply::text("", 404));
-        QObject::connect(&server, &FixtureHttpServer::requestReceived, &server, [&] {
-            if (++answered == 36) server.setFallback(wait);
-        });
+        const QMetaObject::Connection counting =
+            QObject::connect(&server, &FixtureHttpServer::requestReceived, &server, [&] {
+                if (++answered == 36) server.setFallback(wait);
+            });
+        // The counter lives on this stack: stop counting when the shot is set up.
+        const auto stopCounting = qScopeGuard([&] { QObject::disconnect(counting); });
         h.click(QStringLiteral("startButton"));
-        QTest::qWaitFor([&] { return tool->currentRun() && tool->currentRun()->done() >= 36; }, 10000);
-        QTest::qWait(600);  // one speed sample
+        if (!QTest::qWaitFor([&] { return tool->currentRun() && server.heldCount() == 5; }, 10000)) return;
+        h.click(QStringLiteral("pauseButton"));
+        h.click(QStringLiteral("pauseButton"));
+        // Three more files arrive: the next speed sample shows them.
+        server.releaseHeld(3);
+        if (!QTest::qWaitFor([&] { return tool->currentRun()->speed() > 0; }, 3000)) return;
     });
     return 0;
 }

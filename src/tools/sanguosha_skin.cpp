@@ -128,35 +128,46 @@ SanguoshaSkinTool::SanguoshaSkinTool(QWidget* parent) : QWidget(parent)
     bar_->setRange(0, 1000);
     progress->addWidget(bar_);
     auto* facts = new QHBoxLayout;
-    facts->setSpacing(20);
+    facts->setSpacing(6);
     failed_ = styledLabel(QString(), "error", "progressFailed", progressCard_);
     speed_ = styledLabel(QString(), "body", "progressSpeed", progressCard_);
     bytes_ = styledLabel(QString(), "body", "progressBytes", progressCard_);
+    file_ = styledLabel(QString(), "caption", "progressFile", progressCard_);
+    file_->setTextFormat(Qt::PlainText);
+    auto* failedGlyph = new GlyphLabel(QStringLiteral("error_outline"), 18, Tone::error, progressCard_);
+    fileGlyph_ = new GlyphLabel(QStringLiteral("insert_drive_file"), 16, Tone::onSurfaceVariant, progressCard_);
+    facts->addWidget(new GlyphLabel(QStringLiteral("speed"), 18, Tone::onSurfaceVariant, progressCard_));
     facts->addWidget(speed_);
+    facts->addSpacing(16);
+    facts->addWidget(new GlyphLabel(QStringLiteral("save_alt"), 18, Tone::onSurfaceVariant, progressCard_));
     facts->addWidget(bytes_);
+    facts->addSpacing(16);
+    facts->addWidget(failedGlyph);
     facts->addWidget(failed_);
     facts->addStretch(1);
     progress->addLayout(facts);
-    file_ = styledLabel(QString(), "caption", "progressFile", progressCard_);
-    file_->setTextFormat(Qt::PlainText);
-    progress->addWidget(file_);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->setSpacing(6);
+    fileRow->addWidget(fileGlyph_);
+    fileRow->addWidget(file_, 1);
+    progress->addLayout(fileRow);
+    failedGlyph_ = failedGlyph;
     column->addWidget(progressCard_);
 
-    // Log.
-    logCard_ = new CardBox(content);
+    // Log: the themed list is its own box; compact rows, as a log reads.
+    logCard_ = new QWidget(content);
     logCard_->setObjectName(QStringLiteral("logCard"));
     auto* logLayout = new QVBoxLayout(logCard_);
-    logLayout->setContentsMargins(8, 8, 8, 8);
+    logLayout->setContentsMargins(0, 0, 0, 0);
     logList_ = new QListWidget(logCard_);
     logList_->setObjectName(QStringLiteral("logList"));
     logList_->setFont(monospaceFont(12));
+    logList_->setStyleSheet(QStringLiteral("QListWidget::item { padding: 2px 8px; }"));
     logList_->setUniformItemSizes(true);
     logList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    logList_->setFrameShape(QFrame::NoFrame);
-    logList_->setMinimumHeight(260);
+    logList_->setMinimumHeight(280);
     logLayout->addWidget(logList_);
     column->addWidget(logCard_, 1);
-    column->addStretch(0);
 
     refresh();
 }
@@ -289,10 +300,12 @@ void SanguoshaSkinTool::refresh()
         percent_->setText(QString::number(ratio * 100, 'f', 1) + QLatin1Char('%'));
         count_->setText(QStringLiteral("%1 / %2").arg(done).arg(total));
         failed_->setVisible(failed > 0);
+        failedGlyph_->setVisible(failed > 0);
         failed_->setText(QStringLiteral("失败: %1").arg(failed));
         speed_->setText(skins::formatSpeed(downloading_ ? run_->speed() : 0));
         bytes_->setText(skins::formatBytes(run_->bytes()));
         file_->setVisible(!run_->currentFile().isEmpty());
+        fileGlyph_->setVisible(!run_->currentFile().isEmpty());
         file_->setText(run_->currentFile());
     }
     logCard_->setVisible(!log_.isEmpty());

@@ -56,6 +56,8 @@ private:
     QLabel* speed_;
     QLabel* bytes_;
     QLabel* file_;
+    QWidget* failedGlyph_;
+    QWidget* fileGlyph_;
     QWidget* logCard_;
     QListWidget* logList_;
     WorkerRunner* runner_;
