@@ -168,6 +168,7 @@ SanguoshaSkinTool::SanguoshaSkinTool(QWidget* parent) : QWidget(parent)
     logList_->setMinimumHeight(280);
     logLayout->addWidget(logList_);
     column->addWidget(logCard_, 1);
+    column->addStretch(0);  // keeps the column at the top while the log is hidden
 
     refresh();
 }
