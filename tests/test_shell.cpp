@@ -357,7 +357,10 @@ private slots:
 
     void placeholderForToolsWithoutScreen()
     {
-        ToolPage page(*ToolRegistry::instance().findById(QStringLiteral("sanguosha_skin")));
+        // An entry without a registered screen (every catalogue tool may have one by now).
+        ToolDefinition unbuilt = *ToolRegistry::instance().findById(QStringLiteral("json_formatter"));
+        unbuilt.id = QStringLiteral("tool_without_screen");
+        ToolPage page(unbuilt);
         QVERIFY(page.showsPlaceholder());
         auto* text = page.findChild<QLabel*>(QStringLiteral("placeholderText"));
         QVERIFY(text);

@@ -69,6 +69,8 @@ private slots:
     void readsSheet();
     void configErrors();
     void tasks();
+    void sizesAndSpeeds_data();
+    void sizesAndSpeeds();
 };
 
 void TestSkinKernels::readsSheet()
@@ -138,6 +140,30 @@ void TestSkinKernels::tasks()
     QCOMPARE(tasks[34].directory, QStringLiteral("/save/十周年/大_乔/_/pcdynamic"));
     QCOMPARE(tasks.last().fileName, QStringLiteral("awake_dq_2.png"));
     QCOMPARE(tasks.last().directory, QStringLiteral("/save/十周年/大_乔/_/changeSkinEffect"));
+}
+
+void TestSkinKernels::sizesAndSpeeds_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("bytes");
+    QTest::addColumn<QString>("speed");
+    QTest::newRow("0") << 0.0 << "0 B" << "0 B/s";
+    QTest::newRow("1023") << 1023.0 << "1023 B" << "1023 B/s";
+    QTest::newRow("1024") << 1024.0 << "1.0 KB" << "1.0 KB/s";
+    QTest::newRow("1536") << 1536.0 << "1.5 KB" << "1.5 KB/s";
+    QTest::newRow("1 MiB - 1") << 1048575.0 << "1024.0 KB" << "1024.0 KB/s";
+    QTest::newRow("1 MiB") << 1048576.0 << "1.0 MB" << "1.00 MB/s";
+    QTest::newRow("1 GiB - 1") << 1073741823.0 << "1024.0 MB" << "1024.00 MB/s";
+    QTest::newRow("1.5 GiB") << 1610612736.0 << "1.50 GB" << "1536.00 MB/s";
+}
+
+void TestSkinKernels::sizesAndSpeeds()
+{
+    QFETCH(double, value);
+    QFETCH(QString, bytes);
+    QFETCH(QString, speed);
+    QCOMPARE(skins::formatBytes(qint64(value)), bytes);
+    QCOMPARE(skins::formatSpeed(value), speed);
 }
 
 QTEST_GUILESS_MAIN(TestSkinKernels)
