@@ -96,7 +96,11 @@ int main(int argc, char** argv)
     };
     // A tool without its own screen yet (the page frame with the placeholder)
     // first: its cold figure includes what any first page costs the process.
-    cases.push_back({QStringLiteral("placeholder (sanguosha_skin)"), page(QStringLiteral("sanguosha_skin"))});
+    cases.push_back({QStringLiteral("placeholder"), [] {
+                         ToolDefinition unbuilt = *ToolRegistry::instance().findById(QStringLiteral("json_formatter"));
+                         unbuilt.id = QStringLiteral("tool_without_screen");
+                         return static_cast<QWidget*>(new ToolPage(unbuilt));
+                     }});
     for (const QString& id : registeredToolIds()) cases.push_back({id, page(id)});
     // The kit pieces alone, without a tool page around them.
     cases.push_back({QStringLiteral("kit demo screen"), kitDemoScreen});
