@@ -9,3 +9,4 @@ target_compile_definitions(test_daily_cli PRIVATE TOVIK_CLI_PATH="$<TARGET_FILE:
 add_executable(daily_shots ${CMAKE_CURRENT_SOURCE_DIR}/daily_shots.cpp)
 target_link_libraries(daily_shots PRIVATE tovik_test_support)
 tovik_add_test(test_daily_prices net test_daily_prices.cpp test_daily_prices.h)
+tovik_add_test(test_daily_lookups net test_daily_lookups.cpp test_daily_lookups.h)

@@ -76,6 +76,9 @@ public:
     void byNumber(const QString& code, const QDate& date, Done done);
     void byStations(const QString& from, const QString& to, const QDate& date, Done done);
     bool hasStationTable() const { return !stations_.isEmpty(); }
+    // The loaded table, to hand over to a client that replaces this one.
+    QHash<QString, QString> stationTable() const { return stations_; }
+    void setStationTable(QHash<QString, QString> table) { stations_ = std::move(table); }
 
 private:
     void get(const QString& url, const QByteArray& cookie, std::function<void(const Page&, const QString& error)> done);

@@ -1,0 +1,40 @@
+#pragma once
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+class RequestGuard;
+class SpinnerButton;
+class WorkerRunner;
+namespace dailylookup {
+class QueryStatus;
+}
+namespace qqinfo {
+struct Profile;
+}
+
+// The public profile of a QQ account: avatar, nickname, signature and fields.
+class QqAvatarTool : public QWidget {
+    Q_OBJECT
+public:
+    explicit QqAvatarTool(QWidget* parent = nullptr);
+
+private:
+    void query();
+    void setLoading(bool on);
+    void showProfile(const qqinfo::Profile& profile);
+    void loadAvatar(const QString& url);
+
+    QLineEdit* number_;
+    SpinnerButton* button_;
+    dailylookup::QueryStatus* status_;
+    QWidget* profile_;
+    QWidget* avatar_;
+    QLabel* nickname_;
+    QLabel* signature_;
+    QVBoxLayout* fields_;
+    bool configured_;
+    RequestGuard* guard_;
+    WorkerRunner* runner_;
+};
