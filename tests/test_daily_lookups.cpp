@@ -448,6 +448,12 @@ void TestDailyLookups::unconfigured()
     auto* state = h.find<StateView>(stateName);
     QCOMPARE(state->state(), StateView::State::Empty);
     QCOMPARE(state->stateText(), service + QStringLiteral("未配置服务器地址"));
+    // The message shows whole: its label is as wide as the text, not cut after a guessed width.
+    QLabel* message = nullptr;
+    for (QLabel* l : state->findChildren<QLabel*>())
+        if (l->text() == state->stateText()) message = l;
+    QVERIFY(message);
+    QTRY_VERIFY(message->width() >= message->fontMetrics().horizontalAdvance(message->text()));
     h.paste(QStringLiteral("queryInput"), QStringLiteral("10001"));
     h.key(QStringLiteral("queryInput"), Qt::Key_Return);
     QVERIFY(h.waitIdle());

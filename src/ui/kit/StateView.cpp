@@ -112,13 +112,13 @@ void StateView::showContent() { setState(State::Content); }
 
 void StateView::showLoading(const QString& text)
 {
-    loadingText_->setText(text);
+    fitText(loadingText_, text);
     setState(State::Loading);
 }
 
 void StateView::showEmpty(const QString& text)
 {
-    emptyText_->setText(text);
+    fitText(emptyText_, text);
     setState(State::Empty);
 }
 
