@@ -158,9 +158,7 @@ QqAvatarTool::QqAvatarTool(QWidget* parent)
     nickname_ = new QLabel(profile_);
     nickname_->setObjectName(QStringLiteral("nickname"));
     nickname_->setProperty("textStyle", QStringLiteral("headline"));
-    QFont bold = nickname_->font();
-    bold.setBold(true);
-    nickname_->setFont(bold);
+    nickname_->setStyleSheet(QStringLiteral("font-weight: 700;"));  // the headline style, in bold
     signature_ = new QLabel(profile_);
     signature_->setObjectName(QStringLiteral("signature"));
     signature_->setProperty("textStyle", QStringLiteral("secondary"));
