@@ -626,6 +626,33 @@ void TestDailyLookups::qqAvatarPlaceholder()
     QVERIFY(!view->property("hasPicture").toBool());
 }
 
+void TestDailyLookups::qqNewestQueryWins()
+{
+    FixtureHttpServer server;
+    Reply slowPicture;
+    slowPicture.headers << qMakePair(QByteArray("Content-Type"), QByteArray("image/png"));
+    slowPicture.body = pngBytes();
+    slowPicture.delayBeforeHeadersMs = 300;
+    server.on("GET", QStringLiteral("/slow.png"), slowPicture);
+    server.on("GET", kQqPath, [origin = server.origin()](const FixtureHttpServer::Request& r) {
+        if (QUrlQuery(r.query).queryItemValue(QStringLiteral("qq")) == QLatin1String("1"))
+            return Reply::json(QStringLiteral(R"({"code":200,"nickname":"一号","avatar":"%1/slow.png"})").arg(origin).toUtf8());
+        return Reply::json(R"({"code":200,"nickname":"二号"})");
+    });
+    useHosts({QStringLiteral("utility_api")}, server.origin());
+    ScreenHarness h(QStringLiteral("qq_avatar"));
+    h.paste(QStringLiteral("queryInput"), QStringLiteral("1"));
+    h.click(QStringLiteral("queryButton"));
+    QTRY_COMPARE(getsTo(server, QStringLiteral("/slow.png")), 1);
+    h.paste(QStringLiteral("queryInput"), QStringLiteral("2"));
+    h.click(QStringLiteral("queryButton"));
+    QTRY_COMPARE(h.text(QStringLiteral("nickname")), QStringLiteral("二号"));
+    // The first profile's picture arrives later and must not land on the second profile.
+    QWidget* avatar = h.find<QWidget>(QStringLiteral("avatar"));
+    QVERIFY(!QTest::qWaitFor([avatar] { return avatar->property("hasPicture").toBool(); }, 1200));
+    QCOMPARE(h.text(QStringLiteral("nickname")), QStringLiteral("二号"));
+}
+
 void TestDailyLookups::qqFailures_data()
 {
     QTest::addColumn<int>("kind");  // 0 JSON reply, 1 text reply, 2 refused

@@ -23,6 +23,7 @@ private slots:
     void qqProfile();
     void qqAvatarPlaceholder_data();
     void qqAvatarPlaceholder();
+    void qqNewestQueryWins();
     void qqFailures_data();
     void qqFailures();
 };
