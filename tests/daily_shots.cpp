@@ -80,8 +80,8 @@ void shootLookups(const ShotSetup& shots, TestEnvironment& env)
         env.writeRaw(QStringLiteral("service_host_") + QString::fromLatin1(name), server.origin());
     ApiManager::instance().reloadEndpoints();
 
-    auto shot = [&](const QString& name, const QString& id, const std::function<void(ScreenHarness&)>& fill) {
-        ScreenHarness h(id, QSize(900, 640));
+    auto shot = [&](const QString& name, const QString& id, const std::function<void(ScreenHarness&)>& fill, int width = 900) {
+        ScreenHarness h(id, QSize(width, 640));
         QTest::qWait(50);
         fill(h);
         h.waitIdle(10000);
@@ -99,6 +99,7 @@ void shootLookups(const ShotSetup& shots, TestEnvironment& env)
     };
     shot(QStringLiteral("train_query"), QStringLiteral("train_query"), stations(QStringLiteral("上海虹桥")));
     shot(QStringLiteral("train_query-error"), QStringLiteral("train_query"), stations(QStringLiteral("上海")));
+    shot(QStringLiteral("train_query-narrow"), QStringLiteral("train_query"), stations(QStringLiteral("上海虹桥")), 480);
     shot(QStringLiteral("train_query-empty"), QStringLiteral("train_query"), [](ScreenHarness&) {});
     auto lookup = [](const QString& text) {
         return [text](ScreenHarness& h) {
