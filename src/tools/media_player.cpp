@@ -1,11 +1,11 @@
 #include "tools/media_player.h"
-#include "controller/SettingsController.h"
 #include "core/AppTheme.h"
 #include "platform/DisplayWakeLock.h"
 #include "platform/MediaEngine.h"
 #include "platform/MpvEngine.h"
 #include "tools/ToolBuilders.h"
 #include "tools/ToolLaunch.h"
+#include "tools/media_common.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Glyph.h"
 #include "ui/kit/Snackbar.h"
@@ -26,16 +26,16 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
-#include <QSignalBlocker>
-#include <QSlider>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QUrl>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <climits>
 #include <exception>
+
+using mediaui::controlButton;
+using mediaui::setGlyph;
 
 namespace {
 
@@ -121,34 +121,6 @@ private:
     bool current_;
 };
 
-QToolButton* controlButton(const QString& glyph, const QString& tooltip, QWidget* parent, int size = 36, int glyphSize = 22)
-{
-    QToolButton* b = makeIconButton(glyph, tooltip, parent, size, glyphSize);
-    // The player's keys (Space, F) belong to the screen, not to a focused button.
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-void setGlyph(QToolButton* button, const QString& glyph, const QString& tooltip)
-{
-    setIconButtonGlyph(button, glyph);
-    button->setProperty("glyph", glyph);  // read by tests
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
-    button->update();
-}
-
-// The app's own proxy, when the user set a custom one, for the engine's streams.
-QString customProxy()
-{
-    const SettingsController& s = SettingsController::instance();
-    const QString host = s.proxyHost().trimmed();
-    if (!s.proxyEnabled() || s.proxyMode() != QLatin1String("custom") || host.isEmpty() || s.proxyPort() < 1 ||
-        s.proxyPort() > 65535)
-        return {};
-    return QStringLiteral("http://%1:%2").arg(host).arg(s.proxyPort());
-}
-
 // "scheme://..." that is not an existing file: an address rather than a path.
 bool looksLikeUrl(const QString& text)
 {
@@ -184,7 +156,7 @@ private:
 };
 
 MediaPlayerTool::MediaPlayerTool(MediaEngine* engine, QWidget* parent)
-    : QWidget(parent), engine_(engine ? engine : new MpvEngine(MpvEngine::Options{QString(), customProxy()})), taps_(&media::monotonicMicros)
+    : QWidget(parent), engine_(engine ? engine : new MpvEngine(MpvEngine::Options{QString(), mediaui::engineProxy()})), taps_(&media::monotonicMicros)
 {
     engine_->setParent(this);
     setFocusPolicy(Qt::StrongFocus);
@@ -251,62 +223,8 @@ MediaPlayerTool::MediaPlayerTool(MediaEngine* engine, QWidget* parent)
     nowPlaying_ = now;
     column->addWidget(now);
 
-    // Progress.
-    auto* progressRow = new QHBoxLayout;
-    progressRow->setSpacing(8);
-    positionText_ = new QLabel(media::formatTime(0), this);
-    positionText_->setObjectName(QStringLiteral("positionText"));
-    durationText_ = new QLabel(media::formatTime(0), this);
-    durationText_->setObjectName(QStringLiteral("durationText"));
-    for (QLabel* l : {positionText_, durationText_}) {
-        l->setProperty("textStyle", QStringLiteral("caption"));
-        l->setMinimumWidth(QFontMetrics(l->font()).horizontalAdvance(QStringLiteral("00:00:00")));
-    }
-    durationText_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    progress_ = new QSlider(Qt::Horizontal, this);
-    progress_->setObjectName(QStringLiteral("progressSlider"));
-    progress_->setFocusPolicy(Qt::NoFocus);
-    progressRow->addWidget(positionText_);
-    progressRow->addWidget(progress_, 1);
-    progressRow->addWidget(durationText_);
-    column->addLayout(progressRow);
-    connect(progress_, &QSlider::sliderMoved, this, [this](int v) { engine_->seekMs(v); });
-    connect(progress_, &QSlider::actionTriggered, this, [this](int action) {
-        if (action != QAbstractSlider::SliderMove && action != QAbstractSlider::SliderNoAction)
-            engine_->seekMs(progress_->sliderPosition());
-    });
-
-    // Control bar.
-    auto* controls = new QHBoxLayout;
-    controls->setSpacing(4);
-    previousButton_ = controlButton(QStringLiteral("skip_previous"), QStringLiteral("上一个"), this);
-    previousButton_->setObjectName(QStringLiteral("previousButton"));
-    playButton_ = controlButton(QStringLiteral("play_arrow"), QStringLiteral("播放"), this, 52, 40);
-    playButton_->setObjectName(QStringLiteral("playButton"));
-    nextButton_ = controlButton(QStringLiteral("skip_next"), QStringLiteral("下一个"), this);
-    nextButton_->setObjectName(QStringLiteral("nextButton"));
-    volumeButton_ = controlButton(QStringLiteral("volume_up"), QStringLiteral("静音"), this);
-    volumeButton_->setObjectName(QStringLiteral("volumeButton"));
-    volumeSlider_ = new QSlider(Qt::Horizontal, this);
-    volumeSlider_->setObjectName(QStringLiteral("volumeSlider"));
-    volumeSlider_->setRange(0, 100);
-    volumeSlider_->setFixedWidth(100);
-    volumeSlider_->setFocusPolicy(Qt::NoFocus);
-    speedButton_ = new QToolButton(this);
-    speedButton_->setObjectName(QStringLiteral("speedButton"));
-    speedButton_->setToolTip(QStringLiteral("播放速度"));
-    speedButton_->setPopupMode(QToolButton::InstantPopup);
-    speedButton_->setFocusPolicy(Qt::NoFocus);
-    auto* speedMenu = new QMenu(speedButton_);
-    speedActions_ = new QActionGroup(speedMenu);
-    for (double s : media::speeds()) {
-        QAction* a = speedMenu->addAction(media::speedLabel(s));
-        a->setCheckable(true);
-        a->setData(s);
-        speedActions_->addAction(a);
-        connect(a, &QAction::triggered, this, [this, s] { setSpeed(s); });
-    }
-    speedButton_->setMenu(speedMenu);
+    // Progress and controls.
+    controls_ = new MediaControlBar(engine_, this);
     visualButton_ = new QToolButton(this);
     visualButton_->setObjectName(QStringLiteral("visualButton"));
     visualButton_->setToolTip(QStringLiteral("音频可视化"));
@@ -326,28 +244,17 @@ MediaPlayerTool::MediaPlayerTool(MediaEngine* engine, QWidget* parent)
     playlistToggle_->setObjectName(QStringLiteral("playlistToggle"));
     fullScreenButton_ = controlButton(QStringLiteral("fullscreen"), QStringLiteral("全屏 (F11)"), this);
     fullScreenButton_->setObjectName(QStringLiteral("fullScreenButton"));
-    controls->addWidget(previousButton_);
-    controls->addWidget(playButton_);
-    controls->addWidget(nextButton_);
-    controls->addSpacing(8);
-    controls->addWidget(volumeButton_);
-    controls->addWidget(volumeSlider_);
-    controls->addStretch(1);
-    controls->addWidget(speedButton_);
-    controls->addWidget(visualButton_);
-    controls->addWidget(playlistToggle_);
-    controls->addWidget(fullScreenButton_);
-    column->addLayout(controls);
+    controls_->addTrailing(visualButton_);
+    controls_->addTrailing(playlistToggle_);
+    controls_->addTrailing(fullScreenButton_);
+    column->addWidget(controls_);
 
-    connect(previousButton_, &QToolButton::clicked, this, &MediaPlayerTool::playPrevious);
-    connect(nextButton_, &QToolButton::clicked, this, &MediaPlayerTool::playNext);
-    connect(playButton_, &QToolButton::clicked, this, [this] {
+    connect(controls_, &MediaControlBar::previousRequested, this, &MediaPlayerTool::playPrevious);
+    connect(controls_, &MediaControlBar::nextRequested, this, &MediaPlayerTool::playNext);
+    connect(controls_, &MediaControlBar::playRequested, this, [this] {
         if (queue_.currentItem()) engine_->togglePause();
     });
-    connect(volumeButton_, &QToolButton::clicked, this, [this] { engine_->setVolume(engine_->volume() > 0 ? 0 : 100); });
-    connect(volumeSlider_, &QSlider::valueChanged, this, [this](int v) {
-        if (v != qRound(engine_->volume())) engine_->setVolume(v);
-    });
+    connect(controls_, &MediaControlBar::speedChosen, this, &MediaPlayerTool::setSpeed);
     connect(playlistToggle_, &QToolButton::clicked, this, [this] {
         playlistShown_ = !playlistShown_;
         refresh();
@@ -416,12 +323,7 @@ MediaPlayerTool::MediaPlayerTool(MediaEngine* engine, QWidget* parent)
             [this](const QString& text) { Snackbar::show(this, QStringLiteral("播放错误: ") + text, 3000); });
     connect(engine_, &MediaEngine::videoWidthChanged, this, &MediaPlayerTool::onVideoWidth);
     connect(engine_, &MediaEngine::playingChanged, this, &MediaPlayerTool::onPlaying);
-    connect(engine_, &MediaEngine::positionChanged, this, &MediaPlayerTool::updateProgress);
-    connect(engine_, &MediaEngine::durationChanged, this, &MediaPlayerTool::updateProgress);
-    connect(engine_, &MediaEngine::volumeChanged, this, &MediaPlayerTool::updateVolume);
 
-    updateVolume(engine_->volume());
-    updateProgress();
     rebuildPlaylist();
     refresh();
 
@@ -568,36 +470,6 @@ void MediaPlayerTool::updateWakeLock()
         wakeLock_->release();
 }
 
-void MediaPlayerTool::updateProgress()
-{
-    const qint64 duration = engine_->durationMs();
-    const qint64 position = engine_->positionMs();
-    positionText_->setText(media::formatTime(position));
-    durationText_->setText(media::formatTime(duration));
-    if (duration > 0) {
-        progress_->setEnabled(true);
-        if (progress_->isSliderDown()) return;
-        const QSignalBlocker block(progress_);
-        progress_->setRange(0, int(std::min<qint64>(duration, INT_MAX)));
-        progress_->setValue(int(std::clamp<qint64>(position, 0, duration)));
-    } else {
-        const QSignalBlocker block(progress_);
-        progress_->setRange(0, 1);
-        progress_->setValue(0);
-        progress_->setEnabled(false);
-    }
-}
-
-void MediaPlayerTool::updateVolume(double volume)
-{
-    const QString glyph = volume <= 0 ? QStringLiteral("volume_off")
-                          : volume < 50 ? QStringLiteral("volume_down")
-                                        : QStringLiteral("volume_up");
-    setGlyph(volumeButton_, glyph, volume <= 0 ? QStringLiteral("取消静音") : QStringLiteral("静音"));
-    const QSignalBlocker block(volumeSlider_);
-    volumeSlider_->setValue(qRound(volume));
-}
-
 void MediaPlayerTool::refresh()
 {
     const media::PlaylistItem* item = queue_.currentItem();
@@ -605,15 +477,10 @@ void MediaPlayerTool::refresh()
     if (mediaArea_->currentWidget() != page) mediaArea_->setCurrentWidget(page);
     static_cast<ElidedLabel*>(nowPlaying_)->setText(item ? item->title : QString());
 
-    previousButton_->setEnabled(queue_.canGoPrevious());
-    nextButton_->setEnabled(queue_.canGoNext());
-    playButton_->setEnabled(item != nullptr);
-    const bool playing = engine_->isPlaying();
-    setGlyph(playButton_, playing ? QStringLiteral("pause") : QStringLiteral("play_arrow"),
-             playing ? QStringLiteral("暂停") : QStringLiteral("播放"));
-
-    speedButton_->setText(media::speedLabel(speed_));
-    for (QAction* a : speedActions_->actions()) a->setChecked(qFuzzyCompare(a->data().toDouble(), speed_));
+    controls_->setNavigation(queue_.canGoPrevious(), queue_.canGoNext());
+    controls_->setPlayable(item != nullptr);
+    controls_->refreshPlaying();
+    controls_->setSpeed(speed_);
     visualButton_->setVisible(audioOnly_ && item);
     visualButton_->setText(visuals::label(visualMode_));
     for (QAction* a : visualActions_->actions()) a->setChecked(a->data().toInt() == int(visualMode_));

@@ -19,6 +19,7 @@ class QVariantAnimation;
 class QVBoxLayout;
 class QScrollArea;
 class MediaVisualArea;
+class MediaControlBar;
 
 // Plays local files and media URLs from a playlist that lives as long as the
 // screen. Video shows in the engine's view; audio-only media shows one of
@@ -71,8 +72,6 @@ private:
     void applyStep(const media::EngineStep& step);
     void refresh();
     void rebuildPlaylist();
-    void updateProgress();
-    void updateVolume(double volume);
     void onPlaying(bool playing);
     void onVideoWidth(int width);
     void updateWakeLock();
@@ -95,16 +94,7 @@ private:
     MediaVisualArea* visualArea_;
     QWidget* videoView_;
     QWidget* nowPlaying_;  // one line with an ellipsis
-    QLabel* positionText_;
-    QLabel* durationText_;
-    QSlider* progress_;
-    QToolButton* previousButton_;
-    QToolButton* playButton_;
-    QToolButton* nextButton_;
-    QToolButton* volumeButton_;
-    QSlider* volumeSlider_;
-    QToolButton* speedButton_;
-    QActionGroup* speedActions_;
+    MediaControlBar* controls_;
     QToolButton* visualButton_;
     QActionGroup* visualActions_;
     QToolButton* playlistToggle_;
