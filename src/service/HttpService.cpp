@@ -109,7 +109,8 @@ public:
         if (connectMs > 0) connectTimer_.start(connectMs);
         connect(reply, &QNetworkReply::requestSent, this, &PendingRequest::activity);
         connect(reply, &QNetworkReply::metaDataChanged, this, &PendingRequest::activity);
-        if (options_.statusOnly) connect(reply, &QNetworkReply::metaDataChanged, this, &PendingRequest::statusArrived);
+        if (options_.statusOnly || options_.headersOnlyWhen)
+            connect(reply, &QNetworkReply::metaDataChanged, this, &PendingRequest::statusArrived);
         connect(reply, &QNetworkReply::readyRead, this, [this] {
             activity();
             if (reply_->bytesAvailable() > kMaxBodyBytes) {
@@ -133,12 +134,14 @@ private:
         if (receiveMs > 0 && !reply_->isFinished()) receiveTimer_.start(receiveMs);
     }
 
-    // Only the status is wanted: keep it and drop the connection instead of
-    // reading the body. Redirects are still followed.
+    // Only the status (or only the headers of some answers) is wanted: keep it
+    // and drop the connection instead of reading the body. Redirects are still
+    // followed.
     void statusArrived()
     {
         const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid() || (status.toInt() >= 300 && status.toInt() < 400)) return;
+        if (!options_.statusOnly && !options_.headersOnlyWhen(reply_->rawHeader("Content-Type"))) return;
         statusOnly_ = status.toInt();
         reply_->abort();
     }

@@ -132,6 +132,10 @@ public:
         bool logFailures = true;
         bool decodeJson = true;   // false: the body stays text whatever its declared type
         bool statusOnly = false;  // deliver once the status line arrives; the body is not read
+        // Called with the Content-Type of the final (non-redirect) answer once its
+        // headers arrive: true delivers it as statusOnly does (headers, final
+        // address, no body), so a large media file is not read only to be dropped.
+        std::function<bool(const QByteArray& contentType)> headersOnlyWhen;
     };
     static void send(QNetworkAccessManager* client, const QNetworkRequest& request, const RequestOptions& options,
                      QObject* context, std::function<void(const HttpOutcome&)> done);

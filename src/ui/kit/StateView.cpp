@@ -45,7 +45,8 @@ StateView::StateView(QWidget* parent) : QWidget(parent)
     loadingPage_ = makeStatePage(spinner_, loadingText_);
 
     emptyText_ = stateLabel(this, "secondary");
-    emptyPage_ = makeStatePage(new GlyphLabel(QStringLiteral("inbox"), 48, Tone::outline, this), emptyText_);
+    emptyGlyph_ = new GlyphLabel(QStringLiteral("inbox"), 48, Tone::outline, this);
+    emptyPage_ = makeStatePage(emptyGlyph_, emptyText_);
 
     errorText_ = stateLabel(this, "body");
     retry_ = makeButton(ButtonKind::Tonal, QStringLiteral("重试"), QStringLiteral("refresh"), this);
@@ -154,4 +155,20 @@ void StateView::setErrorHint(const QString& hint)
 {
     fitText(errorHint_, hint);
     errorHint_->setVisible(!hint.isEmpty());
+}
+
+void StateView::setEmptyGlyph(const QString& glyph) { emptyGlyph_->setGlyph(glyph); }
+
+void StateView::addEmptyAction(QPushButton* button)
+{
+    if (!emptyActions_) {
+        emptyActions_ = new QWidget(emptyPage_);
+        auto* actions = new QHBoxLayout(emptyActions_);
+        actions->setContentsMargins(0, 0, 0, 0);
+        actions->setSpacing(8);
+        auto* page = static_cast<QVBoxLayout*>(emptyPage_->layout());
+        page->insertSpacing(page->count() - 1, 4);
+        page->insertWidget(page->count() - 1, emptyActions_, 0, Qt::AlignHCenter);
+    }
+    emptyActions_->layout()->addWidget(button);
 }

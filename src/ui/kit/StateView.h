@@ -42,6 +42,10 @@ public:
     void setErrorTitle(const QString& title);
     void addErrorAction(QPushButton* button);
     void setErrorHint(const QString& hint);
+    // The same for the empty state: another glyph in place of the tray, and
+    // buttons under its text (none by default).
+    void setEmptyGlyph(const QString& glyph);
+    void addEmptyAction(QPushButton* button);
 
 signals:
     void retryRequested();
@@ -65,5 +69,7 @@ private:
     QLabel* errorTitle_;
     QLabel* errorHint_;
     QWidget* errorActions_;
+    GlyphLabel* emptyGlyph_;
+    QWidget* emptyActions_ = nullptr;
     State state_ = State::Content;
 };
