@@ -6,3 +6,5 @@ target_link_libraries(test_image_kernels PRIVATE ZLIB::ZLIB)
 add_executable(image_shots image_shots.cpp)
 target_link_libraries(image_shots PRIVATE tovik_test_support)
 tovik_add_test(test_image_tools ui test_image_tools.cpp)
+# The random cinema screen against the fixture server, videos on fake engines.
+tovik_add_test(test_cinema net test_cinema.cpp)
