@@ -259,7 +259,7 @@ protected:
     {
         const AppTheme& t = AppThemes::current();
         paintCard(p, rect, hoverProgress());
-        const qreal textArea = description_.isEmpty() ? 40 : 58;
+        const qreal textArea = 58;  // the same for every tile, so the pictures line up
         const QRectF thumb(rect.left(), rect.top(), rect.width(), std::max(0.0, rect.height() - textArea));
         QPainterPath clip;
         clip.addRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), t.cardRadius, t.cardRadius);
