@@ -6,6 +6,7 @@
 #include "logic/pc_bench.h"
 #include "logic/system_metrics.h"
 #include "logic/system_toolbox.h"
+#include "logic/windows_facts.h"
 #include "platform/system/FakeProcessRunner.h"
 #include "platform/system/HardwareSource.h"
 #include "platform/system/MetricsProbe.h"
@@ -79,6 +80,7 @@ private slots:
     void environmentSection();
     void copyTextOrder();
     void linuxHardwareSourceOnFakeTree();
+    void powerShellHardwareQueries();
     void pciNames();
 
     void scoresAndGrades_data();
@@ -440,6 +442,60 @@ void SystemKernelsTest::copyTextOrder()
     QCOMPARE(hwinfo::allAsText({{"操作系统", "linux"}}, finished),
              QStringLiteral("=== 基本信息 ===\n操作系统: linux\n\n=== 操作系统 ===\n版本号: 6\n\n=== 内存 ===\n"
                             "总内存: 1.00 GB\n\n=== 电池 ===\n"));
+}
+
+void SystemKernelsTest::powerShellHardwareQueries()
+{
+    using hwinfo::Kind;
+    using hwinfo::Row;
+    FakeProcessRunner runner;
+    QMap<QString, ProcessResult> answers;  // by the script's first word after the preamble
+    const auto answerFor = [&answers](Kind kind, const ProcessResult& r) { answers[winfacts::hardwareScript(kind)] = r; };
+    runner.answer = [&answers](const QString&, const QStringList& args) {
+        const QString prefix = QStringLiteral("[Console]::OutputEncoding=[Text.Encoding]::UTF8; ");
+        return args.last().startsWith(prefix) ? answers.value(args.last().mid(prefix.size())) : ProcessResult{};
+    };
+    // Two adapters with CRLF line ends and a driver text wrapped onto an indented line.
+    answerFor(Kind::Video, FakeProcessRunner::output("\r\n\r\nName          : GPU One\r\nAdapterRAM    : 4294967296\r\n"
+                                                     "DriverVersion : 31.0.15\r\n                .4680\r\n\r\n"
+                                                     "Name          : GPU Two\r\nDriverVersion : 2\r\n\r\n"));
+    answerFor(Kind::MemoryModules,
+              FakeProcessRunner::output("Slot: DIMM A | 8 GB | 3200 MHz | Kingston\r\n\r\nSlot: DIMM B | 8 GB | 3200 MHz | \r\n"));
+    answerFor(Kind::MemoryTotals, FakeProcessRunner::output("TotalVisibleMemorySize : 16777216\r\nFreePhysicalMemory : 8388608\r\n"));
+    answerFor(Kind::OperatingSystem, FakeProcessRunner::output("", 1));  // the query failed: nothing printed
+    answerFor(Kind::Battery, FakeProcessRunner::output(""));               // a desktop: no battery
+    answerFor(Kind::Disks, [] { ProcessResult r = FakeProcessRunner::output("DeviceID : C:"); r.timedOut = true; return r; }());
+    // Kind::Bios is not answered: PowerShell could not be started.
+
+    QCOMPARE(hwinfo::videoSection(queryHardwareWithPowerShell(runner, Kind::Video)).rows,
+             (QList<Row>{{"显卡 1", "GPU One"}, {"  显存", "4.00 GB"}, {"  驱动版本", "31.0.15.4680"},
+                         {"显卡 2", "GPU Two"}, {"  驱动版本", "2"}}));
+    QCOMPARE(hwinfo::memorySection(queryHardwareWithPowerShell(runner, Kind::MemoryModules),
+                                   queryHardwareWithPowerShell(runner, Kind::MemoryTotals))
+                 .rows,
+             (QList<Row>{{"内存条", "Slot: DIMM A | 8 GB | 3200 MHz | Kingston"},
+                         {"内存条", "Slot: DIMM B | 8 GB | 3200 MHz |"},
+                         {"总内存", "16.00 GB"},
+                         {"可用内存", "8.00 GB"}}));
+    const QList<Row> failed{{"状态", "获取失败"}};
+    QCOMPARE(hwinfo::osSection(queryHardwareWithPowerShell(runner, Kind::OperatingSystem)).rows, failed);
+    QCOMPARE(hwinfo::diskSection(queryHardwareWithPowerShell(runner, Kind::Disks)).rows, failed);
+    QCOMPARE(hwinfo::biosSection(queryHardwareWithPowerShell(runner, Kind::Bios)).rows, failed);
+    const auto battery = hwinfo::batterySection(queryHardwareWithPowerShell(runner, Kind::Battery));
+    QVERIFY(battery && battery->rows.isEmpty());
+    QVERIFY(!hwinfo::batterySection(queryHardwareWithPowerShell(runner, Kind::Bios)));  // no PowerShell: no card
+
+    // Every run is PowerShell with the UTF-8 preamble; every list printout is unwrapped.
+    QVERIFY(!runner.calls.isEmpty());
+    for (const auto& call : runner.calls) {
+        QCOMPARE(call.program, QStringLiteral("powershell"));
+        QCOMPARE(call.arguments.mid(0, 4), (QStringList{"-NoProfile", "-ExecutionPolicy", "Bypass", "-Command"}));
+    }
+    for (Kind kind : {Kind::OperatingSystem, Kind::Processor, Kind::MemoryTotals, Kind::Video, Kind::Disks,
+                      Kind::Network, Kind::Board, Kind::Bios, Kind::Battery}) {
+        const QString script = winfacts::hardwareScript(kind);
+        QVERIFY2(script.contains("| Format-List ") && script.endsWith("| Out-String -Width 4096"), qPrintable(script));
+    }
 }
 
 void SystemKernelsTest::linuxHardwareSourceOnFakeTree()

@@ -1,6 +1,8 @@
 // The widget process manager: syncing against a fake process control, and the
 // Linux control against a fake /proc and real processes.
 #include "TestEnvironment.h"
+#include "logic/windows_facts.h"
+#include "platform/system/FakeProcessRunner.h"
 #include "platform/system/WidgetProcessControl.h"
 #include "service/TaskbarWidgetService.h"
 #include <QDir>
@@ -21,7 +23,7 @@ public:
     QStringList* log;
     qint64 nextId = 100;
     FakeControl(QList<qint64>* w, QStringList* l) : widgets(w), log(l) {}
-    QList<qint64> find() override { return *widgets; }
+    void find(Found found) override { found(*widgets); }
     void stop(const QList<qint64>& ids, std::function<void()> done) override
     {
         QStringList t;
@@ -52,6 +54,10 @@ private slots:
     void requestsDuringASyncAreCoalesced();
     void identityOnFakeProc();
     void realProcesses();
+    void windowsCommandLines_data();
+    void windowsCommandLines();
+    void windowsListingChoosesOurWidgets();
+    void windowsFindAndStopThroughPowerShell();
 
 private:
     QList<qint64> widgets_;
@@ -142,7 +148,7 @@ void SystemWidgetTest::identityOnFakeProc()
     QDir().mkpath(proc.filePath("17"));                                        // vanished: nothing readable
     QDir().mkpath(proc.filePath("self"));
     LinuxWidgetProcessControl control(self, proc.path(), 16);
-    QCOMPARE(control.find(), QList<qint64>{11});
+    QCOMPARE(control.widgetIds(), QList<qint64>{11});
 }
 
 void SystemWidgetTest::realProcesses()
@@ -157,7 +163,7 @@ void SystemWidgetTest::realProcesses()
     QVERIFY(bystander.waitForStarted());
 
     LinuxWidgetProcessControl control(QCoreApplication::applicationFilePath());
-    const QList<qint64> found = control.find();
+    const QList<qint64> found = control.widgetIds();
     QCOMPARE(found, QList<qint64>{widget.processId()});
     bool stopped = false;
     QElapsedTimer t;
@@ -170,6 +176,121 @@ void SystemWidgetTest::realProcesses()
     QCOMPARE(bystander.state(), QProcess::Running);
     bystander.kill();
     bystander.waitForFinished();
+}
+
+void SystemWidgetTest::windowsCommandLines_data()
+{
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("quoted path with blanks")
+        << R"("C:\Program Files\Tovik\tovik-box.exe" --taskbar-widget)"
+        << QStringList{R"(C:\Program Files\Tovik\tovik-box.exe)", "--taskbar-widget"};
+    QTest::newRow("plain path, blanks between and after") << "C:\\T\\tovik-box.exe \t --taskbar-widget  "
+                                                        << QStringList{"C:\\T\\tovik-box.exe", "--taskbar-widget"};
+    QTest::newRow("program quote ends at the next quote, backslash kept") << R"("C:\dir\" x)"
+                                                                         << QStringList{"C:\\dir\\", "x"};
+    QTest::newRow("quoted switch") << R"(a.exe "--taskbar-widget")" << QStringList{"a.exe", "--taskbar-widget"};
+    QTest::newRow("switch inside a longer argument") << R"(a.exe "--taskbar-widget --x")"
+                                                     << QStringList{"a.exe", "--taskbar-widget --x"};
+    QTest::newRow("empty quoted argument") << R"(a.exe --taskbar-widget "")"
+                                           << QStringList{"a.exe", "--taskbar-widget", ""};
+    QTest::newRow("odd backslashes: literal quote") << R"(a.exe a\\\"b)" << QStringList{"a.exe", R"(a\"b)"};
+    QTest::newRow("even backslashes: quote toggles") << R"(a.exe "a\\" b)" << QStringList{"a.exe", R"(a\)", "b"};
+    QTest::newRow("backslashes without quote stay") << R"(a.exe a\\b\)" << QStringList{"a.exe", R"(a\\b\)"};
+    QTest::newRow("doubled quote inside quotes") << R"(a.exe "a""b c")" << QStringList{"a.exe", R"(a"b)", "c"};
+    QTest::newRow("empty") << "" << QStringList{""};
+}
+
+void SystemWidgetTest::windowsCommandLines()
+{
+    QFETCH(QString, commandLine);
+    QFETCH(QStringList, arguments);
+    QCOMPARE(winfacts::splitCommandLine(commandLine), arguments);
+}
+
+namespace {
+// A listing as the widget script prints it: ours (11, and 19 written differently),
+// an editor carrying the switch (12), the switch inside a longer argument (13),
+// more arguments (14), another user (15), this process (16), an owner or a path
+// that could not be read (17, 18), entries without a usable id.
+const char* kListing = R"({"user":"PC\\me","processes":[
+ {"id":11,"path":"C:\\Program Files\\Tovik\\tovik-box.exe","commandLine":"\"C:\\Program Files\\Tovik\\tovik-box.exe\" --taskbar-widget","owner":"PC\\me"},
+ {"id":12,"path":"C:\\Windows\\notepad.exe","commandLine":"notepad.exe --taskbar-widget","owner":"PC\\me"},
+ {"id":13,"path":"C:\\Program Files\\Tovik\\tovik-box.exe","commandLine":"\"C:\\Program Files\\Tovik\\tovik-box.exe\" \"--taskbar-widget --x\"","owner":"PC\\me"},
+ {"id":14,"path":"C:\\Program Files\\Tovik\\tovik-box.exe","commandLine":"tovik-box.exe --taskbar-widget --verbose","owner":"PC\\me"},
+ {"id":15,"path":"C:\\Program Files\\Tovik\\tovik-box.exe","commandLine":"tovik-box.exe --taskbar-widget","owner":"PC\\other"},
+ {"id":16,"path":"C:\\Program Files\\Tovik\\tovik-box.exe","commandLine":"tovik-box.exe --taskbar-widget","owner":"PC\\me"},
+ {"id":17,"path":"C:\\Program Files\\Tovik\\tovik-box.exe","commandLine":"tovik-box.exe --taskbar-widget","owner":null},
+ {"id":18,"path":null,"commandLine":"tovik-box.exe --taskbar-widget","owner":"PC\\me"},
+ {"id":"19","path":"c:/program files/tovik/TOVIK-BOX.EXE","commandLine":"tovik-box.exe \"--taskbar-widget\"","owner":"pc\\ME"},
+ {"id":null,"path":"C:\\Program Files\\Tovik\\tovik-box.exe","commandLine":"tovik-box.exe --taskbar-widget","owner":"PC\\me"},
+ {"id":"x"}, 7]}
+)";
+const QString kExe = QStringLiteral("C:/Program Files/Tovik/tovik-box.exe");
+}  // namespace
+
+void SystemWidgetTest::windowsListingChoosesOurWidgets()
+{
+    const auto listing = winfacts::parseWidgetListing(QString::fromUtf8(kListing).replace("\n", "\r\n"));
+    QVERIFY(listing);
+    QCOMPARE(listing->user, QStringLiteral("PC\\me"));
+    QCOMPARE(winfacts::ourWidgetIds(*listing, kExe, 16), (QList<qint64>{11, 19}));
+    // PowerShell may hand one process over without its list, or a null list.
+    const auto single = winfacts::parseWidgetListing(
+        R"({"user":"PC\\me","processes":{"id":5,"path":"C:\\T\\t.exe","commandLine":"t.exe --taskbar-widget","owner":"PC\\me"}})");
+    QVERIFY(single);
+    QCOMPARE(winfacts::ourWidgetIds(*single, "C:\\T\\t.exe", 1), QList<qint64>{5});
+    const auto none = winfacts::parseWidgetListing(R"({"user":"PC\\me","processes":null})");
+    QVERIFY(none && none->processes.isEmpty());
+    // Without the listing's user nothing can be ours.
+    const auto noUser = winfacts::parseWidgetListing(R"({"user":null,"processes":{"id":5,"path":"t.exe","commandLine":"t.exe --taskbar-widget","owner":""}})");
+    QVERIFY(noUser);
+    QVERIFY(winfacts::ourWidgetIds(*noUser, "t.exe", 1).isEmpty());
+    QVERIFY(!winfacts::parseWidgetListing(""));
+    QVERIFY(!winfacts::parseWidgetListing("[1,2,3]"));
+    QVERIFY(!winfacts::parseWidgetListing("1,2,3"));
+}
+
+void SystemWidgetTest::windowsFindAndStopThroughPowerShell()
+{
+    FakeProcessRunner runner;
+    QList<ProcessResult> answers;
+    runner.answer = [&answers](const QString&, const QStringList&) {
+        return answers.isEmpty() ? ProcessResult{} : answers.takeFirst();
+    };
+    QObject context;
+    QList<QList<qint64>> found;
+    const auto find = [&] {
+        findWidgetsWithPowerShell(runner, &context, kExe, 16, [&found](const QList<qint64>& ids) { found << ids; });
+    };
+    // A good listing, then exit 1, then PowerShell missing, then the time limit.
+    answers = {FakeProcessRunner::output(kListing), FakeProcessRunner::output(kListing, 1), ProcessResult{},
+               [] { ProcessResult r = FakeProcessRunner::output(kListing); r.timedOut = true; return r; }()};
+    for (int i = 0; i < 4; ++i) find();
+    QTRY_COMPARE(found.size(), 4);
+    QCOMPARE(found, (QList<QList<qint64>>{{11, 19}, {}, {}, {}}));
+    QCOMPARE(runner.calls.first().program, QStringLiteral("powershell"));
+    const QString script = runner.calls.first().arguments.last();
+    QVERIFY(script.startsWith("[Console]::OutputEncoding=[Text.Encoding]::UTF8"));
+    QVERIFY(script.contains("$PID"));
+    QVERIFY(!script.contains(kExe) && !script.contains(QDir::toNativeSeparators(kExe)));  // nothing of ours in it
+
+    // Stop: listed again, and only what is still ours is stopped (19 has gone, 12 never was ours).
+    runner.calls.clear();
+    const QString listingWith11Only = QString::fromUtf8(kListing).replace(R"("id":"19")", R"("id":"20")");
+    answers = {FakeProcessRunner::output(listingWith11Only), FakeProcessRunner::output("")};
+    bool done = false;
+    stopWidgetsWithPowerShell(runner, &context, kExe, 16, {11, 19, 12}, [&done] { done = true; });
+    QTRY_VERIFY(done);
+    QCOMPARE(runner.calls.size(), 2);
+    QVERIFY(runner.calls.at(1).arguments.last().endsWith("; Stop-Process -Id 11 -Force"));
+    // Nothing of ours left: no Stop-Process at all, and done still comes.
+    runner.calls.clear();
+    answers = {FakeProcessRunner::output(R"({"user":"PC\\me","processes":[]})")};
+    done = false;
+    stopWidgetsWithPowerShell(runner, &context, kExe, 16, {11}, [&done] { done = true; });
+    QTRY_VERIFY(done);
+    QCOMPARE(runner.calls.size(), 1);
 }
 
 int main(int argc, char** argv)

@@ -11,8 +11,10 @@ void addSysinfoCommand(CLI::App& app, CommandAction& run)
     cmd->add_option("--root", *root, "Read /proc and /sys under this folder")->group("");
     cmd->callback([root, &run] {
         run = [root] {
-            LinuxHardwareSource source(QString::fromStdString(*root));
-            std::cout << hwinfo::allAsText(basicRows(), gatherSections(source)).toStdString();
+            const std::unique_ptr<HardwareSource> source =
+                *root == "/" ? HardwareSource::createDefault()
+                             : std::make_unique<LinuxHardwareSource>(QString::fromStdString(*root));
+            std::cout << hwinfo::allAsText(basicRows(), gatherSections(*source)).toStdString();
             return 0;
         };
     });

@@ -57,14 +57,23 @@ const QStringList& sectionOrder()
 Record parsePropertyList(const QString& text)
 {
     Record record;
+    QString last;  // the label of the line before, for continuation lines
     for (const QString& raw : text.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
+        // A list printout wraps a value too long for its width onto indented
+        // lines (which may hold a ":" of their own, as in a path).
+        if (!last.isEmpty() && !line.isEmpty() && (raw.startsWith(QLatin1Char(' ')) || raw.startsWith(QLatin1Char('\t')))) {
+            record[last] += line;
+            continue;
+        }
+        last.clear();
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
         if (colon <= 0) continue;
         const QString label = line.left(colon).trimmed();
         const QString value = line.mid(colon + 1).trimmed();
         if (label.isEmpty() || value.isEmpty()) continue;
         record.insert(label, value);
+        last = label;
     }
     return record;
 }

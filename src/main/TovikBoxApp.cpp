@@ -368,11 +368,13 @@ void TovikBoxApp::quitApplication()
     boundsTimer_->stop();
     saveWindowState();
     quitting_ = true;
-    TaskbarWidgetService::instance().shutdown();
     if (tray_) tray_->hide();
     if (window_) {
         window_->close();
         window_->deleteLater();  // deletes this object too (a child of the window)
     }
-    if (quit_) quit_();
+    // The process ends once the widgets are gone (a search may have to run first).
+    TaskbarWidgetService::instance().shutdown([quit = quit_] {
+        if (quit) quit();
+    });
 }

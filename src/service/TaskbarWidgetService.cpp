@@ -23,6 +23,7 @@ TaskbarWidgetService::~TaskbarWidgetService() { delete context_; }
 void TaskbarWidgetService::setProcessControl(std::unique_ptr<WidgetProcessControl> control)
 {
     control_ = std::move(control);
+    ++generation_;
     running_ = pending_ = pendingForce_ = false;
 }
 
@@ -49,21 +50,26 @@ void TaskbarWidgetService::runSync(bool forceRestart)
         stopWidgetProcesses([this] { finishSync(); });
         return;
     }
-    const QList<qint64> ids = control_->find();
-    if (!ids.isEmpty() && !forceRestart) {
-        // Deferred so a request made by the caller right after this one still queues behind it.
-        QTimer::singleShot(0, context_, [this] { finishSync(); });
-        return;
-    }
-    if (ids.isEmpty()) {
-        startWidget();
-        QTimer::singleShot(0, context_, [this] { finishSync(); });
-        return;
-    }
-    control_->stop(ids, [this] {
-        QTimer::singleShot(kRestartPauseMs, context_, [this] {
+    const int generation = generation_;
+    control_->find([this, generation, forceRestart](const QList<qint64>& ids) {
+        if (generation != generation_) return;  // the control was replaced meanwhile
+        if (!ids.isEmpty() && !forceRestart) {
+            // Deferred so a request made by the caller right after this one still queues behind it.
+            QTimer::singleShot(0, context_, [this] { finishSync(); });
+            return;
+        }
+        if (ids.isEmpty()) {
             startWidget();
-            finishSync();
+            QTimer::singleShot(0, context_, [this] { finishSync(); });
+            return;
+        }
+        control_->stop(ids, [this, generation] {
+            if (generation != generation_) return;
+            QTimer::singleShot(kRestartPauseMs, context_, [this, generation] {
+                if (generation != generation_) return;
+                startWidget();
+                finishSync();
+            });
         });
     });
 }
@@ -85,23 +91,33 @@ void TaskbarWidgetService::startWidget()
 
 void TaskbarWidgetService::stopWidgetProcesses(std::function<void()> done)
 {
-    if (!control_) {
-        if (done) QTimer::singleShot(0, context_, std::move(done));
-        return;
-    }
-    const QList<qint64> ids = control_->find();
-    if (ids.isEmpty()) {
-        if (done) QTimer::singleShot(0, context_, std::move(done));
-        return;
-    }
-    control_->stop(ids, std::move(done));
+    const auto later = [this](std::function<void()> f) {
+        if (f) QTimer::singleShot(0, context_, std::move(f));
+    };
+    if (!control_) return later(std::move(done));
+    const int generation = generation_;
+    control_->find([this, generation, done, later](const QList<qint64>& ids) {
+        if (generation != generation_) return;
+        if (ids.isEmpty()) return later(done);
+        control_->stop(ids, done);
+    });
 }
 
-void TaskbarWidgetService::shutdown()
+void TaskbarWidgetService::shutdown(std::function<void()> done)
 {
     qCDebug(lcTaskbarWidget) << "shutdown requested";
     calls_.append({Call::Kind::shutdown, false});
     pending_ = pendingForce_ = false;
-    // Asked at once: the application quits right after this.
-    if (control_) control_->stop(control_->find(), {});
+    if (!control_) {
+        if (done) done();
+        return;
+    }
+    const int generation = generation_;
+    control_->find([this, generation, done](const QList<qint64>& ids) {
+        if (generation != generation_ || ids.isEmpty()) {
+            if (done) done();
+            return;
+        }
+        control_->stop(ids, done);
+    });
 }

@@ -21,7 +21,9 @@ public:
 
     void syncWithSettings(bool forceRestart = false);
     void stopWidgetProcesses(std::function<void()> done = {});
-    void shutdown();
+    // Stops every widget; `done` runs once they are gone (at once without a
+    // process control), so the caller can quit after it.
+    void shutdown(std::function<void()> done = {});
 
     // Takes over the process control; null goes back to recording only.
     void setProcessControl(std::unique_ptr<WidgetProcessControl> control);
@@ -55,4 +57,5 @@ private:
     bool running_ = false;
     bool pending_ = false;
     bool pendingForce_ = false;
+    int generation_ = 0;  // bumped when the control changes: older answers are dropped
 };

@@ -1,4 +1,6 @@
 #include "platform/system/HardwareSource.h"
+#include "logic/windows_facts.h"
+#include "platform/system/ProcessRunner.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,7 +47,22 @@ QMap<QString, QString> colonFields(const QString& text, int blocks = 1)
 
 }  // namespace
 
-std::unique_ptr<HardwareSource> HardwareSource::createDefault() { return std::make_unique<LinuxHardwareSource>(); }
+std::unique_ptr<HardwareSource> HardwareSource::createDefault()
+{
+#ifdef Q_OS_WIN
+    return std::make_unique<WindowsHardwareSource>(ProcessRunner::system());
+#else
+    return std::make_unique<LinuxHardwareSource>();
+#endif
+}
+
+std::optional<QList<Record>> queryHardwareWithPowerShell(ProcessRunner& runner, Kind kind)
+{
+    const ProcessResult r = runAndWait(runner, QStringLiteral("powershell"),
+                                       powerShellArguments(winfacts::hardwareScript(kind)), std::chrono::seconds(20));
+    if (!r.started || r.timedOut) return std::nullopt;
+    return winfacts::parseHardwareOutput(kind, r.output);
+}
 
 LinuxHardwareSource::LinuxHardwareSource(QString root, QString pciIds) : root_(std::move(root)), pciIds_(std::move(pciIds))
 {

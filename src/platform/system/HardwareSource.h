@@ -2,6 +2,8 @@
 #include "logic/hardware_info.h"
 #include <memory>
 
+class ProcessRunner;
+
 // Where the hardware-information cards get their facts: records of named
 // properties per kind (see hwinfo::Kind), none when the query failed. Called
 // from a worker thread; implementations must not touch widgets.
@@ -25,6 +27,23 @@ private:
     QString root_;
     QString pciIds_;
 };
+
+// One kind of record through its PowerShell script, waited for on the calling
+// worker thread. None when PowerShell could not run or hit the time limit; the
+// output is read whatever the exit code (a failing query prints nothing).
+std::optional<QList<hwinfo::Record>> queryHardwareWithPowerShell(ProcessRunner& runner, hwinfo::Kind kind);
+
+#ifdef Q_OS_WIN
+// Windows: the CIM classes through PowerShell.
+class WindowsHardwareSource final : public HardwareSource {
+public:
+    explicit WindowsHardwareSource(ProcessRunner& runner);
+    std::optional<QList<hwinfo::Record>> query(hwinfo::Kind kind) override;
+
+private:
+    ProcessRunner& runner_;
+};
+#endif
 
 // The basic card: OS kind, product name, logical processors, host name and Qt version.
 QList<hwinfo::Row> basicRows();

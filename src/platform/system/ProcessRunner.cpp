@@ -1,4 +1,7 @@
 #include "platform/system/ProcessRunner.h"
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
 #include <QObject>
 #include <QPointer>
 #include <QProcess>
@@ -88,4 +91,19 @@ QStringList powerShellArguments(const QString& script)
     return {QStringLiteral("-NoProfile"), QStringLiteral("-ExecutionPolicy"), QStringLiteral("Bypass"),
             QStringLiteral("-Command"),
             QStringLiteral("[Console]::OutputEncoding=[Text.Encoding]::UTF8; ") + script};
+}
+
+ProcessResult runAndWait(ProcessRunner& runner, const QString& program, const QStringList& arguments,
+                         std::chrono::milliseconds limit)
+{
+    QEventLoop loop;
+    std::optional<ProcessResult> result;
+    runner.run(program, arguments, limit, &loop, [&result, &loop](const ProcessResult& r) {
+        result = r;
+        loop.quit();
+    });
+    if (!result) loop.exec();
+    // The finished process was handed to deleteLater inside this loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result.value_or(ProcessResult{});
 }

@@ -38,3 +38,9 @@ public:
 
 // Arguments for a PowerShell script: no profile, policy bypass, UTF-8 output.
 QStringList powerShellArguments(const QString& script);
+
+// Runs one program through `runner` and waits for its result in a local event
+// loop. For worker threads only (they have no loop of their own); the UI
+// thread uses run() with a callback.
+ProcessResult runAndWait(ProcessRunner& runner, const QString& program, const QStringList& arguments,
+                         std::chrono::milliseconds limit);

@@ -1,5 +1,8 @@
 #include "platform/system/WidgetProcessControl.h"
 #include "platform/system/ProcessRunner.h"
+#include "logic/windows_facts.h"
+#include <QLoggingCategory>
+#include <QPointer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -24,7 +27,11 @@ QByteArray readAll(const QString& path)
 
 std::unique_ptr<WidgetProcessControl> WidgetProcessControl::createDefault()
 {
+#ifdef Q_OS_WIN
+    return std::make_unique<WindowsWidgetProcessControl>(ProcessRunner::system(), QCoreApplication::applicationFilePath());
+#else
     return std::make_unique<LinuxWidgetProcessControl>(QCoreApplication::applicationFilePath());
+#endif
 }
 
 LinuxWidgetProcessControl::LinuxWidgetProcessControl(QString executable, QString procRoot, qint64 selfPid)
@@ -59,7 +66,7 @@ bool LinuxWidgetProcessControl::isOurWidget(qint64 pid) const
 #endif
 }
 
-QList<qint64> LinuxWidgetProcessControl::find()
+QList<qint64> LinuxWidgetProcessControl::widgetIds() const
 {
     QList<qint64> ids;
     const QStringList entries = QDir(procRoot_).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -102,4 +109,58 @@ bool LinuxWidgetProcessControl::start(QString* error)
 {
     return ProcessRunner::system().startDetached(executable_, {kWidgetArgument}, QFileInfo(executable_).absolutePath(),
                                                  error);
+}
+
+namespace {
+Q_LOGGING_CATEGORY(lcWidgetControl, "tovik.taskbarwidget.control")
+constexpr std::chrono::seconds kListLimit(15);
+constexpr std::chrono::seconds kStopLimit(10);
+}  // namespace
+
+void findWidgetsWithPowerShell(ProcessRunner& runner, QObject* context, const QString& executable, qint64 selfPid,
+                               WidgetProcessControl::Found found)
+{
+    runner.run(QStringLiteral("powershell"), powerShellArguments(winfacts::widgetListScript()), kListLimit, context,
+               [executable, selfPid, found](const ProcessResult& r) {
+                   QList<qint64> ids;
+                   if (r.ok()) {
+                       if (const auto listing = winfacts::parseWidgetListing(r.output))
+                           ids = winfacts::ourWidgetIds(*listing, executable, selfPid);
+                       else
+                           qCDebug(lcWidgetControl) << "unreadable process listing";
+                   } else {
+                       qCDebug(lcWidgetControl) << "process listing failed:" << r.exitCode << r.error;
+                   }
+                   found(ids);
+               });
+}
+
+void stopWidgetsWithPowerShell(ProcessRunner& runner, QObject* context, const QString& executable, qint64 selfPid,
+                               const QList<qint64>& ids, std::function<void()> done)
+{
+    const auto finish = [done] {
+        if (done) done();
+    };
+    if (ids.isEmpty()) {
+        if (context)
+            QTimer::singleShot(0, context, finish);
+        else
+            QTimer::singleShot(0, finish);
+        return;
+    }
+    // Ids can be reused once a process ended: stop only what is still ours.
+    QPointer<QObject> guard(context);
+    findWidgetsWithPowerShell(runner, context, executable, selfPid,
+                              [&runner, guard, ids, finish](const QList<qint64>& current) {
+                                  const QList<qint64> chosen = winfacts::idsToStop(ids, current);
+                                  if (chosen.isEmpty()) return finish();
+                                  runner.run(QStringLiteral("powershell"),
+                                             powerShellArguments(winfacts::stopScript(chosen)), kStopLimit, guard,
+                                             [finish](const ProcessResult& r) {
+                                                 if (!r.ok())
+                                                     qCWarning(lcWidgetControl)
+                                                         << "Failed to stop taskbar widget:" << r.exitCode << r.error;
+                                                 finish();
+                                             });
+                              });
 }
