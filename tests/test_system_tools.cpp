@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -31,6 +32,33 @@ public:
         }
     }
 };
+// Facts held back per kind until the test opens that kind's gate (several
+// sources, one per job, share the gates).
+struct Gates {
+    QMap<hwinfo::Kind, QSemaphore*> gates;
+    Gates()
+    {
+        for (int k = 0; k <= int(hwinfo::Kind::Battery); ++k) gates.insert(hwinfo::Kind(k), new QSemaphore(0));
+    }
+    ~Gates() { qDeleteAll(gates); }
+    void open(hwinfo::Kind kind) { gates[kind]->release(1000); }
+    void openAll()
+    {
+        for (QSemaphore* g : std::as_const(gates)) g->release(1000);
+    }
+};
+class GatedSource : public HardwareSource {
+public:
+    explicit GatedSource(std::shared_ptr<Gates> gates) : gates_(std::move(gates)) {}
+    std::optional<QList<hwinfo::Record>> query(hwinfo::Kind kind) override
+    {
+        gates_->gates[kind]->acquire();
+        return TableSource().query(kind);
+    }
+
+private:
+    std::shared_ptr<Gates> gates_;
+};
 // The screen itself, or the screen inside the widget the harness holds.
 template <typename T>
 T* toolOf(const ScreenHarness& h)
@@ -44,6 +72,7 @@ class SystemToolsTest : public QObject {
     Q_OBJECT
 private slots:
     void systemInfoCardsAndCopy();
+    void systemInfoCardsArriveOneByOne();
     void benchmarkRunsAndScores();
     void benchmarkDiskFailureStillScores();
     void toolboxTiles();
@@ -83,6 +112,44 @@ void SystemToolsTest::systemInfoCardsAndCopy()
     QCOMPARE(h.screen()->findChild<StateView*>()->state(), StateView::State::Loading);
     QVERIFY(h.waitIdle());
     QCOMPARE(tool->allText(), text);
+}
+
+void SystemToolsTest::systemInfoCardsArriveOneByOne()
+{
+    ScreenHarness h(QStringLiteral("system_info"));
+    auto* tool = toolOf<SystemInfoTool>(h);
+    QVERIFY(tool);
+    auto gates = std::make_shared<Gates>();
+    // Held-back jobs occupy the shared worker pool: always let them go.
+    const std::unique_ptr<Gates, void (*)(Gates*)> openAtExit(gates.get(), [](Gates* g) { g->openAll(); });
+    tool->setSourceFactory([gates] { return std::make_unique<GatedSource>(gates); });
+    auto* state = h.screen()->findChild<StateView*>();
+    QCOMPARE(state->state(), StateView::State::Loading);
+    const auto shownTitles = [tool] {
+        QStringList titles = tool->cardTitles();
+        titles.removeAll(QStringLiteral("开发环境"));  // needs no query: may come at any time
+        return titles;
+    };
+    // The processor answers first: its card shows while every other query still runs.
+    gates->open(hwinfo::Kind::Processor);
+    QTRY_VERIFY(tool->cardTitles().contains("处理器"));
+    QCOMPARE(state->state(), StateView::State::Content);
+    QVERIFY(tool->isLoading());
+    QVERIFY(!h.find("refreshButton")->isEnabled());
+    QCOMPARE(shownTitles(), (QStringList{"基本信息 (Qt)", "处理器"}));
+    gates->open(hwinfo::Kind::OperatingSystem);
+    QTRY_VERIFY(tool->cardTitles().contains("操作系统"));
+    QCOMPARE(shownTitles(), (QStringList{"基本信息 (Qt)", "处理器", "操作系统"}));
+    QVERIFY(tool->isLoading());
+    gates->openAll();
+    QTRY_VERIFY(!tool->isLoading());
+    QVERIFY(h.find("refreshButton")->isEnabled());
+    const QStringList titles = tool->cardTitles();
+    QCOMPARE(titles.size(), 1 + hwinfo::sectionOrder().size());
+    QVERIFY(titles.indexOf("处理器") < titles.indexOf("操作系统"));
+    // The copy text keeps the fixed order, whatever order the cards came in.
+    const QString text = tool->allText();
+    QVERIFY(text.indexOf("=== 操作系统 ===") < text.indexOf("=== 处理器 ==="));
 }
 
 void SystemToolsTest::benchmarkRunsAndScores()

@@ -74,9 +74,9 @@ QWidget* sectionCard(const QString& glyph, const QString& title, const QList<hwi
 }  // namespace
 
 SystemInfoTool::SystemInfoTool(QWidget* parent)
-    : QWidget(parent), state_(new StateView(this)), runner_(new WorkerRunner(this)),
-      factory_([] { return HardwareSource::createDefault(); })
+    : QWidget(parent), state_(new StateView(this)), factory_([] { return HardwareSource::createDefault(); })
 {
+    for (qsizetype i = 0; i < hwinfo::sectionOrder().size(); ++i) runners_.append(new WorkerRunner(this));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(state_);
@@ -88,10 +88,15 @@ SystemInfoTool::SystemInfoTool(QWidget* parent)
     auto* actions = new QHBoxLayout;
     auto* refreshButton = makeButton(ButtonKind::Filled, QStringLiteral("刷新"), QStringLiteral("refresh"), page);
     refreshButton->setObjectName(QStringLiteral("refreshButton"));
+    refreshButton_ = refreshButton;
     auto* copy = makeButton(ButtonKind::Outlined, QStringLiteral("复制全部"), QStringLiteral("content_copy"), page);
     copy->setObjectName(QStringLiteral("copyAllButton"));
+    spinner_ = new BusySpinner(20, page);
+    spinner_->setObjectName(QStringLiteral("moreSpinner"));
+    spinner_->setToolTip(QStringLiteral("正在读取其余信息..."));
     actions->addWidget(refreshButton);
     actions->addWidget(copy);
+    actions->addWidget(spinner_);
     actions->addStretch(1);
     column->addLayout(actions);
     cards_ = new QVBoxLayout;
@@ -103,7 +108,6 @@ SystemInfoTool::SystemInfoTool(QWidget* parent)
     state_->setContent(scroll);
     connect(refreshButton, &QPushButton::clicked, this, &SystemInfoTool::refresh);
     connect(copy, &QPushButton::clicked, this, [this] { copyWithNotice(this, allText()); });
-    connect(runner_, &WorkerRunner::busyChanged, refreshButton, &QWidget::setDisabled);
     refresh();
 }
 
@@ -115,35 +119,75 @@ void SystemInfoTool::setSourceFactory(SourceFactory factory)
     refresh();
 }
 
-bool SystemInfoTool::isLoading() const { return runner_->isBusy(); }
+bool SystemInfoTool::isLoading() const { return pending_ > 0; }
 
 QString SystemInfoTool::allText() const { return hwinfo::allAsText(basics_, sections_); }
+
+QStringList SystemInfoTool::cardTitles() const
+{
+    QStringList titles;
+    for (int i = 0; i < cards_->count(); ++i)
+        if (QWidget* card = cards_->itemAt(i)->widget())
+            titles << card->objectName().mid(int(qstrlen("card_")));
+    return titles;
+}
 
 void SystemInfoTool::refresh()
 {
     state_->showLoading(QStringLiteral("正在读取硬件信息..."));
+    clearCards();
     basics_ = basicRows();
-    runner_->run([factory = factory_] {
-        std::unique_ptr<HardwareSource> source = factory();
-        return gatherSections(*source);
-    },
-                 [this](const QList<hwinfo::Section>& sections) {
-                     sections_ = sections;
-                     showSections();
-                     state_->showContent();
-                 },
-                 [this](const QString& error) { state_->showError(error); });
+    sections_.clear();
+    pending_ = int(runners_.size());
+    refreshButton_->setEnabled(false);
+    spinner_->setRunning(true);
+    spinner_->show();
+    // Every section on its own job, so a slow query holds back only its own card.
+    const QStringList& titles = hwinfo::sectionOrder();
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        runners_[i]->run([factory = factory_, title = titles[i]] {
+            std::unique_ptr<HardwareSource> source = factory();
+            return gatherSection(*source, title);
+        },
+                         [this](const std::optional<hwinfo::Section>& section) {
+                             if (section) addSection(*section);
+                             sectionDone();
+                         },
+                         [this](const QString&) { sectionDone(); });
+    }
 }
 
-void SystemInfoTool::showSections()
+void SystemInfoTool::clearCards()
 {
     while (QLayoutItem* item = cards_->takeAt(0)) {
         if (item->widget()) item->widget()->deleteLater();
         delete item;
     }
+}
+
+void SystemInfoTool::addSection(const hwinfo::Section& section)
+{
     QWidget* page = cards_->parentWidget();
-    cards_->addWidget(sectionCard(QStringLiteral("info"), basicTitle(), basics_, page));
-    for (const hwinfo::Section& s : sections_) cards_->addWidget(sectionCard(sectionGlyph(s.title), s.title, s.rows, page));
+    if (cards_->count() == 0) {
+        // The first section in: the page replaces the progress circle.
+        cards_->addWidget(sectionCard(QStringLiteral("info"), basicTitle(), basics_, page));
+        state_->showContent();
+    }
+    sections_.append(section);
+    cards_->addWidget(sectionCard(sectionGlyph(section.title), section.title, section.rows, page));
+}
+
+void SystemInfoTool::sectionDone()
+{
+    if (--pending_ > 0) return;
+    spinner_->setRunning(false);
+    spinner_->hide();
+    refreshButton_->setEnabled(true);
+    if (cards_->count() == 0) {
+        // Nothing came back (no battery, no environment, every query dropped): the basic card alone.
+        cards_->addWidget(sectionCard(QStringLiteral("info"), basicTitle(), basics_, cards_->parentWidget()));
+        state_->showContent();
+    }
 }
 
 TOVIK_TOOL(system_info, SystemInfoTool)

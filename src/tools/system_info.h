@@ -6,12 +6,15 @@
 
 class HardwareSource;
 class QVBoxLayout;
+class BusySpinner;
 class StateView;
 class WorkerRunner;
 
 // The machine's hardware and system facts in expandable cards: a basic card
-// from Qt's own platform information and one card per section, gathered in a
-// background job; everything can be copied as one text.
+// from Qt's own platform information and one card per section. Each section
+// is gathered in its own background job and its card appears as soon as it
+// is ready, in the order they finish; everything can be copied as one text
+// (sections in their fixed order).
 class SystemInfoTool : public QWidget {
     Q_OBJECT
 public:
@@ -24,12 +27,20 @@ public:
     bool isLoading() const;
     QString allText() const;
 
+    // Titles of the cards shown, top to bottom (the basic card first).
+    QStringList cardTitles() const;
+
 private:
-    void showSections();
+    void clearCards();
+    void addSection(const hwinfo::Section& section);
+    void sectionDone();
 
     StateView* state_;
-    WorkerRunner* runner_;
+    QList<WorkerRunner*> runners_;  // one per section
+    BusySpinner* spinner_;
+    QWidget* refreshButton_;
     QVBoxLayout* cards_;
+    int pending_ = 0;
     SourceFactory factory_;
     QList<hwinfo::Row> basics_;
     QList<hwinfo::Section> sections_;
