@@ -6,6 +6,7 @@
 #include "platform/system/MetricsProbe.h"
 #include "service/WindowsSystemMetricsService.h"
 #include "ui/windows/TaskbarWidgetApp.h"
+#include <QPropertyAnimation>
 #include <QtTest>
 
 namespace {
@@ -26,6 +27,8 @@ private slots:
     void position();
     void texts();
     void window();
+    void fadeInEndsAtTheOpacitySetting_data();
+    void fadeInEndsAtTheOpacitySetting();
 
 private:
     TestEnvironment env_;
@@ -113,6 +116,47 @@ void TaskbarWidgetTest::window()
     QVERIFY(w.isVisible());  // shown again after the flag change
     QCOMPARE(w.valueTexts().size(), 4);
     QCOMPARE(w.size(), QSize(panel::panelWidth({4, false, true}), 58));
+}
+
+void TaskbarWidgetTest::fadeInEndsAtTheOpacitySetting_data()
+{
+    QTest::addColumn<bool>("animations");
+    QTest::addColumn<double>("opacity");
+    QTest::addColumn<double>("changedTo");  // written while fading; < 0: unchanged
+    QTest::newRow("fades to 70%") << true << 0.7 << -1.0;
+    QTest::newRow("a change while fading is the new end") << true << 0.7 << 0.9;
+    QTest::newRow("no animations: at once") << false << 0.8 << -1.0;
+}
+
+void TaskbarWidgetTest::fadeInEndsAtTheOpacitySetting()
+{
+    QFETCH(bool, animations);
+    QFETCH(double, opacity);
+    QFETCH(double, changedTo);
+    SettingsController& s = SettingsController::instance();
+    s.setAnimationsEnabled(animations);
+    s.setTaskbarWidgetOpacity(opacity);
+    auto* service = new WindowsSystemMetricsService(std::make_unique<SteadyProbe>(), [] { return std::int64_t(0); });
+    TaskbarWidgetApp w(service);
+    service->setParent(&w);
+    auto* fade = w.findChild<QPropertyAnimation*>();
+    QVERIFY(fade);
+    w.show();
+    if (!animations) {
+        QCOMPARE(fade->state(), QAbstractAnimation::Stopped);
+        QVERIFY(qAbs(w.windowOpacity() - opacity) < 0.01);
+        return;
+    }
+    QCOMPARE(fade->state(), QAbstractAnimation::Running);
+    QVERIFY(w.windowOpacity() < opacity - 0.1);  // starts clear, not at the setting
+    if (changedTo >= 0) s.setTaskbarWidgetOpacity(changedTo);
+    QTRY_COMPARE(fade->state(), QAbstractAnimation::Stopped);
+    QVERIFY2(qAbs(w.windowOpacity() - (changedTo >= 0 ? changedTo : opacity)) < 0.01,
+             qPrintable(QString::number(w.windowOpacity())));
+    // Shown again after a flag change: no second fade.
+    s.setTaskbarWidgetClickThrough(!s.taskbarWidgetClickThrough());
+    QVERIFY(w.isVisible());
+    QCOMPARE(fade->state(), QAbstractAnimation::Stopped);
 }
 
 QTEST_MAIN(TaskbarWidgetTest)

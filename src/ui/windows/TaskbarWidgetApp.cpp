@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPropertyAnimation>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
@@ -48,6 +49,8 @@ panel::Options panelOptions()
     return {n, s.taskbarWidgetCompact(), s.taskbarWidgetShowLabels()};
 }
 
+double opacitySetting() { return std::clamp(SettingsController::instance().taskbarWidgetOpacity(), 0.1, 1.0); }
+
 }  // namespace
 
 TaskbarWidgetApp::TaskbarWidgetApp(WindowsSystemMetricsService* service, QWidget* parent)
@@ -55,7 +58,8 @@ TaskbarWidgetApp::TaskbarWidgetApp(WindowsSystemMetricsService* service, QWidget
       service_(service ? service : new WindowsSystemMetricsService({}, {}, this)),
       settingsTimer_(new QTimer(this)),
       valueAnim_(new QVariantAnimation(this)),
-      sizeAnim_(new QVariantAnimation(this))
+      sizeAnim_(new QVariantAnimation(this)),
+      fadeAnim_(new QPropertyAnimation(this, "windowOpacity", this))
 {
     setWindowTitle(QStringLiteral("Tovik Taskbar Widget"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -74,6 +78,8 @@ TaskbarWidgetApp::TaskbarWidgetApp(WindowsSystemMetricsService* service, QWidget
         if (QScreen* screen = QGuiApplication::primaryScreen())
             move(panel::positionWindow(screen->availableGeometry(), size, panelOptions().compact));
     });
+    fadeAnim_->setDuration(kFadeInMs);
+    fadeAnim_->setEasingCurve(QEasingCurve::OutCubic);
     connect(service_, &WindowsSystemMetricsService::snapshotChanged, this, &TaskbarWidgetApp::showSnapshot);
     connect(&SettingsController::instance(), &SettingsController::changed, this, &TaskbarWidgetApp::configureWindow);
     connect(settingsTimer_, &QTimer::timeout, this, &TaskbarWidgetApp::refreshSettings);
@@ -119,7 +125,11 @@ void TaskbarWidgetApp::configureWindow()
         appliedFlags_ = flags;
         if (wasVisible) show();
     }
-    setWindowOpacity(std::clamp(s.taskbarWidgetOpacity(), 0.1, 1.0));
+    // While fading in, a new opacity becomes the fade's end value instead.
+    if (fadeAnim_->state() == QAbstractAnimation::Running)
+        fadeAnim_->setEndValue(opacitySetting());
+    else
+        setWindowOpacity(opacitySetting());
 
     const QRect available = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                              : QRect(0, 0, 1280, 800);
@@ -137,6 +147,19 @@ void TaskbarWidgetApp::configureWindow()
     }
     configured_ = true;
     update();
+}
+
+void TaskbarWidgetApp::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (fadedIn_) return;  // later shows (after a flag change) appear at once
+    fadedIn_ = true;
+    if (!SettingsController::instance().animationsEnabled()) return;
+    fadeAnim_->stop();
+    setWindowOpacity(0.0);
+    fadeAnim_->setStartValue(0.0);
+    fadeAnim_->setEndValue(opacitySetting());
+    fadeAnim_->start();
 }
 
 QList<TaskbarWidgetApp::Tile> TaskbarWidgetApp::visibleTiles() const

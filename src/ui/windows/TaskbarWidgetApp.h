@@ -2,6 +2,7 @@
 #include "class/SystemMetricsSnapshot.h"
 #include <QWidget>
 
+class QPropertyAnimation;
 class QTimer;
 class QVariantAnimation;
 class WindowsSystemMetricsService;
@@ -27,9 +28,11 @@ public:
     QStringList valueTexts() const;
 
     static constexpr int kSettingsRefreshMs = 2000;
+    static constexpr int kFadeInMs = 320;
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Tile;
@@ -40,10 +43,12 @@ private:
     QTimer* settingsTimer_;
     QVariantAnimation* valueAnim_;
     QVariantAnimation* sizeAnim_;
+    QPropertyAnimation* fadeAnim_;  // the first show: from clear to the opacity setting
     SystemMetricsSnapshot snapshot_;
     QStringList previousTexts_;
     int periodSeconds_ = -1;
     bool configured_ = false;
+    bool fadedIn_ = false;
     Qt::WindowFlags appliedFlags_;
 };
 
