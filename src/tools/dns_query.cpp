@@ -26,18 +26,11 @@ DnsQueryTool::DnsQueryTool(QWidget* parent) : QWidget(parent)
     QWidget* content = form->content();
     guard_ = new RequestGuard(this);
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
     input_ = makeLookupField(QStringLiteral("dns"), QStringLiteral("输入域名，如 example.com"), content);
     input_->setObjectName(QStringLiteral("domainInput"));
     queryButton_ = makeButton(ButtonKind::Filled, QStringLiteral("查询"), QStringLiteral("search"), content);
     queryButton_->setObjectName(QStringLiteral("queryButton"));
-    queryButton_->setMinimumHeight(40);
-    row->addWidget(input_, 1);
-    row->addWidget(queryButton_);
-    column->addLayout(row);
-    connect(input_, &QLineEdit::returnPressed, this, &DnsQueryTool::query);
-    connect(queryButton_, &QPushButton::clicked, this, &DnsQueryTool::query);
+    addLookupRow(column, input_, queryButton_, this, [this] { query(); });
 
     // Choosing a type only selects it: the next query uses it.
     types_ = new SegmentedChoice(dnsquery::recordTypes(), content);

@@ -133,19 +133,12 @@ DomainPriceTool::DomainPriceTool(QWidget* parent) : QWidget(parent)
     QWidget* content = form->content();
     guard_ = new RequestGuard(this);
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
     input_ = makeLookupField(QStringLiteral("language"), QStringLiteral("输入域名后缀，如 .com"), content);
     input_->setObjectName(QStringLiteral("suffixInput"));
     input_->setText(QStringLiteral(".com"));
     queryButton_ = new SpinnerButton(ButtonKind::Filled, QStringLiteral("比价"), QStringLiteral("search"), content);
     queryButton_->setObjectName(QStringLiteral("queryButton"));
-    queryButton_->setMinimumHeight(40);
-    row->addWidget(input_, 1);
-    row->addWidget(queryButton_);
-    column->addLayout(row);
-    connect(input_, &QLineEdit::returnPressed, this, &DomainPriceTool::query);
-    connect(queryButton_, &QPushButton::clicked, this, &DomainPriceTool::query);
+    addLookupRow(column, input_, queryButton_, this, [this] { query(); });
 
     auto* chips = new QWidget(content);
     auto* flow = new FlowLayout(chips, 8);

@@ -38,21 +38,14 @@ IpQueryView::IpQueryView(iplookup::Panel panel, QWidget* parent) : QWidget(paren
     guard_ = new RequestGuard(this);
 
     if (full) column_->addWidget(makeSectionTitle(QStringLiteral("IP 查询"), content));
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
     input_ = full ? makeLookupField(QStringLiteral("public"), QStringLiteral("输入 IP 地址（留空查询当前 IP）"), content)
                   : makeLookupField(QStringLiteral("info"), QStringLiteral("输入 IP 或域名（留空查当前）"), content);
     input_->setObjectName(QStringLiteral("ipInput"));
     if (!full) input_->setProperty("variant", QStringLiteral("search"));  // the rounded field of the panel
     queryButton_ = makeButton(ButtonKind::Filled, QStringLiteral("查询"), QStringLiteral("search"), content);
     queryButton_->setObjectName(QStringLiteral("queryButton"));
-    queryButton_->setMinimumHeight(40);
-    row->addWidget(input_, 1);
-    row->addWidget(queryButton_);
-    column_->addLayout(row);
     // Enter queries even while a query runs: the newest one's rows are shown.
-    connect(input_, &QLineEdit::returnPressed, this, [this] { query(input_->text().trimmed()); });
-    connect(queryButton_, &QPushButton::clicked, this, [this] { query(input_->text().trimmed()); });
+    addLookupRow(column_, input_, queryButton_, this, [this] { query(input_->text().trimmed()); });
 
     if (full) {
         ownButton_ = makeButton(ButtonKind::Text, QStringLiteral("查询当前 IP"), QStringLiteral("my_location"), content);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 QLineEdit* makeLookupField(const QString& glyph, const QString& hint, QWidget* parent)
@@ -15,6 +16,19 @@ QLineEdit* makeLookupField(const QString& glyph, const QString& hint, QWidget* p
     edit->setClearButtonEnabled(true);
     addLeadingGlyph(edit, glyph);
     return edit;
+}
+
+void addLookupRow(QVBoxLayout* column, QLineEdit* field, QPushButton* button, QObject* context,
+                  const std::function<void()>& query)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    button->setMinimumHeight(40);
+    row->addWidget(field, 1);
+    row->addWidget(button);
+    column->addLayout(row);
+    QObject::connect(field, &QLineEdit::returnPressed, context, query);
+    QObject::connect(button, &QPushButton::clicked, context, query);
 }
 
 void ToneCard::setTone(Tone tone)

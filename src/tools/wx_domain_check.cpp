@@ -22,18 +22,11 @@ WxDomainCheckTool::WxDomainCheckTool(QWidget* parent) : QWidget(parent)
     QWidget* content = form->content();
     guard_ = new RequestGuard(this);
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
     input_ = makeLookupField(QStringLiteral("shield"), QStringLiteral("输入域名，如 example.com"), content);
     input_->setObjectName(QStringLiteral("domainInput"));
     checkButton_ = makeButton(ButtonKind::Filled, QStringLiteral("检测"), QStringLiteral("search"), content);
     checkButton_->setObjectName(QStringLiteral("checkButton"));
-    checkButton_->setMinimumHeight(40);
-    row->addWidget(input_, 1);
-    row->addWidget(checkButton_);
-    column->addLayout(row);
-    connect(input_, &QLineEdit::returnPressed, this, &WxDomainCheckTool::check);
-    connect(checkButton_, &QPushButton::clicked, this, &WxDomainCheckTool::check);
+    addLookupRow(column, input_, checkButton_, this, [this] { check(); });
 
     spinner_ = new BusySpinner(32, content);
     spinner_->setObjectName(QStringLiteral("spinner"));
