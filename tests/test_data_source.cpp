@@ -125,6 +125,26 @@ private slots:
         QCOMPARE(seen.header("x-token"), QByteArray("abc"));
     }
 
+    // Bodies past the inline limit take the worker path: what is JSON comes
+    // decoded whatever it declares, a page declared as JSON stays text.
+    void largeBodiesSniffedLikeSmallOnes()
+    {
+        FixtureHttpServer server;
+        QByteArray array = "[";
+        for (int i = 0; i < 100000; ++i) array += QByteArray::number(i) + ",";
+        array += "0]";
+        const QByteArray page = "<html>" + QByteArray(600 * 1024, 'x') + "</html>";
+        server.on("GET", "/big.json", Reply::text(array));
+        server.on("GET", "/big.html", Reply::json(page));
+        QNetworkAccessManager client;
+        auto json = fetch(client, makeRequest("big", server.url("/big.json")));
+        QVERIFY(json.result && json.result->isJson());
+        QCOMPARE(json.result->json->size(), size_t(100001));
+        auto html = fetch(client, makeRequest("page", server.url("/big.html")));
+        QVERIFY(html.result && !html.result->isJson());
+        QCOMPARE(html.result->text.size(), page.size());
+    }
+
     void clientFailurePassesItsCategory()
     {
         QNetworkAccessManager client;

@@ -40,19 +40,16 @@ void DataSourceService::fetch(QNetworkAccessManager* client, const DataSourceReq
     options.rejectFromStatus = 400;
     // Sites declare their pages loosely (HTML sent as JSON and the reverse):
     // the body is JSON when it decodes as JSON, else text, whatever it says.
-    options.decodeJson = false;
+    options.sniffJson = true;
     const QString url = request.url;
     HttpService::send(client, netRequest, options, context, [this, url, now, done](const HttpOutcome& outcome) {
         if (!outcome.ok()) return done(DataSourceOutcome{std::nullopt, outcome.error});
         DataSourceResult result;
         const HttpResponse& response = *outcome.response;
-        {
-            auto value = nlohmann::ordered_json::parse(response.body.constBegin(), response.body.constEnd(), nullptr, false);
-            if (!value.is_discarded() && (value.is_object() || value.is_array()))
-                result.json = std::make_shared<const nlohmann::ordered_json>(std::move(value));
-            else
-                result.text = response.text();
-        }
+        if (response.json)
+            result.json = response.json;
+        else
+            result.text = response.text();
         cache_.insert(url, CacheEntry{result, now.addSecs(kCacheSeconds)});
         done(DataSourceOutcome{result, std::nullopt});
     });

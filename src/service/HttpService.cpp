@@ -188,21 +188,36 @@ private:
         response.headers = reply_->rawHeaderPairs();
         response.url = reply_->url();
         response.body = reply_->readAll();
-        const bool decode = options_.decodeJson && options_.verb != "HEAD" && declaresJson(response.header("Content-Type")) &&
-                            !response.body.trimmed().isEmpty();
-        if (!decode) return deliver(HttpOutcome{std::move(response), std::nullopt});
-        if (response.body.size() <= kInlineDecodeBytes) return deliverDecoded(std::move(response), decodeJson(response.body));
+        const bool hasBody = options_.verb != "HEAD" && !response.body.trimmed().isEmpty();
+        const bool sniff = options_.sniffJson && hasBody;
+        const bool decode = !sniff && options_.decodeJson && hasBody && declaresJson(response.header("Content-Type"));
+        if (!decode && !sniff) return deliver(HttpOutcome{std::move(response), std::nullopt});
+        const auto decoded = [this, sniff](HttpResponse response, std::shared_ptr<const ordered_json> json) {
+            if (sniff)
+                deliverSniffed(std::move(response), std::move(json));
+            else
+                deliverDecoded(std::move(response), std::move(json));
+        };
+        if (response.body.size() <= kInlineDecodeBytes) return decoded(std::move(response), decodeJson(response.body));
 
         // Large documents are decoded off the UI thread; the watcher lives with
         // this object, which the reply's deleteLater keeps alive until then.
         setParent(nullptr);
         auto* watcher = new QFutureWatcher<std::shared_ptr<const ordered_json>>(this);
-        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, response]() mutable {
-            if (!dropped_ && !(hadContext_ && !context_)) deliverDecoded(std::move(response), watcher->result());
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, response, decoded]() mutable {
+            if (!dropped_ && !(hadContext_ && !context_)) decoded(std::move(response), watcher->result());
             deleteLater();
         });
         const QByteArray body = response.body;
         watcher->setFuture(QtConcurrent::run([body] { return decodeJson(body); }));
+    }
+
+    // A body that is a JSON object or array comes with it decoded; anything
+    // else stays text, without failing.
+    void deliverSniffed(HttpResponse response, std::shared_ptr<const ordered_json> json)
+    {
+        if (json && (json->is_object() || json->is_array())) response.json = std::move(json);
+        deliver(HttpOutcome{std::move(response), std::nullopt});
     }
 
     void deliverDecoded(HttpResponse response, std::shared_ptr<const ordered_json> json)

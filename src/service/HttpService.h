@@ -131,6 +131,9 @@ public:
         bool healthCheck = false;
         bool logFailures = true;
         bool decodeJson = true;   // false: the body stays text whatever its declared type
+        // Decode every body that is a JSON object or array, whatever its declared
+        // type (large ones off the UI thread); other bodies stay text.
+        bool sniffJson = false;
         bool statusOnly = false;  // deliver once the status line arrives; the body is not read
         // Called with the Content-Type of the final (non-redirect) answer once its
         // headers arrive: true delivers it as statusOnly does (headers, final
