@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -81,6 +82,7 @@ private slots:
     void copyTextOrder();
     void linuxHardwareSourceOnFakeTree();
     void powerShellHardwareQueries();
+    void runAndWaitOnAWorkerThread();
     void pciNames();
 
     void scoresAndGrades_data();
@@ -496,6 +498,23 @@ void SystemKernelsTest::powerShellHardwareQueries()
         const QString script = winfacts::hardwareScript(kind);
         QVERIFY2(script.contains("| Format-List ") && script.endsWith("| Out-String -Width 4096"), qPrintable(script));
     }
+}
+
+void SystemKernelsTest::runAndWaitOnAWorkerThread()
+{
+    // The hardware queries wait for real processes on pool threads, which have no event loop of their own.
+    ProcessResult printed, killed;
+    QThread* worker = QThread::create([&] {
+        printed = runAndWait(ProcessRunner::system(), "/bin/sh", {"-c", "printf 'a\\r\\nb'; exit 3"}, 10s);
+        killed = runAndWait(ProcessRunner::system(), "/bin/sh", {"-c", "sleep 30"}, 200ms);
+    });
+    worker->start();
+    QVERIFY(worker->wait(20000));
+    delete worker;
+    QVERIFY(printed.started && !printed.timedOut);
+    QCOMPARE(printed.exitCode, 3);
+    QCOMPARE(printed.output, QStringLiteral("a\nb"));
+    QVERIFY(killed.timedOut && !killed.ok());
 }
 
 void SystemKernelsTest::linuxHardwareSourceOnFakeTree()

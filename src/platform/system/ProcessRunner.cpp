@@ -28,7 +28,11 @@ public:
             if (hadContext && !guard) return;
             if (done) done(result);
         };
-        QObject::connect(timer, &QTimer::timeout, process, [process, finish] {
+        auto killed = std::make_shared<bool>(false);
+        QObject::connect(timer, &QTimer::timeout, process, [process, finish, killed] {
+            // Killing finishes the process inside waitForFinished: the finished
+            // handler below reports it, as timed out.
+            *killed = true;
             process->kill();
             process->waitForFinished(1000);
             ProcessResult r;
@@ -46,11 +50,15 @@ public:
             finish(r);
         });
         QObject::connect(process, &QProcess::finished, process,
-                         [process, finish](int code, QProcess::ExitStatus status) {
+                         [process, finish, killed](int code, QProcess::ExitStatus status) {
                              ProcessResult r;
                              r.started = true;
+                             r.timedOut = *killed;
                              r.exitCode = status == QProcess::NormalExit ? code : -1;
-                             if (status != QProcess::NormalExit) r.error = QStringLiteral("crashed");
+                             if (*killed)
+                                 r.error = QStringLiteral("time limit reached");
+                             else if (status != QProcess::NormalExit)
+                                 r.error = QStringLiteral("crashed");
                              r.output = QString::fromUtf8(process->readAllStandardOutput())
                                             .replace(QLatin1String("\r\n"), QLatin1String("\n"));
                              finish(r);
