@@ -5,12 +5,15 @@
 #include "ShotSetup.h"
 #include "TestEnvironment.h"
 #include "platform/system/FakeProcessRunner.h"
+#include "platform/system/HardwareSource.h"
+#include "tools/system_info.h"
 #include "tools/system_tool.h"
 #include "controller/SettingsController.h"
 #include "service/WindowsSystemMetricsService.h"
 #include "ui/windows/TaskbarWidgetApp.h"
 #include "ui/MainWindow.h"
 #include <QApplication>
+#include <QSemaphore>
 #include <QTest>
 #include <functional>
 
@@ -25,6 +28,25 @@ int main(int argc, char** argv)
         shotWindow.shot(name, id, fill);
     };
     shot(QStringLiteral("system_info"), QStringLiteral("system_info"), [](ScreenHarness&) {});
+    // The hardware page while one section (the graphics query) is still out.
+    static QSemaphore held;
+    class HeldSource : public HardwareSource {
+    public:
+        std::optional<QList<hwinfo::Record>> query(hwinfo::Kind kind) override
+        {
+            if (kind == hwinfo::Kind::Video) held.acquire();
+            return real_->query(kind);
+        }
+
+    private:
+        std::unique_ptr<HardwareSource> real_ = HardwareSource::createDefault();
+    };
+    shotWindow.shot(QStringLiteral("system_info-loading"), QStringLiteral("system_info"), [](ScreenHarness& h) {
+        auto* tool = qobject_cast<SystemInfoTool*>(h.screen());
+        if (!tool) tool = h.screen()->findChild<SystemInfoTool*>();
+        if (tool) tool->setSourceFactory([] { return std::make_unique<HeldSource>(); });
+    }, 1500);
+    held.release(100);
     shot(QStringLiteral("pc_benchmark"), QStringLiteral("pc_benchmark"),
          [](ScreenHarness& h) { h.click(QStringLiteral("startButton")); });
     FakeProcessRunner runner;
