@@ -198,7 +198,10 @@ private:
             else
                 deliverDecoded(std::move(response), std::move(json));
         };
-        if (response.body.size() <= kInlineDecodeBytes) return decoded(std::move(response), decodeJson(response.body));
+        if (response.body.size() <= kInlineDecodeBytes) {
+            auto json = decodeJson(response.body);  // before the response is moved away
+            return decoded(std::move(response), std::move(json));
+        }
 
         // Large documents are decoded off the UI thread; the watcher lives with
         // this object, which the reply's deleteLater keeps alive until then.
