@@ -9,8 +9,10 @@
 #include "tools/earthquake_info.h"
 #include "tools/history_today.h"
 #include "ui/kit/StateView.h"
+#include "ui/kit/WorkerRunner.h"
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrlQuery>
@@ -84,7 +86,8 @@ void TestDailyScreens::weatherUnconfigured()
     h.paste(QStringLiteral("cityInput"), QStringLiteral("北京"));
     h.key(QStringLiteral("cityInput"), Qt::Key_Return);
     QVERIFY(h.waitIdle());
-    QTest::qWait(100);
+    // The query returned before starting: no spinner, nothing sent.
+    QVERIFY(h.find<QPushButton>(QStringLiteral("queryButton"))->isEnabled());
     QCOMPARE(server.requestCount(), 0);
 }
 
@@ -169,7 +172,7 @@ void TestDailyScreens::weatherNewestQueryWins()
     server.on("GET", "/api/v1/misc/weather", [](const FixtureHttpServer::Request& r) {
         const QString city = QUrlQuery(r.query).queryItemValue("city", QUrl::FullyDecoded);
         Reply reply = Reply::json(QStringLiteral("{\"city\":\"%1\"}").arg(city).toUtf8());
-        if (city == QLatin1String("慢城")) reply.delayBeforeHeadersMs = 600;
+        reply.held = city == QStringLiteral("慢城");
         return reply;
     });
     useHosts({QStringLiteral("utility_api")}, server.origin());
@@ -181,8 +184,14 @@ void TestDailyScreens::weatherNewestQueryWins()
     h.paste(QStringLiteral("cityInput"), QStringLiteral("快城"));
     h.key(QStringLiteral("cityInput"), Qt::Key_Return);
     QTRY_COMPARE(h.text(QStringLiteral("cityName")), QStringLiteral("快城"));
-    QTRY_COMPARE(server.requestCount(), 2);
-    QTest::qWait(900);  // well past the slow reply's arrival
+    QCOMPARE(server.requestCount(), 2);
+    // Now the older query's reply arrives: it is parsed off the UI thread and dropped.
+    auto* runner = h.screen()->findChild<WorkerRunner*>();
+    QVERIFY(runner);
+    QSignalSpy busy(runner, &WorkerRunner::busyChanged);
+    QCOMPARE(server.releaseHeld(), 1);
+    QTRY_VERIFY(busy.count() >= 2 && !runner->isBusy());
+    QVERIFY(h.waitIdle());
     QCOMPARE(h.text(QStringLiteral("cityName")), QStringLiteral("快城"));
 }
 
@@ -239,10 +248,12 @@ void TestDailyScreens::quakeStopsWithScreen()
     tool->refreshTimer()->setInterval(30);
     tool->refreshTimer()->start();
     QTRY_VERIFY(getsTo(server, QStringLiteral("/fdsnws/event/1/query")) >= 2);
+    const QPointer<QTimer> timer = tool->refreshTimer();
     h.reset();
-    QTest::qWait(50);
+    // The timer went with the screen, so nothing can ask again.
+    QVERIFY(timer.isNull());
     const int seen = server.requestCount();
-    QTest::qWait(200);
+    QCoreApplication::processEvents();
     QCOMPARE(server.requestCount(), seen);
 }
 
