@@ -342,6 +342,17 @@ void TestImageKernels::resampling()
     QCOMPARE(a.format(), QImage::Format_ARGB32);
     QCOMPARE(a.pixel(2, 2), qRgba(255, 0, 0, 100));
     QVERIFY(resample(flat, 0, 10).isNull());
+
+    // Three bytes a pixel stay three bytes, with the very values the 32-bit
+    // form gets, down and up; the PNG of either is the same file.
+    const QImage colours = noise(37, 23, false, 5);
+    for (const QSize& size : {QSize(12, 8), QSize(56, 35)}) {
+        const QImage wide = resample(colours, size.width(), size.height());
+        const QImage packed = resample(colours.convertToFormat(QImage::Format_RGB888), size.width(), size.height());
+        QCOMPARE(packed.format(), QImage::Format_RGB888);
+        QCOMPARE(packed, wide.convertToFormat(QImage::Format_RGB888));
+        QCOMPARE(encodePng(packed), encodePng(wide));
+    }
 }
 
 void TestImageKernels::loadDescribesCurrentPng()
@@ -503,6 +514,10 @@ void TestImageKernels::cliImage()
     QImageReader jr(jpg);
     QCOMPARE(jr.format(), QByteArray("jpeg"));
     QCOMPARE(jr.size(), QSize(600, 450));
+    // The same coded picture as the 32-bit path gives (the files differ only
+    // in the density field: the CLI runs without a screen).
+    QCOMPARE(QImage(jpg), QImage::fromData(encode(resample(decode(encodeWithQt(img, "bmp")).image, 600, 450),
+                                                  OutputFormat::Jpeg)));
 
     // Errors: no second side, too large, unknown extension, empty file.
     r = runCli({QStringLiteral("image"), QStringLiteral("resize"), src, out, QStringLiteral("--width"), QStringLiteral("10")});

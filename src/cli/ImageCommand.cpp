@@ -64,10 +64,15 @@ int runResize(const ResizeOptions& o)
     case imaging::ResizeCheck::TooLarge: return failWith(QStringLiteral("缩放尺寸过大"), 1);
     case imaging::ResizeCheck::Ok: break;
     }
+    const imaging::OutputFormat format = imaging::detectFormat(out);
+    // An opaque picture bound for JPEG or PNG is resampled packed, three bytes
+    // a pixel (same values): enlarging a 24-MP photo 1.5x would otherwise hold
+    // 92 MB of source and 207 MB of result at once.
+    if (!image.hasAlphaChannel() && format != imaging::OutputFormat::Bmp) image.convertTo(QImage::Format_RGB888);
     QImage resized = imaging::resample(image, size.width, size.height);
     image = QImage();  // the source is no longer needed while encoding
     if (resized.isNull()) return failWith(QStringLiteral("缩放失败：内存不足"), 1);
-    const QByteArray bytes = imaging::encode(resized, imaging::detectFormat(out));
+    const QByteArray bytes = imaging::encode(resized, format);
     resized = QImage();
     if (bytes.isEmpty()) return failWith(QStringLiteral("编码失败"), 1);
     QSaveFile save(out);

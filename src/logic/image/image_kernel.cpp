@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <stb_image_resize.h>
 #include <zlib.h>
@@ -112,7 +113,9 @@ Decoded decode(const QByteArray& bytes)
 QImage resample(const QImage& source, int width, int height)
 {
     if (source.isNull() || width <= 0 || height <= 0 || qint64(width) * height > kMaxPixels) return {};
-    const QImage in = normalised(source);
+    // Packed RGB stays packed: three channels instead of four.
+    const bool packed = source.format() == QImage::Format_RGB888;
+    const QImage in = packed ? source : normalised(source);
     const bool alpha = in.format() == QImage::Format_ARGB32;
     QImage out(width, height, in.format());
     if (out.isNull()) return {};
@@ -120,7 +123,7 @@ QImage resample(const QImage& source, int width, int height)
     // alpha byte sits depends on the byte order.
     const int alphaIndex = alpha ? (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? 3 : 0) : STBIR_ALPHA_CHANNEL_NONE;
     const int ok = stbir_resize_uint8_generic(in.constBits(), in.width(), in.height(), int(in.bytesPerLine()),
-                                              out.bits(), width, height, int(out.bytesPerLine()), 4, alphaIndex, 0,
+                                              out.bits(), width, height, int(out.bytesPerLine()), packed ? 3 : 4, alphaIndex, 0,
                                               STBIR_EDGE_CLAMP, STBIR_FILTER_CATMULLROM, STBIR_COLORSPACE_LINEAR,
                                               nullptr);
     if (!ok) return {};
@@ -160,7 +163,9 @@ inline quint8 paeth(int a, int b, int c)
 QByteArray encodePng(const QImage& source)
 {
     if (source.isNull()) return {};
-    const QImage image = normalised(source);
+    // Packed RGB rows are already PNG's RGB rows.
+    const bool packed = source.format() == QImage::Format_RGB888;
+    const QImage image = packed ? source : normalised(source);
     const bool alpha = image.format() == QImage::Format_ARGB32;
     const int channels = alpha ? 4 : 3;
     const int w = image.width(), h = image.height();
@@ -200,14 +205,18 @@ QByteArray encodePng(const QImage& source)
     };
     bool ok = true;
     for (int y = 0; y < h && ok; ++y) {
-        const QRgb* px = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        quint8* c = cur.data();
-        for (int x = 0; x < w; ++x) {
-            const QRgb p = px[x];
-            *c++ = quint8(qRed(p));
-            *c++ = quint8(qGreen(p));
-            *c++ = quint8(qBlue(p));
-            if (alpha) *c++ = quint8(qAlpha(p));
+        if (packed) {
+            std::memcpy(cur.data(), image.constScanLine(y), size_t(rowBytes));
+        } else {
+            const QRgb* px = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            quint8* c = cur.data();
+            for (int x = 0; x < w; ++x) {
+                const QRgb p = px[x];
+                *c++ = quint8(qRed(p));
+                *c++ = quint8(qGreen(p));
+                *c++ = quint8(qBlue(p));
+                if (alpha) *c++ = quint8(qAlpha(p));
+            }
         }
         filtered[0] = 4;  // Paeth
         quint8* f = filtered.data() + 1;

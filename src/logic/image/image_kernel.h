@@ -38,13 +38,16 @@ struct Decoded {
 Decoded decode(const QByteArray& bytes);
 
 // Bicubic (Catmull-Rom, clamped edges) resampling to exactly width x height,
-// on the stored channel values. A null image when the size is not positive or
+// on the stored channel values. Format_RGB888 stays packed (the same values as
+// through Format_RGB32, in three quarters of the memory); other formats come
+// out as decode() gives them. A null image when the size is not positive or
 // above kMaxPixels.
 QImage resample(const QImage& source, int width, int height);
 
 // PNG: 8-bit RGB (colour type 2) when the image has no alpha channel, else
 // RGBA with straight alpha (6); every row Paeth-filtered; one IDAT made with
-// deflate level 6; no other chunks.
+// deflate level 6; no other chunks. Format_RGB888 gives the same file as its
+// Format_RGB32 form.
 QByteArray encodePng(const QImage& image);
 // PNG as above, JPEG at quality 92 or BMP. Empty on failure.
 QByteArray encode(const QImage& image, OutputFormat format);
