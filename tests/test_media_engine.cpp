@@ -32,7 +32,9 @@ private:
     void start()
     {
         engine_ = std::make_unique<MpvEngine>(MpvEngine::Options{QStringLiteral("null"), QString()});
-        QVERIFY(engine_->handle());
+        // libmpv starts on first use (here the first open, with the view
+        // already waiting for it), never in the constructor.
+        QVERIFY(!engine_->handle());
         view_.reset(engine_->createVideoView(nullptr));
         view_->resize(320, 240);
         view_->show();
@@ -181,9 +183,12 @@ void TestMediaEngine::releaseWhilePlaying()
     QTRY_VERIFY_WITH_TIMEOUT(engine_->isPlaying(), 15000);
     engine_->release();
     QVERIFY(!engine_->handle());
-    // Later calls do nothing, and the view outlives the engine safely.
+    // Later calls do nothing (nor start libmpv again), and the view outlives
+    // the engine safely.
     engine_->open(QStringLiteral("av://lavfi:sine=duration=1"));
     engine_->togglePause();
+    engine_->prepare();
+    QVERIFY(!engine_->handle());
     view_->repaint();
 }
 

@@ -78,6 +78,7 @@ private slots:
     void keysAndTaps();
     void engineErrorsShow();
     void launchItemsAndManyFiles();
+    void engineIsPreparedAfterTheFirstFrame();
 
     void browserOpensStartTabAfterShowing();
     void navigateLoadsOnActiveTab();
@@ -365,6 +366,21 @@ void TestMediaTools::launchItemsAndManyFiles()
     QCOMPARE(empty.tool->queue().size(), 300);
     QCOMPARE(empty.engine->opened().size(), 1);
     QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
+}
+
+void TestMediaTools::engineIsPreparedAfterTheFirstFrame()
+{
+    auto* engine = new FakeMediaEngine;
+    MediaPlayerTool tool(engine);
+    tool.resize(1000, 700);
+    tool.show();
+    QCOMPARE(engine->prepares, 0);
+    tool.repaint();  // the frame goes out first; the engine follows on the next turn
+    QCOMPARE(engine->prepares, 0);
+    QTRY_COMPARE(engine->prepares, 1);
+    tool.repaint();
+    QCoreApplication::processEvents();
+    QCOMPARE(engine->prepares, 1);
 }
 
 void TestMediaTools::browserOpensStartTabAfterShowing()

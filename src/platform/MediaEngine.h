@@ -20,6 +20,9 @@ public:
     virtual void setVolume(double volume) = 0;  // 0 to 100
     // Stops and frees the engine; later calls do nothing.
     virtual void release() = 0;
+    // Gets a slow-starting engine ready ahead of the first open. Screens call
+    // it once they have shown, so starting never delays their first frame.
+    virtual void prepare() {}
     // A widget showing this engine's picture, fitted on black.
     virtual QWidget* createVideoView(QWidget* parent) = 0;
 

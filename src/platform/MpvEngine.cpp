@@ -22,14 +22,19 @@ void setOption(mpv_handle* mpv, const char* name, const QString& value)
 }
 }  // namespace
 
-MpvEngine::MpvEngine(const Options& options, QObject* parent) : MediaEngine(parent)
+MpvEngine::MpvEngine(const Options& options, QObject* parent) : MediaEngine(parent), options_(options) {}
+
+bool MpvEngine::start()
 {
+    if (mpv_) return true;
+    if (startTried_) return false;
+    startTried_ = true;
     // libmpv refuses to start under a locale with a decimal comma.
     std::setlocale(LC_NUMERIC, "C");
     mpv_ = mpv_create();
     if (!mpv_) {
         qCWarning(lcMpv) << "mpv_create failed";
-        return;
+        return false;
     }
     setOption(mpv_, "vo", QStringLiteral("libmpv"));
     setOption(mpv_, "osc", QStringLiteral("no"));
@@ -49,15 +54,15 @@ MpvEngine::MpvEngine(const Options& options, QObject* parent) : MediaEngine(pare
     setOption(mpv_, "sub-align-x", QStringLiteral("center"));
     setOption(mpv_, "sub-align-y", QStringLiteral("bottom"));
     setOption(mpv_, "sub-scale-with-window", QStringLiteral("no"));
-    if (!options.audioOutput.isEmpty()) setOption(mpv_, "ao", options.audioOutput);
+    if (!options_.audioOutput.isEmpty()) setOption(mpv_, "ao", options_.audioOutput);
 
-    if (!options.httpProxy.isEmpty()) setOption(mpv_, "http-proxy", options.httpProxy);
+    if (!options_.httpProxy.isEmpty()) setOption(mpv_, "http-proxy", options_.httpProxy);
 
     if (mpv_initialize(mpv_) < 0) {
         qCWarning(lcMpv) << "mpv_initialize failed";
         mpv_terminate_destroy(mpv_);
         mpv_ = nullptr;
-        return;
+        return false;
     }
     mpv_observe_property(mpv_, kPause, "pause", MPV_FORMAT_FLAG);
     mpv_observe_property(mpv_, kIdle, "idle-active", MPV_FORMAT_FLAG);
@@ -75,24 +80,31 @@ MpvEngine::MpvEngine(const Options& options, QObject* parent) : MediaEngine(pare
         },
         this);
 
-    // bench/media reads the dropped-frame count from standard error.
+    // bench/media reads the dropped-frame count and the position from standard error.
     if (qEnvironmentVariableIsSet("TOVIK_MPV_STATS")) {
         auto* stats = new QTimer(this);
         connect(stats, &QTimer::timeout, this, [this] {
             int64_t dropped = 0, delayed = 0;
+            double pos = 0;
             if (!mpv_) return;
             mpv_get_property(mpv_, "frame-drop-count", MPV_FORMAT_INT64, &dropped);
             mpv_get_property(mpv_, "vo-delayed-frame-count", MPV_FORMAT_INT64, &delayed);
-            std::fprintf(stderr, "mpv-stats dropped=%lld delayed=%lld\n", (long long)dropped, (long long)delayed);
+            mpv_get_property(mpv_, "time-pos", MPV_FORMAT_DOUBLE, &pos);
+            std::fprintf(stderr, "mpv-stats dropped=%lld delayed=%lld pos=%.1f\n", (long long)dropped, (long long)delayed, pos);
         });
         stats->start(1000);
     }
+    emit started();
+    return true;
 }
 
 MpvEngine::~MpvEngine() { release(); }
 
+void MpvEngine::prepare() { start(); }
+
 void MpvEngine::release()
 {
+    startTried_ = true;  // never again after a release
     if (!mpv_) return;
     emit releasing();
     mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
@@ -120,7 +132,7 @@ void MpvEngine::viewGone()
 
 void MpvEngine::command(const QStringList& args)
 {
-    if (!mpv_) return;
+    if (!start()) return;
     // An argument array: a location is never parsed as a command string.
     std::vector<QByteArray> bytes;
     bytes.reserve(args.size());
@@ -134,7 +146,7 @@ void MpvEngine::command(const QStringList& args)
 
 void MpvEngine::open(const QString& location)
 {
-    if (!mpv_) return;
+    if (!start()) return;
     if (views_ > 0 && !renderReady_) {
         pendingOpen_ = location;
         return;
@@ -146,7 +158,7 @@ void MpvEngine::open(const QString& location)
 
 void MpvEngine::setRate(double rate)
 {
-    if (mpv_) mpv_set_property_async(mpv_, 0, "speed", MPV_FORMAT_DOUBLE, &rate);
+    if (start()) mpv_set_property_async(mpv_, 0, "speed", MPV_FORMAT_DOUBLE, &rate);
 }
 
 void MpvEngine::togglePause() { command({QStringLiteral("cycle"), QStringLiteral("pause")}); }
@@ -154,7 +166,7 @@ void MpvEngine::togglePause() { command({QStringLiteral("cycle"), QStringLiteral
 void MpvEngine::stop()
 {
     pendingOpen_.clear();
-    command({QStringLiteral("stop")});
+    if (mpv_) command({QStringLiteral("stop")});
 }
 
 void MpvEngine::seekMs(qint64 ms)
@@ -164,7 +176,7 @@ void MpvEngine::seekMs(qint64 ms)
 
 void MpvEngine::setVolume(double volume)
 {
-    if (mpv_) mpv_set_property_async(mpv_, 0, "volume", MPV_FORMAT_DOUBLE, &volume);
+    if (start()) mpv_set_property_async(mpv_, 0, "volume", MPV_FORMAT_DOUBLE, &volume);
 }
 
 void MpvEngine::updatePlaying()

@@ -9,7 +9,8 @@ struct mpv_handle;
 
 // MediaEngine on libmpv. The picture goes through the render API into the
 // view from createVideoView(); mpv's own window, keys and on-screen controls
-// are off.
+// are off. Constructing it is cheap: libmpv starts on prepare() or the first
+// call that needs it (tens of milliseconds, more on a busy machine).
 class MpvEngine : public MediaEngine {
     Q_OBJECT
 public:
@@ -28,8 +29,12 @@ public:
     void seekMs(qint64 ms) override;
     void setVolume(double volume) override;
     void release() override;
+    void prepare() override;
     QWidget* createVideoView(QWidget* parent) override;
 
+    // Creates and initialises the mpv handle once; false when libmpv failed
+    // or the engine was released.
+    bool start();
     mpv_handle* handle() const { return mpv_; }
     // The view calls these around the life of its render context. While a view
     // exists but has no render context yet (a GL view not yet shown), opens
@@ -39,6 +44,8 @@ public:
     void viewGone();
 
 signals:
+    // Emitted once the handle exists: views create their render context.
+    void started();
     // Emitted before the handle is destroyed: views free their render context.
     void releasing();
 
@@ -47,7 +54,9 @@ private:
     void drainEvents();
     void updatePlaying();
 
+    Options options_;
     mpv_handle* mpv_ = nullptr;
+    bool startTried_ = false;
     std::atomic<bool> wakeupQueued_{false};
     bool paused_ = false;
     bool idle_ = true;

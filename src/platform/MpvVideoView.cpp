@@ -17,6 +17,18 @@ void* procAddress(void*, const char* name)
     return gl ? reinterpret_cast<void*>(gl->getProcAddress(name)) : nullptr;
 }
 
+// Mesa's software rasterisers: GL there is emulated on the CPU, and libmpv's
+// software renderer draws the same picture for a fraction of the cost (mpv's
+// own window refuses such a context unless told otherwise).
+bool softwareRasterizer(QOpenGLContext* gl)
+{
+    const auto* name = reinterpret_cast<const char*>(gl->functions()->glGetString(GL_RENDERER));
+    const QByteArray renderer = QByteArray(name ? name : "").toLower();
+    for (const char* known : {"llvmpipe", "softpipe", "software rasterizer", "swrast"})
+        if (renderer.contains(known)) return true;
+    return false;
+}
+
 bool softwareOnly()
 {
     const QString platform = QGuiApplication::platformName();
@@ -84,13 +96,14 @@ void MpvGlView::freeContext()
 
 void MpvGlView::initializeGL()
 {
-    if (!engine_ || !engine_->handle() || ctx_) return;
+    if (!engine_ || ctx_ || !engine_->start()) return;
     mpv_opengl_init_params gl{&procAddress, nullptr};
     const char* api = MPV_RENDER_API_TYPE_OPENGL;
     mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(api)},
                                  {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
-    if (!context() || !context()->isValid() || mpv_render_context_create(&ctx_, engine_->handle(), params) < 0) {
+    if (!context() || !context()->isValid() || softwareRasterizer(context()) ||
+        mpv_render_context_create(&ctx_, engine_->handle(), params) < 0) {
         ctx_ = nullptr;
         emit glFailed();
         return;
@@ -123,9 +136,19 @@ MpvSoftwareView::MpvSoftwareView(MpvEngine* engine, QWidget* parent) : QWidget(p
 {
     setObjectName(QStringLiteral("videoView"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    if (!engine_ || !engine_->handle()) return;
+    if (!engine_) return;
     engine_->viewCreated();
     connect(engine_, &MpvEngine::releasing, this, &MpvSoftwareView::freeContext);
+    // The engine may start later (on its first use): the render context follows.
+    if (engine_->handle())
+        createContext();
+    else
+        connect(engine_, &MpvEngine::started, this, &MpvSoftwareView::createContext);
+}
+
+void MpvSoftwareView::createContext()
+{
+    if (!engine_ || !engine_->handle() || ctx_) return;
     const char* api = MPV_RENDER_API_TYPE_SW;
     mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(api)}, {MPV_RENDER_PARAM_INVALID, nullptr}};
     if (mpv_render_context_create(&ctx_, engine_->handle(), params) < 0) {

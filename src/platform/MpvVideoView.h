@@ -9,7 +9,8 @@ struct mpv_render_context;
 // The picture of an MpvEngine, fitted inside the view with its aspect kept on
 // black. create() gives an OpenGL view, or a software-rendering one where no
 // GL context can be had (offscreen platform, TOVIK_MPV_SOFTWARE=1); a GL view
-// whose GL set-up fails replaces itself with a software one.
+// whose GL set-up fails, or whose GL is a software rasteriser (Mesa's
+// llvmpipe, say), replaces itself with a software one.
 namespace MpvVideoView {
 QWidget* create(MpvEngine* engine, QWidget* parent);
 }
@@ -48,6 +49,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void createContext();
     void renderFrame();
     void freeContext();
     QPointer<MpvEngine> engine_;

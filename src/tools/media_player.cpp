@@ -7,6 +7,7 @@
 #include "tools/ToolLaunch.h"
 #include "tools/media_common.h"
 #include "ui/kit/Buttons.h"
+#include "ui/kit/FirstFrame.h"
 #include "ui/kit/Glyph.h"
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/Surfaces.h"
@@ -208,13 +209,10 @@ MediaPlayerTool::MediaPlayerTool(MediaEngine* engine, QWidget* parent)
     ph->addWidget(hint, 0, Qt::AlignHCenter);
     ph->addStretch(1);
     visualArea_ = new MediaVisualArea(this, mediaArea_);
-    videoView_ = engine_->createVideoView(mediaArea_);
     mediaArea_->addWidget(placeholder_);
     mediaArea_->addWidget(visualArea_);
-    mediaArea_->addWidget(videoView_);
     // Clicks on the picture arrive at the view (or bubble up to it).
     visualArea_->installEventFilter(this);
-    videoView_->installEventFilter(this);
     column->addWidget(mediaArea_, 1);
 
     // Now playing.
@@ -329,6 +327,8 @@ MediaPlayerTool::MediaPlayerTool(MediaEngine* engine, QWidget* parent)
 
     const QStringList launch = ToolLaunch::takeArguments(QStringLiteral("media_player"));
     if (!launch.isEmpty()) addFiles(launch);
+    // The engine gets ready once the page is on screen, not before it.
+    afterFirstFrame(this, [this] { engine_->prepare(); });
 }
 
 MediaPlayerTool::~MediaPlayerTool()
@@ -473,7 +473,7 @@ void MediaPlayerTool::updateWakeLock()
 void MediaPlayerTool::refresh()
 {
     const media::PlaylistItem* item = queue_.currentItem();
-    QWidget* page = !item ? placeholder_ : audioOnly_ ? static_cast<QWidget*>(visualArea_) : videoView_;
+    QWidget* page = !item ? placeholder_ : audioOnly_ ? static_cast<QWidget*>(visualArea_) : videoView();
     if (mediaArea_->currentWidget() != page) mediaArea_->setCurrentWidget(page);
     static_cast<ElidedLabel*>(nowPlaying_)->setText(item ? item->title : QString());
 
@@ -495,6 +495,19 @@ void MediaPlayerTool::refresh()
     setGlyph(fullScreenButton_, fullScreen_ ? QStringLiteral("fullscreen_exit") : QStringLiteral("fullscreen"),
              fullScreen_ ? QStringLiteral("退出全屏 (ESC/F11)") : QStringLiteral("全屏 (F11)"));
     updateWakeLock();
+}
+
+QWidget* MediaPlayerTool::videoView()
+{
+    // Made when the first item is about to play, not with the screen: a GL
+    // view turns its whole window over to GL composition, which would make
+    // opening the page several times slower.
+    if (!videoView_) {
+        videoView_ = engine_->createVideoView(mediaArea_);
+        mediaArea_->addWidget(videoView_);
+        videoView_->installEventFilter(this);
+    }
+    return videoView_;
 }
 
 void MediaPlayerTool::rebuildPlaylist()

@@ -71,6 +71,7 @@ private:
     void openFile();
     void applyStep(const media::EngineStep& step);
     void refresh();
+    QWidget* videoView();
     void rebuildPlaylist();
     void onPlaying(bool playing);
     void onVideoWidth(int width);
@@ -92,7 +93,7 @@ private:
     QStackedWidget* mediaArea_;
     QWidget* placeholder_;
     MediaVisualArea* visualArea_;
-    QWidget* videoView_;
+    QWidget* videoView_ = nullptr;
     QWidget* nowPlaying_;  // one line with an ellipsis
     MediaControlBar* controls_;
     QToolButton* visualButton_;

@@ -7,6 +7,7 @@
 #include "service/ServiceHosts.h"
 #include "tools/ToolBuilders.h"
 #include "ui/kit/Buttons.h"
+#include "ui/kit/FirstFrame.h"
 #include "ui/kit/Glyph.h"
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/StateView.h"
@@ -259,8 +260,9 @@ void SafeBrowserTool::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (started_) return;
     started_ = true;
-    // The engine starts after the page has shown.
-    QTimer::singleShot(0, this, [this] {
+    // The engine starts once the page's first frame is out: creating the
+    // first page starts the web engine, which takes far longer than a frame.
+    afterFirstFrame(this, [this] {
         if (tabs_.isEmpty()) openNewTab();
     });
 }

@@ -16,6 +16,7 @@ public:
     void seekMs(qint64 ms) override;
     void setVolume(double volume) override;
     void release() override;
+    void prepare() override { ++prepares; }
     QWidget* createVideoView(QWidget* parent) override;
 
     // What the engine was asked to do, in order: "open PATH", "rate 1.5",
@@ -24,6 +25,7 @@ public:
     QStringList opened() const;
     double rate = 1.0;
     bool released = false;
+    int prepares = 0;
 
     // Reports as the real engine does when a file has loaded and plays.
     void simulateLoaded(int videoWidth, qint64 durationMs);
