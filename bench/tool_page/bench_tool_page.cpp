@@ -14,11 +14,11 @@
 // (as root, the browser's engine needs QTWEBENGINE_DISABLE_SANDBOX=1 too):
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/test/bench/bench_tool_page --shown [runs]
 //
-// With --visual, it plays an audio-only item on an engine that only reports
+// With --visualisation, it plays an audio-only item on an engine that only reports
 // (no decoding) so that the media player animates its visualisation, each of
 // the three for S seconds in a 1080 x 700 window, and prints the frames
 // painted per second and the process's CPU time as a share of one core.
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/test/bench/bench_tool_page --visual [S]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/test/bench/bench_tool_page --visualisation [S]
 #include "controller/SettingsController.h"
 #include "controller/ToolRegistry.h"
 #include "core/AppTheme.h"
@@ -290,7 +290,7 @@ int main(int argc, char** argv)
     initTovikResources();
     ToolRegistry::instance().initialize();
     AppThemes::apply(AppThemes::getAppTheme(QColor(0xFF2196F3), true, false));
-    if (argc > 1 && std::strcmp(argv[1], "--visual") == 0) return runVisual(argc > 2 ? std::max(1, std::atoi(argv[2])) : 10);
+    if (argc > 1 && std::strcmp(argv[1], "--visualisation") == 0) return runVisual(argc > 2 ? std::max(1, std::atoi(argv[2])) : 10);
     const bool shown = argc > 1 && std::strcmp(argv[1], "--shown") == 0;
     const int runsArg = shown ? 2 : 1;
     if (shown) return runShown(argc > runsArg ? std::max(3, std::atoi(argv[runsArg])) : 10);
