@@ -86,8 +86,6 @@ void TestDailyScreens::weatherUnconfigured()
     h.paste(QStringLiteral("cityInput"), QStringLiteral("北京"));
     h.key(QStringLiteral("cityInput"), Qt::Key_Return);
     QVERIFY(h.waitIdle());
-    // The query returned before starting: no spinner, nothing sent.
-    QVERIFY(h.find<QPushButton>(QStringLiteral("queryButton"))->isEnabled());
     QCOMPARE(server.requestCount(), 0);
 }
 

@@ -20,6 +20,7 @@ private slots:
     void cleanup();
     void videoReportsWidthDurationAndFrames();
     void audioOnlyHasNoWidth();
+    void audioPlaysWithoutASoundDevice();
     void pauseSeekAndVolume();
     void badSourcesReportErrors_data();
     void badSourcesReportErrors();
@@ -81,6 +82,19 @@ void TestMediaEngine::audioOnlyHasNoWidth()
     QTRY_VERIFY_WITH_TIMEOUT(engine_->positionMs() > 1500, 15000);
     // The end of the file ends playing; the engine does not go on by itself.
     QTRY_VERIFY_WITH_TIMEOUT(!engine_->isPlaying(), 15000);
+}
+
+void TestMediaEngine::audioPlaysWithoutASoundDevice()
+{
+    // An output that cannot open here (no such sound server running): the
+    // file still plays, silently, instead of failing to load.
+    cleanup();
+    engine_ = std::make_unique<MpvEngine>(MpvEngine::Options{QStringLiteral("jack"), QString()});
+    QSignalSpy errors(engine_.get(), &MediaEngine::errorOccurred);
+    engine_->open(QStringLiteral("av://lavfi:sine=duration=2"));
+    QTRY_VERIFY_WITH_TIMEOUT(engine_->isPlaying(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(engine_->positionMs() > 1000, 15000);
+    QCOMPARE(errors.count(), 0);
 }
 
 void TestMediaEngine::pauseSeekAndVolume()

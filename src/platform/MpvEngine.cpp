@@ -55,6 +55,9 @@ bool MpvEngine::start()
     setOption(mpv_, "sub-align-y", QStringLiteral("bottom"));
     setOption(mpv_, "sub-scale-with-window", QStringLiteral("no"));
     if (!options_.audioOutput.isEmpty()) setOption(mpv_, "ao", options_.audioOutput);
+    // Without a usable sound device mpv refuses audio-only files ("no audio");
+    // play them silently instead, so position, spectrum and the end still work.
+    setOption(mpv_, "audio-fallback-to-null", QStringLiteral("yes"));
 
     if (!options_.httpProxy.isEmpty()) setOption(mpv_, "http-proxy", options_.httpProxy);
 
