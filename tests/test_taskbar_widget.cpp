@@ -145,14 +145,17 @@ void TaskbarWidgetTest::fadeInEndsAtTheOpacitySetting()
     if (!animations) {
         QCOMPARE(fade->state(), QAbstractAnimation::Stopped);
         QVERIFY(qAbs(w.windowOpacity() - opacity) < 0.01);
+        QCOMPARE(w.slideOffset(), 0.0);
         return;
     }
     QCOMPARE(fade->state(), QAbstractAnimation::Running);
     QVERIFY(w.windowOpacity() < opacity - 0.1);  // starts clear, not at the setting
+    QVERIFY(w.slideOffset() > TaskbarWidgetApp::kSlideInPx / 2.0);  // and below its place
     if (changedTo >= 0) s.setTaskbarWidgetOpacity(changedTo);
     QTRY_COMPARE(fade->state(), QAbstractAnimation::Stopped);
     QVERIFY2(qAbs(w.windowOpacity() - (changedTo >= 0 ? changedTo : opacity)) < 0.01,
              qPrintable(QString::number(w.windowOpacity())));
+    QCOMPARE(w.slideOffset(), 0.0);
     // Shown again after a flag change: no second fade.
     s.setTaskbarWidgetClickThrough(!s.taskbarWidgetClickThrough());
     QVERIFY(w.isVisible());

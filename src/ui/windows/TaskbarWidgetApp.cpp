@@ -80,6 +80,8 @@ TaskbarWidgetApp::TaskbarWidgetApp(WindowsSystemMetricsService* service, QWidget
     });
     fadeAnim_->setDuration(kFadeInMs);
     fadeAnim_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(fadeAnim_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(fadeAnim_, &QAbstractAnimation::finished, this, qOverload<>(&QWidget::update));
     connect(service_, &WindowsSystemMetricsService::snapshotChanged, this, &TaskbarWidgetApp::showSnapshot);
     connect(&SettingsController::instance(), &SettingsController::changed, this, &TaskbarWidgetApp::configureWindow);
     connect(settingsTimer_, &QTimer::timeout, this, &TaskbarWidgetApp::refreshSettings);
@@ -162,6 +164,13 @@ void TaskbarWidgetApp::showEvent(QShowEvent* event)
     fadeAnim_->start();
 }
 
+qreal TaskbarWidgetApp::slideOffset() const
+{
+    if (fadeAnim_->state() != QAbstractAnimation::Running) return 0;
+    const qreal t = fadeAnim_->easingCurve().valueForProgress(qreal(fadeAnim_->currentTime()) / fadeAnim_->duration());
+    return (1 - t) * kSlideInPx;
+}
+
 QList<TaskbarWidgetApp::Tile> TaskbarWidgetApp::visibleTiles() const
 {
     const SettingsController& s = SettingsController::instance();
@@ -205,6 +214,7 @@ void TaskbarWidgetApp::paintEvent(QPaintEvent*)
     const panel::Options o = panelOptions();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.translate(0, slideOffset());
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
     const qreal radius = o.compact ? 10 : 14;
     QPainterPath path;

@@ -29,6 +29,10 @@ public:
 
     static constexpr int kSettingsRefreshMs = 2000;
     static constexpr int kFadeInMs = 320;
+    static constexpr int kSlideInPx = 10;
+    // How far below its place the panel is drawn: it rises into place while
+    // it fades in on the first show, 0 otherwise.
+    qreal slideOffset() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
