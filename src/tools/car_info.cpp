@@ -58,14 +58,9 @@ CarInfoTool::CarInfoTool(QWidget* parent)
     : QWidget(parent), configured_(ApiManager::instance().isConfigured(kEndpoint)), guard_(new RequestGuard(this)),
       runner_(new WorkerRunner(this))
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* state = new StateView(this);
-    state->setObjectName(QStringLiteral("carState"));
-    outer->addWidget(state);
-    auto* body = new QWidget;
-    state->setContent(body);
-    FormColumn* form = FormColumn::fill(body, 640);
+    const dailyui::StateForm frame = dailyui::makeStateForm(this, QStringLiteral("carState"), 640);
+    StateView* state = frame.state;
+    FormColumn* form = frame.form;
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 

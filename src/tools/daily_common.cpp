@@ -3,6 +3,7 @@
 #include "core/Icons.h"
 #include "logic/page_text.h"
 #include "platform/UrlLauncher.h"
+#include "tools/FormColumn.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Glyph.h"
 #include "ui/kit/StateView.h"
@@ -53,15 +54,31 @@ dailyfetch::Offload LoadRunner::offloadFor(QObject* context)
 
 // ---- frame and list ----
 
+StateView* addStateView(QWidget* screen, const QString& stateName)
+{
+    auto* outer = new QVBoxLayout(screen);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* state = new StateView(screen);
+    state->setObjectName(stateName);
+    outer->addWidget(state);
+    return state;
+}
+
+StateForm makeStateForm(QWidget* screen, const QString& stateName, int maxWidth)
+{
+    StateForm f;
+    f.state = addStateView(screen, stateName);
+    auto* body = new QWidget;
+    f.state->setContent(body);
+    f.form = FormColumn::fill(body, maxWidth);
+    return f;
+}
+
 ListFrame makeListFrame(QWidget* screen, const QString& stateName, const QString& glyph, Tone glyphTone,
                         const QString& titleName, const QString& title)
 {
     ListFrame f;
-    auto* outer = new QVBoxLayout(screen);
-    outer->setContentsMargins(0, 0, 0, 0);
-    f.state = new StateView(screen);
-    f.state->setObjectName(stateName);
-    outer->addWidget(f.state);
+    f.state = addStateView(screen, stateName);
 
     auto* body = new QWidget;
     f.column = new QVBoxLayout(body);

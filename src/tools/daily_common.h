@@ -8,6 +8,7 @@
 #include <QWidget>
 
 enum class Tone;
+class FormColumn;
 class QHBoxLayout;
 class QLineEdit;
 class QToolButton;
@@ -45,6 +46,17 @@ private:
     RequestGuard* guard_;
     QPointer<QObject> scope_;
 };
+
+// A state view filling the screen (no margins), named for tests.
+StateView* addStateView(QWidget* screen, const QString& stateName);
+
+// The frame of the query screens: a state view whose content is a centred
+// form column at most `maxWidth` wide.
+struct StateForm {
+    StateView* state = nullptr;
+    FormColumn* form = nullptr;
+};
+StateForm makeStateForm(QWidget* screen, const QString& stateName, int maxWidth);
 
 // The frame of the list screens: a state view whose content is a header row
 // (glyph, title, refresh button) above the parts each screen adds to `column`.

@@ -127,14 +127,9 @@ QqAvatarTool::QqAvatarTool(QWidget* parent)
     : QWidget(parent), configured_(ApiManager::instance().isConfigured(kEndpoint)), guard_(new RequestGuard(this)),
       runner_(new WorkerRunner(this))
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* state = new StateView(this);
-    state->setObjectName(QStringLiteral("qqState"));
-    outer->addWidget(state);
-    auto* body = new QWidget;
-    state->setContent(body);
-    FormColumn* form = FormColumn::fill(body, 600);
+    const dailyui::StateForm frame = dailyui::makeStateForm(this, QStringLiteral("qqState"), 600);
+    StateView* state = frame.state;
+    FormColumn* form = frame.form;
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 

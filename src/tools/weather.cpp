@@ -20,14 +20,9 @@
 WeatherTool::WeatherTool(QWidget* parent)
     : QWidget(parent), guard_(new RequestGuard(this)), runner_(new WorkerRunner(this))
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* state = new StateView(this);
-    state->setObjectName(QStringLiteral("weatherState"));
-    outer->addWidget(state);
-    auto* body = new QWidget;
-    state->setContent(body);
-    FormColumn* form = FormColumn::fill(body, 600);
+    const dailyui::StateForm frame = dailyui::makeStateForm(this, QStringLiteral("weatherState"), 600);
+    StateView* state = frame.state;
+    FormColumn* form = frame.form;
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 
