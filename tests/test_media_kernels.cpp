@@ -3,6 +3,9 @@
 #include "logic/browser_address.h"
 #include "logic/media_playlist.h"
 #include "tools/media_visuals.h"
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QtTest>
 #include <array>
 #include <cmath>
@@ -26,6 +29,8 @@ private slots:
     void idleShapes();
     void playingBarsFadeOutwards();
     void circularRaysStartAtTheTop();
+    void drawingMatchesQPainter_data();
+    void drawingMatchesQPainter();
     void addressForInput_data();
     void addressForInput();
     void activeAfterClose_data();
@@ -261,6 +266,122 @@ void TestMediaKernels::circularRaysStartAtTheTop()
     QVERIFY(quarter.p1().x() > 250 + r - 1e-9);
     QCOMPARE(ring.rays.first().color, primary);
     QVERIFY(ring.rays.last().color.alpha() < 80);
+}
+
+namespace {
+// The shapes drawn the plain way, through QPainter: what the visualisation's
+// own pixel writer has to look like.
+void paintWithQPainter(QPainter& p, visuals::Mode mode, std::span<const double> values, QSizeF size, const QColor& primary,
+                       bool playing)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (mode) {
+    case visuals::Mode::bars: {
+        const visuals::BarsShape shape = visuals::barsShape(values, size, primary, playing);
+        p.setPen(Qt::NoPen);
+        for (const visuals::Bar& bar : shape.bars) {
+            p.setBrush(bar.color);
+            p.drawRoundedRect(bar.upper, 2, 2);
+            p.setBrush(bar.reflectionColor);
+            p.drawRoundedRect(bar.reflection, 2, 2);
+        }
+        p.setPen(QPen(shape.centreColor, 1));
+        p.drawLine(shape.centreLine);
+        break;
+    }
+    case visuals::Mode::wave: {
+        const visuals::WaveShape shape = visuals::waveShape(values, size, primary, playing);
+        QLinearGradient gradient(0, 0, size.width(), 0);
+        gradient.setColorAt(0, shape.edge);
+        gradient.setColorAt(0.5, shape.middle);
+        gradient.setColorAt(1, shape.edge);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QBrush(gradient), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(shape.upper);
+        p.setPen(QPen(QBrush(gradient), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(shape.lower);
+        break;
+    }
+    case visuals::Mode::circular: {
+        const visuals::CircularShape shape = visuals::circularShape(values, size, primary, playing);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(shape.ringColor, 2));
+        p.drawEllipse(shape.centre, shape.innerRadius, shape.innerRadius);
+        p.drawEllipse(shape.centre, shape.outerRadius, shape.outerRadius);
+        for (const visuals::Ray& ray : shape.rays) {
+            p.setPen(QPen(ray.color, 3, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(ray.line);
+        }
+        break;
+    }
+    }
+}
+}  // namespace
+
+void TestMediaKernels::drawingMatchesQPainter_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("playing");
+    QTest::addColumn<int>("fill");  // 0 random heights, 1 all zero
+    QTest::addColumn<double>("scale");
+    for (visuals::Mode mode : visuals::modes()) {
+        const QByteArray name = visuals::label(mode).toUtf8();
+        QTest::newRow(name + " playing") << int(mode) << true << 0 << 1.0;
+        QTest::newRow(name + " paused") << int(mode) << false << 0 << 1.0;
+        QTest::newRow(name + " silent") << int(mode) << true << 1 << 1.0;
+        QTest::newRow(name + " playing, scale 2") << int(mode) << true << 0 << 2.0;
+        QTest::newRow(name + " paused, scale 1.5") << int(mode) << false << 0 << 1.5;
+    }
+}
+
+// Anti-aliasing may differ a little along the edges, never in shapes,
+// colours or where strokes join (a join blended twice shows as a bright dot).
+void TestMediaKernels::drawingMatchesQPainter()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, playing);
+    QFETCH(int, fill);
+    QFETCH(double, scale);
+    std::array<double, 64> values{};
+    media::Spectrum spectrum(5);
+    for (int i = 0; i < 8 && fill == 0; ++i) spectrum.step();
+    if (fill == 0) values = spectrum.values();
+    const QSizeF surface(500, 250);
+    const QColor primary(0x67, 0x50, 0xA4);
+    const QPointF margin(2, 2);
+    const QSize pixels = ((surface + QSizeF(4, 4)) * scale).toSize();
+
+    QImage expected(pixels, QImage::Format_RGB32);
+    expected.fill(Qt::black);
+    {
+        QPainter p(&expected);
+        p.scale(scale, scale);
+        p.translate(margin);
+        paintWithQPainter(p, visuals::Mode(mode), values, surface, primary, playing);
+    }
+    QImage actual(pixels, QImage::Format_RGB32);
+    actual.fill(Qt::black);
+    visuals::render(actual, margin * scale, scale, visuals::Mode(mode), values, surface, primary, playing);
+
+    qint64 near = 0, far = 0, inkExpected = 0, inkActual = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const QRgb* e = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+        const QRgb* a = reinterpret_cast<const QRgb*>(actual.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            const int d = std::max({std::abs(qRed(e[x]) - qRed(a[x])), std::abs(qGreen(e[x]) - qGreen(a[x])),
+                                    std::abs(qBlue(e[x]) - qBlue(a[x]))});
+            near += d > 8;
+            far += d > 32;
+            inkExpected += qRed(e[x]) + qGreen(e[x]) + qBlue(e[x]);
+            inkActual += qRed(a[x]) + qGreen(a[x]) + qBlue(a[x]);
+        }
+    }
+    const double total = double(pixels.width()) * pixels.height();
+    QVERIFY(inkExpected > 0);
+    QVERIFY2(near / total < 0.005, qPrintable(QStringLiteral("%1 pixels off by more than 8").arg(near)));
+    QVERIFY2(far / total < 0.001, qPrintable(QStringLiteral("%1 pixels off by more than 32").arg(far)));
+    const double ink = double(inkActual) / double(inkExpected);
+    QVERIFY2(ink > 0.95 && ink < 1.06, qPrintable(QStringLiteral("ink ratio %1").arg(ink)));
 }
 
 void TestMediaKernels::addressForInput_data()

@@ -18,7 +18,8 @@
 // (no decoding) so that the media player animates its visualisation, each of
 // the three for S seconds in a 1080 x 700 window, and prints the frames
 // painted per second and the process's CPU time as a share of one core.
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/test/bench/bench_tool_page --visualisation [S]
+// A third argument (柱状, 波形 or 环形) runs that one alone.
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/test/bench/bench_tool_page --visualisation [S [MODE]]
 #include "controller/SettingsController.h"
 #include "controller/ToolRegistry.h"
 #include "core/AppTheme.h"
@@ -221,11 +222,12 @@ double processCpuSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-int runVisual(int seconds)
+int runVisual(int seconds, const char* only)
 {
     std::printf("platform %s, window 1080 x 700, %d s each\n", qPrintable(QGuiApplication::platformName()), seconds);
     std::printf("%-12s %12s %14s\n", "mode", "frames / s", "CPU % of core");
     for (visuals::Mode mode : visuals::modes()) {
+        if (only && visuals::label(mode) != QString::fromUtf8(only)) continue;
         MediaPlayerTool tool(new ReportingEngine);
         tool.resize(1080, 700);
         tool.setVisualMode(mode);
@@ -290,7 +292,7 @@ int main(int argc, char** argv)
     initTovikResources();
     ToolRegistry::instance().initialize();
     AppThemes::apply(AppThemes::getAppTheme(QColor(0xFF2196F3), true, false));
-    if (argc > 1 && std::strcmp(argv[1], "--visualisation") == 0) return runVisual(argc > 2 ? std::max(1, std::atoi(argv[2])) : 10);
+    if (argc > 1 && std::strcmp(argv[1], "--visualisation") == 0) return runVisual(argc > 2 ? std::max(1, std::atoi(argv[2])) : 10, argc > 3 ? argv[3] : nullptr);
     const bool shown = argc > 1 && std::strcmp(argv[1], "--shown") == 0;
     const int runsArg = shown ? 2 : 1;
     if (shown) return runShown(argc > runsArg ? std::max(3, std::atoi(argv[runsArg])) : 10);

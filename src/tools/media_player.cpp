@@ -132,6 +132,9 @@ bool looksLikeUrl(const QString& text)
 }  // namespace
 
 // The audio-only view: the visualisation on a 500 x 250 surface, centred on black.
+// The visualisation's 500 x 250 surface, centred on black. Each frame is drawn
+// into a cached image (with a margin for strokes that reach past the
+// surface) and copied out in one piece.
 class MediaVisualArea : public QWidget {
 public:
     MediaVisualArea(MediaPlayerTool* tool, QWidget* parent) : QWidget(parent), tool_(tool)
@@ -140,20 +143,41 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
+    // A new frame repaints the surface only.
+    void updateSurface() { update(frameRect()); }
+
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
+        const QRect target = frameRect();
         QPainter p(this);
-        p.fillRect(rect(), Qt::black);
-        const QSizeF surface(500, 250);
-        p.translate((width() - surface.width()) / 2, (height() - surface.height()) / 2);
+        for (const QRect& r : event->region() - target) p.fillRect(r, Qt::black);
+        if (!event->region().intersects(target)) return;
+        const qreal dpr = devicePixelRatioF();
+        const QSize pixels = (QSizeF(target.size()) * dpr).toSize();
+        if (frame_.size() != pixels || frame_.devicePixelRatio() != dpr) {
+            frame_ = QImage(pixels, QImage::Format_RGB32);
+            frame_.setDevicePixelRatio(dpr);
+        }
+        frame_.fill(Qt::black);
         const auto& values = tool_->spectrum().values();
-        visuals::paint(p, tool_->visualMode(), values, surface, AppThemes::current().primary,
-                       tool_->engine()->isPlaying());
+        visuals::render(frame_, QPointF(kMargin, kMargin) * dpr, dpr, tool_->visualMode(), values, kSurface,
+                        AppThemes::current().primary, tool_->engine()->isPlaying());
+        p.drawImage(target.topLeft(), frame_);
     }
 
 private:
+    static constexpr QSizeF kSurface{500, 250};
+    static constexpr int kMargin = 2;
+
+    QRect frameRect() const
+    {
+        const QSize size = kSurface.toSize() + QSize(2 * kMargin, 2 * kMargin);
+        return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    }
+
     MediaPlayerTool* tool_;
+    QImage frame_;
 };
 
 MediaPlayerTool::MediaPlayerTool(MediaEngine* engine, QWidget* parent)
@@ -313,7 +337,7 @@ MediaPlayerTool::MediaPlayerTool(MediaEngine* engine, QWidget* parent)
     spectrumAnim_->setLoopCount(-1);
     connect(spectrumAnim_, &QVariantAnimation::valueChanged, this, [this] {
         spectrum_.step();
-        visualArea_->update();
+        visualArea_->updateSurface();
     });
 
     // Engine notifications.

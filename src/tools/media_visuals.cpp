@@ -1,10 +1,9 @@
 #include "tools/media_visuals.h"
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
+#include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace visuals {
 
@@ -96,51 +95,324 @@ CircularShape circularShape(std::span<const double> values, QSizeF size, const Q
     return shape;
 }
 
-void paint(QPainter& p, Mode mode, std::span<const double> values, QSizeF size, const QColor& primary, bool playing)
+namespace {
+
+// Length of the overlap of [a0, a1] and [b0, b1], at least 0.
+double overlap(double a0, double a1, double b0, double b1)
 {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
+    return std::max(0.0, std::min(a1, b1) - std::max(a0, b0));
+}
+
+// Coverage of a pixel by a shape edge at signed distance d (negative inside),
+// with the one-pixel box filter QPainter's anti-aliasing approximates.
+double edgeCoverage(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
+
+// Rounds down without a library call (std::floor is one on baseline x86-64);
+// the values are pixel positions, far inside int's range once clamped.
+int floorOf(double v)
+{
+    v = std::clamp(v, -1e6, 1e6);
+    const int i = int(v);
+    return i - (v < i ? 1 : 0);
+}
+
+// An opaque image seen in device pixels, with source-over blending of
+// straight (not premultiplied) colours.
+class Canvas {
+public:
+    Canvas(QImage& image, QPointF origin, double scale)
+        : bits_(reinterpret_cast<QRgb*>(image.bits())), stride_(image.bytesPerLine() / 4), width_(image.width()),
+          height_(image.height()), scale_(scale), origin_(origin)
+    {
+    }
+
+    double scale() const { return scale_; }
+    // A surface point in device pixels.
+    QPointF map(QPointF p) const { return origin_ + p * scale_; }
+    QRectF map(const QRectF& r) const { return QRectF(map(r.topLeft()), map(r.bottomRight())); }
+
+    // The device pixel columns or rows a span [lo, hi] touches, clipped.
+    int firstColumn(double lo) const { return std::clamp(floorOf(lo), 0, width_); }
+    int endColumn(double hi) const { return std::clamp(-floorOf(-hi), 0, width_); }
+    int firstRow(double lo) const { return std::clamp(floorOf(lo), 0, height_); }
+    int endRow(double hi) const { return std::clamp(-floorOf(-hi), 0, height_); }
+
+    // Source-over of a straight colour at a coverage in [0, 1].
+    void blend(int x, int y, QRgb colour, double coverage) { mix(x, y, colour, uint(qAlpha(colour) * coverage + 0.5)); }
+
+    // Source-over of an opaque colour (its alpha is ignored) with opacity
+    // alpha in 0..255; red with blue and green alone are mixed in one
+    // multiplication each.
+    void mix(int x, int y, QRgb colour, uint alpha)
+    {
+        if (alpha == 0) return;
+        QRgb& d = bits_[qsizetype(y) * stride_ + x];
+        if (alpha >= 255) {
+            d = colour | 0xff000000u;
+            return;
+        }
+        const uint s = alpha + (alpha >> 7);  // 0..256
+        const uint rb = (((colour & 0xff00ffu) * s + (d & 0xff00ffu) * (256 - s) + 0x800080u) >> 8) & 0xff00ffu;
+        const uint g = (((colour & 0x00ff00u) * s + (d & 0x00ff00u) * (256 - s) + 0x008000u) >> 8) & 0x00ff00u;
+        d = 0xff000000u | rb | g;
+    }
+
+private:
+    QRgb* bits_;
+    qsizetype stride_;
+    int width_, height_;
+    double scale_;
+    QPointF origin_;
+};
+
+// A filled rectangle with rounded corners (radius cut to half the shorter side).
+void fillRoundedRect(Canvas& canvas, const QRectF& logical, double radius, const QColor& colour)
+{
+    const QRectF r = canvas.map(logical).normalized();
+    if (r.isEmpty()) return;
+    const double rr = std::min({radius * canvas.scale(), r.width() / 2, r.height() / 2});
+    const QRgb rgba = colour.rgba();
+    const int x0 = canvas.firstColumn(r.left()), x1 = canvas.endColumn(r.right());
+    const int y0 = canvas.firstRow(r.top()), y1 = canvas.endRow(r.bottom());
+    if (x0 >= x1 || y0 >= y1) return;
+    // Columns: how much of each the rectangle covers, the opacity that gives
+    // in a fully covered row, and how far the column's centre lies inside a
+    // corner's reach.
+    thread_local std::vector<double> coverBuffer, cornerBuffer;
+    thread_local std::vector<uint> alphaBuffer;
+    std::vector<double>& columnCover = coverBuffer;
+    std::vector<double>& columnCorner = cornerBuffer;
+    std::vector<uint>& columnAlpha = alphaBuffer;
+    const size_t n = size_t(x1 - x0);
+    columnCover.resize(n);
+    columnCorner.resize(n);
+    columnAlpha.resize(n);
+    for (size_t k = 0; k < n; ++k) {
+        const int x = x0 + int(k);
+        const double px = x + 0.5;
+        columnCover[k] = overlap(x, x + 1, r.left(), r.right());
+        columnCorner[k] = px < r.left() + rr ? r.left() + rr - px : px > r.right() - rr ? px - (r.right() - rr) : 0;
+        columnAlpha[k] = uint(qAlpha(rgba) * columnCover[k] + 0.5);
+    }
+    for (int y = y0; y < y1; ++y) {
+        const double cy = overlap(y, y + 1, r.top(), r.bottom());
+        const double py = y + 0.5;
+        const double dyCorner = py < r.top() + rr ? r.top() + rr - py : py > r.bottom() - rr ? py - (r.bottom() - rr) : 0;
+        if (cy >= 1 && dyCorner <= 0) {  // a row of the body: the same every time
+            for (size_t k = 0; k < n; ++k) canvas.mix(x0 + int(k), y, rgba, columnAlpha[k]);
+            continue;
+        }
+        for (size_t k = 0; k < n; ++k) {
+            double coverage = cy * columnCover[k];
+            if (const double dx = columnCorner[k]; dx > 0 && dyCorner > 0)
+                coverage = std::min(coverage, edgeCoverage(std::sqrt(dx * dx + dyCorner * dyCorner) - rr));
+            canvas.blend(x0 + int(k), y, rgba, coverage);
+        }
+    }
+}
+
+// A circle's outline, width pixels wide, centred on the radius.
+void strokeCircle(Canvas& canvas, QPointF logicalCentre, double radius, double width, const QColor& colour)
+{
+    const QPointF c = canvas.map(logicalCentre);
+    const double r = radius * canvas.scale(), hw = width * canvas.scale() / 2;
+    const double outer = r + hw + 1, inner = std::max(0.0, r - hw - 1);
+    const QRgb rgba = colour.rgba();
+    for (int y = canvas.firstRow(c.y() - outer), y1 = canvas.endRow(c.y() + outer); y < y1; ++y) {
+        const double dy = y + 0.5 - c.y();
+        if (std::abs(dy) >= outer) continue;
+        const double reach = std::sqrt(outer * outer - dy * dy);
+        // Pixels well inside the ring's hole are skipped.
+        const double hole = std::abs(dy) < inner ? std::sqrt(inner * inner - dy * dy) : 0;
+        for (int x = canvas.firstColumn(c.x() - reach), x1 = canvas.endColumn(c.x() + reach); x < x1; ++x) {
+            const double dx = x + 0.5 - c.x();
+            if (std::abs(dx) < hole) {
+                x = int(std::ceil(c.x() + hole - 0.5)) - 1;  // on to the first pixel past the hole
+                continue;
+            }
+            canvas.blend(x, y, rgba, edgeCoverage(std::abs(std::sqrt(dx * dx + dy * dy) - r) - hw));
+        }
+    }
+}
+
+// Calls cover(y, x0, coverages, n) for each device pixel row a segment from
+// a to b with round caps, hw pixels to each side, touches: coverages[k] is
+// the coverage of pixel x0 + k. Each row visits only the columns near the
+// segment.
+template <typename Cover>
+void coverCapsule(const Canvas& canvas, QPointF a, QPointF b, double hw, Cover cover)
+{
+    const double reach = hw + 0.5;  // coverage ends half a pixel past the edge
+    const QPointF ab = b - a;
+    const double len2 = QPointF::dotProduct(ab, ab);
+    const double len = std::sqrt(len2);
+    const float abx = float(ab.x()), aby = float(ab.y()), inverse = len2 > 0 ? float(1 / len2) : 0.0f;
+    const float nx = len > 0 ? float(-ab.y() / len) : 0.0f, ny = len > 0 ? float(ab.x() / len) : 0.0f;  // unit normal
+    const float edge = float(hw + 0.5);  // coverage = edge - distance, clamped
+    const double left = std::min(a.x(), b.x()) - reach, right = std::max(a.x(), b.x()) + reach;
+    const bool steep = std::abs(ab.y()) * 4 > len;
+    const double slope = steep ? ab.x() / ab.y() : 0, half = steep ? reach * len / std::abs(ab.y()) : 0;
+    float coverages[512];
+    for (int y = canvas.firstRow(std::min(a.y(), b.y()) - reach), y1 = canvas.endRow(std::max(a.y(), b.y()) + reach); y < y1; ++y) {
+        const double py = y + 0.5;
+        double lo = left, hi = right;
+        // Away from horizontal, the row meets the band around the segment's
+        // line in a short interval.
+        if (steep) {
+            const double xc = a.x() + (py - a.y()) * slope;
+            lo = std::max(lo, xc - half);
+            hi = std::min(hi, xc + half);
+            // The caps lie outside that band near the ends.
+            for (const QPointF& end : {a, b}) {
+                const double dy = py - end.y();
+                if (std::abs(dy) < reach) {
+                    const double w = std::sqrt(reach * reach - dy * dy);
+                    lo = std::min(lo, end.x() - w);
+                    hi = std::max(hi, end.x() + w);
+                }
+            }
+        }
+        const int x0 = canvas.firstColumn(lo), x1 = std::min(canvas.endColumn(hi), x0 + 512);
+        if (x0 >= x1) continue;
+        // Beside the segment the distance is the one to its line, which
+        // changes linearly along the row; only past its ends (the caps) is a
+        // square root needed.
+        const float ry = float(py - a.y()), rx0 = float(x0 + 0.5 - a.x());
+        for (int k = 0; k < x1 - x0; ++k) {
+            const float rx = rx0 + float(k);
+            const float t = (rx * abx + ry * aby) * inverse;
+            float distance;
+            if (t >= 0.0f && t <= 1.0f) {
+                distance = std::abs(rx * nx + ry * ny);
+            } else {
+                const float ex = t < 0.0f ? rx : rx - abx, ey = t < 0.0f ? ry : ry - aby;
+                distance = std::sqrt(ex * ex + ey * ey);
+            }
+            coverages[k] = std::min(std::max(edge - distance, 0.0f), 1.0f);
+        }
+        cover(y, x0, coverages, x1 - x0);
+    }
+}
+
+// A round-capped line; one of no length draws nothing, as with QPainter.
+void strokeLine(Canvas& canvas, const QLineF& line, double width, const QColor& colour)
+{
+    if (line.p1() == line.p2()) return;
+    const QRgb rgba = colour.rgba();
+    coverCapsule(canvas, canvas.map(line.p1()), canvas.map(line.p2()), width * canvas.scale() / 2,
+                 [&](int y, int x0, const float* coverages, int n) {
+                     for (int k = 0; k < n; ++k) canvas.blend(x0 + k, y, rgba, coverages[k]);
+                 });
+}
+
+// Straight segments through points, width pixels wide, with round caps and
+// joins (the union of round-capped segments); the colour is a function of the
+// device column.
+//
+// Where segments overlap (at the joins) a pixel must end up as if blended
+// once with the largest coverage. Each pixel's opacity so far is kept; a
+// larger one blends the difference on top: after opacity a, blending the
+// same colour at (b - a) / (1 - a) gives exactly opacity b.
+template <typename ColourAt>
+void strokePolyline(Canvas& canvas, const QPolygonF& logical, double width, ColourAt colourAt)
+{
+    if (logical.isEmpty()) return;
+    QPolygonF points;
+    points.reserve(logical.size());
+    for (const QPointF& p : logical) points << canvas.map(p);
+    const double hw = width * canvas.scale() / 2, pad = hw + 1;
+    const QRectF box = points.boundingRect().adjusted(-pad, -pad, pad, pad);
+    const int bx = canvas.firstColumn(box.left()), by = canvas.firstRow(box.top());
+    const int bw = canvas.endColumn(box.right()) - bx, bh = canvas.endRow(box.bottom()) - by;
+    if (bw <= 0 || bh <= 0) return;
+    // Opacity per pixel of the box, valid where its stamp is this stroke's;
+    // the buffer is reused, so nothing needs clearing between strokes.
+    struct Cell {
+        quint32 stamp;
+        float opacity;
+    };
+    thread_local std::vector<Cell> cellBuffer;
+    thread_local quint32 strokes = 0;
+    thread_local std::vector<QRgb> colourBuffer;
+    thread_local std::vector<float> alphaBuffer;
+    // Plain references for the loops below (a thread-local is looked up anew
+    // at every use inside a lambda).
+    std::vector<Cell>& cells = cellBuffer;
+    std::vector<QRgb>& colours = colourBuffer;
+    std::vector<float>& alphas = alphaBuffer;
+    const size_t needed = size_t(bw) * size_t(bh);
+    if (cells.size() < needed || ++strokes == 0) {
+        cells.assign(std::max(needed, cells.size()), Cell{0, 0.0f});
+        strokes = 1;
+    }
+    const quint32 stroke = strokes;
+    colours.resize(size_t(bw));
+    alphas.resize(size_t(bw));
+    for (int x = 0; x < bw; ++x) {
+        const QRgb c = colourAt(bx + x);
+        colours[size_t(x)] = c;
+        alphas[size_t(x)] = float(qAlpha(c)) / 255.0f;
+    }
+    // Column by column, so that the rows of one segment stay close together.
+    auto cover = [&](int y, int x0, const float* coverages, int n) {
+        for (int k = 0; k < n; ++k) {
+            const size_t col = size_t(x0 - bx + k);
+            Cell& cell = cells[col * size_t(bh) + size_t(y - by)];
+            const float before = cell.stamp == stroke ? cell.opacity : 0.0f;
+            const float after = alphas[col] * coverages[k];
+            if (after <= before) continue;
+            canvas.mix(x0 + k, y, colours[col], uint((after - before) / (1.0f - before) * 255.0f + 0.5f));
+            cell = Cell{stroke, after};
+        }
+    };
+    if (points.size() == 1) coverCapsule(canvas, points.first(), points.first(), hw, cover);
+    for (qsizetype i = 1; i < points.size(); ++i) coverCapsule(canvas, points.at(i - 1), points.at(i), hw, cover);
+}
+
+}  // namespace
+
+void render(QImage& image, QPointF origin, double scale, Mode mode, std::span<const double> values, QSizeF size,
+            const QColor& primary, bool playing)
+{
+    Canvas canvas(image, origin, scale);
     switch (mode) {
     case Mode::bars: {
         const BarsShape shape = barsShape(values, size, primary, playing);
-        p.setPen(Qt::NoPen);
         for (const Bar& bar : shape.bars) {
-            p.setBrush(bar.color);
-            p.drawRoundedRect(bar.upper, 2, 2);
-            p.setBrush(bar.reflectionColor);
-            p.drawRoundedRect(bar.reflection, 2, 2);
+            fillRoundedRect(canvas, bar.upper, 2, bar.color);
+            fillRoundedRect(canvas, bar.reflection, 2, bar.reflectionColor);
         }
-        p.setPen(QPen(shape.centreColor, 1));
-        p.drawLine(shape.centreLine);
+        // A one-pixel line with square ends, across the bars.
+        const QLineF& l = shape.centreLine;
+        fillRoundedRect(canvas, QRectF(QPointF(l.x1() - 0.5, l.y1() - 0.5), QPointF(l.x2() + 0.5, l.y2() + 0.5)), 0,
+                        shape.centreColor);
         break;
     }
     case Mode::wave: {
         const WaveShape shape = waveShape(values, size, primary, playing);
-        QLinearGradient gradient(0, 0, size.width(), 0);
-        gradient.setColorAt(0, shape.edge);
-        gradient.setColorAt(0.5, shape.middle);
-        gradient.setColorAt(1, shape.edge);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QBrush(gradient), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(shape.upper);
-        p.setPen(QPen(QBrush(gradient), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(shape.lower);
+        // Left-to-right gradient edge, middle, edge, sampled at pixel centres.
+        const double width = size.width() * canvas.scale();
+        const double left = canvas.map(QPointF(0, 0)).x();
+        const QRgb edge = shape.edge.rgba(), middle = shape.middle.rgba();
+        auto colourAt = [&](int x) {
+            const double t = width > 0 ? std::clamp((x + 0.5 - left) / width, 0.0, 1.0) : 0.0;
+            const double u = 1 - std::abs(2 * t - 1);  // 0 at the edges, 1 in the middle
+            auto channel = [u](int a, int b) { return int(a + (b - a) * u + 0.5); };
+            return qRgba(channel(qRed(edge), qRed(middle)), channel(qGreen(edge), qGreen(middle)),
+                         channel(qBlue(edge), qBlue(middle)), channel(qAlpha(edge), qAlpha(middle)));
+        };
+        strokePolyline(canvas, shape.upper, 3, colourAt);
+        strokePolyline(canvas, shape.lower, 2, colourAt);
         break;
     }
     case Mode::circular: {
         const CircularShape shape = circularShape(values, size, primary, playing);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(shape.ringColor, 2));
-        p.drawEllipse(shape.centre, shape.innerRadius, shape.innerRadius);
-        p.drawEllipse(shape.centre, shape.outerRadius, shape.outerRadius);
-        for (const Ray& ray : shape.rays) {
-            p.setPen(QPen(ray.color, 3, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(ray.line);
-        }
+        strokeCircle(canvas, shape.centre, shape.innerRadius, 2, shape.ringColor);
+        strokeCircle(canvas, shape.centre, shape.outerRadius, 2, shape.ringColor);
+        for (const Ray& ray : shape.rays) strokeLine(canvas, ray.line, 3, ray.color);
         break;
     }
     }
-    p.restore();
 }
 
 }  // namespace visuals
