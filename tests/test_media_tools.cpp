@@ -3,6 +3,7 @@
 #include "FakeMediaEngine.h"
 #include "ScreenHarness.h"
 #include "TestEnvironment.h"
+#include "core/AppTheme.h"
 #include "tools/ToolLaunch.h"
 #include "tools/media_player.h"
 #include "tools/safe_browser.h"
@@ -73,6 +74,7 @@ private slots:
     void muteGoesToZeroAndBackToHundred();
     void progressNeedsADuration();
     void audioOnlyAnimatesOnlyWhilePlaying();
+    void visualFramesLeaveNothingBehind();
     void videoHoldsTheWakeLock();
     void urlBox();
     void keysAndTaps();
@@ -256,6 +258,48 @@ void TestMediaTools::audioOnlyAnimatesOnlyWhilePlaying()
     emit p.engine->videoWidthChanged(640);
     QVERIFY(p.tool->isVisualAnimating());
     QCOMPARE(p.mediaPage()->objectName(), QStringLiteral("videoView"));
+}
+
+// Each frame clears only what the one before drew; after frames of one mode
+// and then another, what shows must equal a fresh drawing of the spectrum.
+void TestMediaTools::visualFramesLeaveNothingBehind()
+{
+    Player p;
+    p.tool->setSpectrumSeed(9);
+    p.tool->addFiles(files(1));
+    p.engine->simulateLoaded(0, 5000);
+    QWidget* area = p.h.find<QWidget>(QStringLiteral("visualArea"));
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    area->installEventFilter(&counter);
+    auto shownMatchesFreshDrawing = [&] {
+        const QSize frame(504, 254);
+        const QRect rect(QPoint((area->width() - frame.width()) / 2, (area->height() - frame.height()) / 2), frame);
+        const QImage shown = area->grab(rect).toImage().convertToFormat(QImage::Format_RGB32);
+        QImage fresh(shown.size(), QImage::Format_RGB32);
+        fresh.fill(Qt::black);
+        const qreal dpr = shown.devicePixelRatio();
+        visuals::render(fresh, QPointF(2, 2) * dpr, dpr, p.tool->visualMode(), p.tool->spectrum().values(), QSizeF(500, 250),
+                        AppThemes::current().primary, true);
+        return shown == fresh;
+    };
+    QTRY_VERIFY(counter.paints >= 5);
+    QVERIFY(shownMatchesFreshDrawing());
+    // The bars reach further than the ring: a switch must not leave them.
+    p.tool->setVisualMode(visuals::Mode::circular);
+    counter.paints = 0;
+    QTRY_VERIFY(counter.paints >= 5);
+    QVERIFY(shownMatchesFreshDrawing());
+    p.tool->setVisualMode(visuals::Mode::wave);
+    counter.paints = 0;
+    QTRY_VERIFY(counter.paints >= 5);
+    QVERIFY(shownMatchesFreshDrawing());
 }
 
 void TestMediaTools::videoHoldsTheWakeLock()

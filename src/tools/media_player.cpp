@@ -132,9 +132,10 @@ bool looksLikeUrl(const QString& text)
 }  // namespace
 
 // The audio-only view: the visualisation on a 500 x 250 surface, centred on black.
-// The visualisation's 500 x 250 surface, centred on black. Each frame is drawn
+// The visualisation's 500 x 250 surface, centred on black. Frames are drawn
 // into a cached image (with a margin for strokes that reach past the
-// surface) and copied out in one piece.
+// surface); a new frame clears only what the last one drew and repaints only
+// the pixels either of them covers.
 class MediaVisualArea : public QWidget {
 public:
     MediaVisualArea(MediaPlayerTool* tool, QWidget* parent) : QWidget(parent), tool_(tool)
@@ -143,8 +144,19 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
-    // A new frame repaints the surface only.
-    void updateSurface() { update(frameRect()); }
+    // The spectrum moved: draw the next frame and repaint what changed.
+    void advance()
+    {
+        if (!isVisible()) {
+            stale_ = true;
+            return;
+        }
+        const QRect changed = drawFrame();
+        if (changed.isEmpty()) return;
+        const qreal dpr = frame_.devicePixelRatio();
+        const QRectF logical(QPointF(changed.topLeft()) / dpr, QSizeF(changed.size()) / dpr);
+        update(logical.toAlignedRect().translated(frameRect().topLeft()));
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -153,22 +165,24 @@ protected:
         QPainter p(this);
         for (const QRect& r : event->region() - target) p.fillRect(r, Qt::black);
         if (!event->region().intersects(target)) return;
-        const qreal dpr = devicePixelRatioF();
-        const QSize pixels = (QSizeF(target.size()) * dpr).toSize();
-        if (frame_.size() != pixels || frame_.devicePixelRatio() != dpr) {
-            frame_ = QImage(pixels, QImage::Format_RGB32);
-            frame_.setDevicePixelRatio(dpr);
-        }
-        frame_.fill(Qt::black);
-        const auto& values = tool_->spectrum().values();
-        visuals::render(frame_, QPointF(kMargin, kMargin) * dpr, dpr, tool_->visualMode(), values, kSurface,
-                        AppThemes::current().primary, tool_->engine()->isPlaying());
-        p.drawImage(target.topLeft(), frame_);
+        if (stale_ || look() != look_ || frame_.devicePixelRatio() != devicePixelRatioF()) drawFrame();
+        const QRect part = event->region().boundingRect() & target;
+        const qreal dpr = frame_.devicePixelRatio();
+        p.drawImage(part, frame_, QRectF(QPointF(part.topLeft() - target.topLeft()) * dpr, QSizeF(part.size()) * dpr));
     }
 
 private:
     static constexpr QSizeF kSurface{500, 250};
     static constexpr int kMargin = 2;
+
+    // What the picture depends on besides the spectrum.
+    struct Look {
+        visuals::Mode mode = visuals::Mode::bars;
+        bool playing = false;
+        QRgb primary = 0;
+        bool operator!=(const Look& o) const { return mode != o.mode || playing != o.playing || primary != o.primary; }
+    };
+    Look look() const { return Look{tool_->visualMode(), tool_->engine()->isPlaying(), AppThemes::current().primary.rgba()}; }
 
     QRect frameRect() const
     {
@@ -176,8 +190,38 @@ private:
         return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
     }
 
+    // Draws the current frame; returns the device pixels that changed.
+    QRect drawFrame()
+    {
+        const qreal dpr = devicePixelRatioF();
+        const QSize pixels = ((kSurface + QSizeF(2 * kMargin, 2 * kMargin)) * dpr).toSize();
+        if (frame_.size() != pixels || frame_.devicePixelRatio() != dpr) {
+            frame_ = QImage(pixels, QImage::Format_RGB32);
+            frame_.setDevicePixelRatio(dpr);
+            frame_.fill(Qt::black);
+            drawn_ = frame_.rect();
+        } else {
+            const QRect clear = drawn_ & frame_.rect();
+            for (int y = clear.top(); y <= clear.bottom(); ++y) {
+                QRgb* row = reinterpret_cast<QRgb*>(frame_.scanLine(y)) + clear.left();
+                std::fill(row, row + clear.width(), QRgb(0xff000000u));
+            }
+        }
+        const Look now = look();
+        const QRect drawn = visuals::render(frame_, QPointF(kMargin, kMargin) * dpr, dpr, now.mode, tool_->spectrum().values(),
+                                            kSurface, QColor::fromRgba(now.primary), now.playing);
+        const QRect changed = drawn_ | drawn;
+        drawn_ = drawn;
+        look_ = now;
+        stale_ = false;
+        return changed;
+    }
+
     MediaPlayerTool* tool_;
     QImage frame_;
+    QRect drawn_;  // device pixels of frame_ the last frame drew on
+    Look look_;
+    bool stale_ = true;
 };
 
 MediaPlayerTool::MediaPlayerTool(MediaEngine* engine, QWidget* parent)
@@ -337,7 +381,7 @@ MediaPlayerTool::MediaPlayerTool(MediaEngine* engine, QWidget* parent)
     spectrumAnim_->setLoopCount(-1);
     connect(spectrumAnim_, &QVariantAnimation::valueChanged, this, [this] {
         spectrum_.step();
-        visualArea_->updateSurface();
+        visualArea_->advance();
     });
 
     // Engine notifications.

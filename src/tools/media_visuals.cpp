@@ -127,6 +127,9 @@ public:
     }
 
     double scale() const { return scale_; }
+    // Everything drawn so far lies within this device rectangle.
+    const QRect& touched() const { return touched_; }
+    void touch(const QRect& r) { touched_ |= r; }
     // A surface point in device pixels.
     QPointF map(QPointF p) const { return origin_ + p * scale_; }
     QRectF map(const QRectF& r) const { return QRectF(map(r.topLeft()), map(r.bottomRight())); }
@@ -163,6 +166,7 @@ private:
     int width_, height_;
     double scale_;
     QPointF origin_;
+    QRect touched_;
 };
 
 // A filled rectangle with rounded corners (radius cut to half the shorter side).
@@ -175,6 +179,7 @@ void fillRoundedRect(Canvas& canvas, const QRectF& logical, double radius, const
     const int x0 = canvas.firstColumn(r.left()), x1 = canvas.endColumn(r.right());
     const int y0 = canvas.firstRow(r.top()), y1 = canvas.endRow(r.bottom());
     if (x0 >= x1 || y0 >= y1) return;
+    canvas.touch(QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)));
     // Columns: how much of each the rectangle covers, the opacity that gives
     // in a fully covered row, and how far the column's centre lies inside a
     // corner's reach.
@@ -218,6 +223,8 @@ void strokeCircle(Canvas& canvas, QPointF logicalCentre, double radius, double w
     const double r = radius * canvas.scale(), hw = width * canvas.scale() / 2;
     const double outer = r + hw + 1, inner = std::max(0.0, r - hw - 1);
     const QRgb rgba = colour.rgba();
+    canvas.touch(QRect(QPoint(canvas.firstColumn(c.x() - outer), canvas.firstRow(c.y() - outer)),
+                       QPoint(canvas.endColumn(c.x() + outer) - 1, canvas.endRow(c.y() + outer) - 1)));
     for (int y = canvas.firstRow(c.y() - outer), y1 = canvas.endRow(c.y() + outer); y < y1; ++y) {
         const double dy = y + 0.5 - c.y();
         if (std::abs(dy) >= outer) continue;
@@ -239,6 +246,15 @@ void strokeCircle(Canvas& canvas, QPointF logicalCentre, double radius, double w
 // a to b with round caps, hw pixels to each side, touches: coverages[k] is
 // the coverage of pixel x0 + k. Each row visits only the columns near the
 // segment.
+// The device pixels coverCapsule may visit for the same segment.
+QRect capsuleBounds(const Canvas& canvas, QPointF a, QPointF b, double hw)
+{
+    const double reach = hw + 0.5;
+    const int x0 = canvas.firstColumn(std::min(a.x(), b.x()) - reach), x1 = canvas.endColumn(std::max(a.x(), b.x()) + reach);
+    const int y0 = canvas.firstRow(std::min(a.y(), b.y()) - reach), y1 = canvas.endRow(std::max(a.y(), b.y()) + reach);
+    return QRect(QPoint(x0, y0), QSize(std::max(0, x1 - x0), std::max(0, y1 - y0)));
+}
+
 template <typename Cover>
 void coverCapsule(const Canvas& canvas, QPointF a, QPointF b, double hw, Cover cover)
 {
@@ -299,6 +315,7 @@ void strokeLine(Canvas& canvas, const QLineF& line, double width, const QColor& 
 {
     if (line.p1() == line.p2()) return;
     const QRgb rgba = colour.rgba();
+    canvas.touch(capsuleBounds(canvas, canvas.map(line.p1()), canvas.map(line.p2()), width * canvas.scale() / 2));
     coverCapsule(canvas, canvas.map(line.p1()), canvas.map(line.p2()), width * canvas.scale() / 2,
                  [&](int y, int x0, const float* coverages, int n) {
                      for (int k = 0; k < n; ++k) canvas.blend(x0 + k, y, rgba, coverages[k]);
@@ -307,72 +324,82 @@ void strokeLine(Canvas& canvas, const QLineF& line, double width, const QColor& 
 
 // Straight segments through points, width pixels wide, with round caps and
 // joins (the union of round-capped segments); the colour is a function of the
-// device column.
+// device column. The points must advance to the right by more than the
+// stroke's width plus a pixel from one segment to the next but one, so that
+// only neighbouring segments share pixels (as the wave's do).
 //
-// Where segments overlap (at the joins) a pixel must end up as if blended
-// once with the largest coverage. Each pixel's opacity so far is kept; a
-// larger one blends the difference on top: after opacity a, blending the
-// same colour at (b - a) / (1 - a) gives exactly opacity b.
+// A pixel two segments reach must end up as if blended once, with the larger
+// coverage. Each segment keeps the opacity it left in a small patch over its
+// pixels; the next one blends only the difference where it covers more:
+// after opacity a, blending the same colour at (b - a) / (1 - a) gives
+// exactly opacity b.
 template <typename ColourAt>
 void strokePolyline(Canvas& canvas, const QPolygonF& logical, double width, ColourAt colourAt)
 {
     if (logical.isEmpty()) return;
     QPolygonF points;
-    points.reserve(logical.size());
+    points.reserve(logical.size() + 1);
     for (const QPointF& p : logical) points << canvas.map(p);
-    const double hw = width * canvas.scale() / 2, pad = hw + 1;
-    const QRectF box = points.boundingRect().adjusted(-pad, -pad, pad, pad);
-    const int bx = canvas.firstColumn(box.left()), by = canvas.firstRow(box.top());
-    const int bw = canvas.endColumn(box.right()) - bx, bh = canvas.endRow(box.bottom()) - by;
-    if (bw <= 0 || bh <= 0) return;
-    // Opacity per pixel of the box, valid where its stamp is this stroke's;
-    // the buffer is reused, so nothing needs clearing between strokes.
-    struct Cell {
-        quint32 stamp;
-        float opacity;
+    if (points.size() == 1) points << points.first();
+    const double hw = width * canvas.scale() / 2;
+    const QRect box = capsuleBounds(canvas, points.boundingRect().topLeft(), points.boundingRect().bottomRight(), hw);
+    if (box.isEmpty()) return;
+    canvas.touch(box);
+    struct Patch {
+        QRect area;
+        std::vector<float> opacity;
+        void reset(const QRect& r)
+        {
+            area = r;
+            opacity.assign(size_t(r.width()) * size_t(r.height()), 0.0f);
+        }
+        float* at(int x, int y) { return &opacity[size_t(y - area.top()) * size_t(area.width()) + size_t(x - area.left())]; }
     };
-    thread_local std::vector<Cell> cellBuffer;
-    thread_local quint32 strokes = 0;
+    thread_local Patch patchA, patchB;
     thread_local std::vector<QRgb> colourBuffer;
     thread_local std::vector<float> alphaBuffer;
-    // Plain references for the loops below (a thread-local is looked up anew
-    // at every use inside a lambda).
-    std::vector<Cell>& cells = cellBuffer;
+    // Plain references and pointers for the loops below (a thread-local is
+    // looked up anew at every use inside a lambda).
+    Patch* previous = &patchA;
+    Patch* current = &patchB;
+    previous->reset(QRect());
     std::vector<QRgb>& colours = colourBuffer;
     std::vector<float>& alphas = alphaBuffer;
-    const size_t needed = size_t(bw) * size_t(bh);
-    if (cells.size() < needed || ++strokes == 0) {
-        cells.assign(std::max(needed, cells.size()), Cell{0, 0.0f});
-        strokes = 1;
-    }
-    const quint32 stroke = strokes;
-    colours.resize(size_t(bw));
-    alphas.resize(size_t(bw));
-    for (int x = 0; x < bw; ++x) {
-        const QRgb c = colourAt(bx + x);
+    colours.resize(size_t(box.width()));
+    alphas.resize(size_t(box.width()));
+    for (int x = 0; x < box.width(); ++x) {
+        const QRgb c = colourAt(box.left() + x);
         colours[size_t(x)] = c;
         alphas[size_t(x)] = float(qAlpha(c)) / 255.0f;
     }
-    // Column by column, so that the rows of one segment stay close together.
-    auto cover = [&](int y, int x0, const float* coverages, int n) {
-        for (int k = 0; k < n; ++k) {
-            const size_t col = size_t(x0 - bx + k);
-            Cell& cell = cells[col * size_t(bh) + size_t(y - by)];
-            const float before = cell.stamp == stroke ? cell.opacity : 0.0f;
-            const float after = alphas[col] * coverages[k];
-            if (after <= before) continue;
-            canvas.mix(x0 + k, y, colours[col], uint((after - before) / (1.0f - before) * 255.0f + 0.5f));
-            cell = Cell{stroke, after};
-        }
-    };
-    if (points.size() == 1) coverCapsule(canvas, points.first(), points.first(), hw, cover);
-    for (qsizetype i = 1; i < points.size(); ++i) coverCapsule(canvas, points.at(i - 1), points.at(i), hw, cover);
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        const QPointF a = points.at(i - 1), b = points.at(i);
+        current->reset(capsuleBounds(canvas, a, b, hw));
+        coverCapsule(canvas, a, b, hw, [&](int y, int x0, const float* coverages, int n) {
+            const bool overlaps = y >= previous->area.top() && y <= previous->area.bottom();
+            for (int k = 0; k < n; ++k) {
+                const int x = x0 + k;
+                const size_t col = size_t(x - box.left());
+                const float own = alphas[col] * coverages[k];
+                if (own <= 0) continue;
+                const float before =
+                    overlaps && x >= previous->area.left() && x <= previous->area.right() ? *previous->at(x, y) : 0.0f;
+                if (own <= before) {
+                    *current->at(x, y) = before;
+                    continue;
+                }
+                canvas.mix(x, y, colours[col], uint((own - before) / (1.0f - before) * 255.0f + 0.5f));
+                *current->at(x, y) = own;
+            }
+        });
+        std::swap(previous, current);
+    }
 }
 
 }  // namespace
 
-void render(QImage& image, QPointF origin, double scale, Mode mode, std::span<const double> values, QSizeF size,
-            const QColor& primary, bool playing)
+QRect render(QImage& image, QPointF origin, double scale, Mode mode, std::span<const double> values, QSizeF size,
+             const QColor& primary, bool playing)
 {
     Canvas canvas(image, origin, scale);
     switch (mode) {
@@ -413,6 +440,7 @@ void render(QImage& image, QPointF origin, double scale, Mode mode, std::span<co
         break;
     }
     }
+    return canvas.touched();
 }
 
 }  // namespace visuals

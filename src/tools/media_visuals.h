@@ -56,13 +56,14 @@ CircularShape circularShape(std::span<const double> values, QSizeF size, const Q
 // Draws the shapes over an opaque 32-bit image (Format_RGB32, or
 // Format_ARGB32_Premultiplied holding opaque pixels): a surface point p lands
 // on device pixel origin + p x scale. Anti-aliased like QPainter's; shapes
-// past the image's edges are cut.
+// past the image's edges are cut. Returns the device pixels it may have
+// changed, as a rectangle.
 //
 // The painting is written directly into the pixels instead of through
 // QPainter: the raster engine spends several times the drawing itself on
 // handing its span batches to other threads and on stroking the wave, which
 // at 60 frames a second would cost a large share of a core.
-void render(QImage& image, QPointF origin, double scale, Mode mode, std::span<const double> values, QSizeF size,
-            const QColor& primary, bool playing);
+QRect render(QImage& image, QPointF origin, double scale, Mode mode, std::span<const double> values, QSizeF size,
+             const QColor& primary, bool playing);
 
 }  // namespace visuals
