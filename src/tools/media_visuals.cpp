@@ -388,7 +388,8 @@ void strokePolyline(Canvas& canvas, const QPolygonF& logical, double width, Colo
                     *current->at(x, y) = before;
                     continue;
                 }
-                canvas.mix(x, y, colours[col], uint((own - before) / (1.0f - before) * 255.0f + 0.5f));
+                const float add = before > 0 ? (own - before) / (1.0f - before) : own;  // only joins divide
+                canvas.mix(x, y, colours[col], uint(add * 255.0f + 0.5f));
                 *current->at(x, y) = own;
             }
         });
