@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
+#include <QLineEdit>
+#include <QStyle>
 #include <QtTest>
 #include <cmath>
 
@@ -142,6 +144,31 @@ private slots:
         QTRY_VERIFY(sameRgb(glyphColor(b, QIcon::Normal), contentOf(kind, dark)));
 
         QVERIFY(makeButton(kind, QStringLiteral("无图标"), {}, &host)->icon().isNull());
+    }
+
+    // The line edit's clear button is drawn from the icon font on a clear
+    // background (not an opaque square) in the theme's secondary text colour,
+    // which follows a re-theme without a new icon.
+    void lineEditClearButton()
+    {
+        QLineEdit edit;
+        edit.setClearButtonEnabled(true);
+        const QIcon icon = edit.style()->standardIcon(QStyle::SP_LineEditClearButton, nullptr, &edit);
+        auto image = [&] { return icon.pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(QImage::Format_ARGB32); };
+        auto strongest = [](const QImage& img) {
+            QColor best(Qt::transparent);
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (const QColor c = QColor::fromRgba(img.pixel(x, y)); c.alpha() > best.alpha()) best = c;
+            return best;
+        };
+        const QImage lit = image();
+        QCOMPARE(lit.size(), QSize(16, 16));
+        QCOMPARE(qAlpha(lit.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(lit.pixel(15, 15)), 0);
+        QVERIFY(sameRgb(strongest(lit), light.onSurfaceVariant));
+        AppThemes::apply(dark);
+        QVERIFY(sameRgb(strongest(image()), dark.onSurfaceVariant));
     }
 
     void spinnerButtonTurnsAndStops()

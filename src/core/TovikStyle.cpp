@@ -1,5 +1,7 @@
 #include "core/TovikStyle.h"
 #include "core/AppTheme.h"
+#include "core/Icons.h"
+#include <QIconEngine>
 #include <QAbstractButton>
 #include <QMenu>
 #include <QPainter>
@@ -21,6 +23,52 @@ QColor faded(const QColor& c, double opacity)
 }  // namespace
 
 TovikStyle::TovikStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+namespace {
+// A glyph of the icon font drawn in a theme colour read at paint time, so a
+// theme switch needs no new icon.
+class ThemedGlyphEngine : public QIconEngine {
+public:
+    explicit ThemedGlyphEngine(QString name) : name_(std::move(name)) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        QColor color = AppThemes::current().onSurfaceVariant;
+        if (mode == QIcon::Disabled) color.setAlphaF(0.38f);
+        painter->save();
+        painter->setRenderHint(QPainter::TextAntialiasing);
+        painter->setPen(color);
+        painter->setFont(Icons::font(std::min(rect.width(), rect.height())));
+        painter->drawText(rect, Qt::AlignCenter, Icons::glyph(name_));
+        painter->restore();
+    }
+    // The base class paints into an uninitialised pixmap; start from clear.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QPixmap pm((QSizeF(size) * scale).toSize());
+        pm.fill(Qt::transparent);
+        {
+            QPainter p(&pm);
+            paint(&p, pm.rect(), mode, state);
+        }
+        pm.setDevicePixelRatio(scale);
+        return pm;
+    }
+    QIconEngine* clone() const override { return new ThemedGlyphEngine(name_); }
+
+private:
+    QString name_;
+};
+}  // namespace
+
+QIcon TovikStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option, const QWidget* widget) const
+{
+    if (standardIcon == SP_LineEditClearButton) return QIcon(new ThemedGlyphEngine(QStringLiteral("cancel")));
+    return QProxyStyle::standardIcon(standardIcon, option, widget);
+}
 
 bool TovikStyle::isSwitch(const QWidget* widget)
 {

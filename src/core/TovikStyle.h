@@ -16,6 +16,12 @@ public:
                     const QWidget* widget = nullptr) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    // The line edit's clear button is the icon font's "cancel" glyph in the
+    // theme's secondary text colour (looked up when painted); the base
+    // style would search the desktop's icon theme for it, which costs tens
+    // of milliseconds on the first screen that has one.
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
     void polish(QWidget* widget) override;
     using QProxyStyle::polish;
 
