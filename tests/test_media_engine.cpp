@@ -45,6 +45,19 @@ private:
 
 void TestMediaEngine::init() { start(); }
 
+namespace {
+// The furthest position an engine reported. On a loaded machine the position
+// is read rarely and goes back to 0 when a file ends, so polling the current
+// one could miss a short file's whole run (the files here play four seconds
+// so that a report past 1.5 s comes even then).
+qint64 furthest(const QSignalSpy& positions)
+{
+    qint64 best = 0;
+    for (const QList<QVariant>& args : positions) best = std::max(best, args.at(0).toLongLong());
+    return best;
+}
+}  // namespace
+
 void TestMediaEngine::cleanup()
 {
     view_.reset();
@@ -54,7 +67,8 @@ void TestMediaEngine::cleanup()
 void TestMediaEngine::videoReportsWidthDurationAndFrames()
 {
     QSignalSpy widths(engine_.get(), &MediaEngine::videoWidthChanged);
-    engine_->open(QStringLiteral("av://lavfi:testsrc=size=320x240:duration=2"));
+    QSignalSpy positions(engine_.get(), &MediaEngine::positionChanged);
+    engine_->open(QStringLiteral("av://lavfi:testsrc=size=320x240:duration=4"));
     QTRY_COMPARE_WITH_TIMEOUT(engine_->videoWidth(), 320, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(engine_->isPlaying(), 15000);
     // The width never dropped to "no picture" once the file had loaded.
@@ -68,18 +82,19 @@ void TestMediaEngine::videoReportsWidthDurationAndFrames()
     bool colourful = false;
     for (int x = 0; x < frame.width() && !colourful; x += 8) colourful = frame.pixelColor(x, frame.height() / 3) != Qt::black;
     QVERIFY2(colourful, qPrintable(centre.name()));
-    // A filter source has no duration up front; it plays its two seconds and ends.
-    QTRY_VERIFY_WITH_TIMEOUT(engine_->positionMs() > 1500, 15000);
+    // A filter source has no duration up front; it plays its four seconds and ends.
+    QTRY_VERIFY_WITH_TIMEOUT(furthest(positions) > 1500, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(!engine_->isPlaying(), 15000);
 }
 
 void TestMediaEngine::audioOnlyHasNoWidth()
 {
     QSignalSpy playing(engine_.get(), &MediaEngine::playingChanged);
-    engine_->open(QStringLiteral("av://lavfi:sine=duration=2"));
+    QSignalSpy positions(engine_.get(), &MediaEngine::positionChanged);
+    engine_->open(QStringLiteral("av://lavfi:sine=duration=4"));
     QTRY_VERIFY_WITH_TIMEOUT(engine_->isPlaying(), 15000);
     QCOMPARE(engine_->videoWidth(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(engine_->positionMs() > 1500, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(furthest(positions) > 1500, 15000);
     // The end of the file ends playing; the engine does not go on by itself.
     QTRY_VERIFY_WITH_TIMEOUT(!engine_->isPlaying(), 15000);
 }
@@ -91,9 +106,10 @@ void TestMediaEngine::audioPlaysWithoutASoundDevice()
     cleanup();
     engine_ = std::make_unique<MpvEngine>(MpvEngine::Options{QStringLiteral("jack"), QString()});
     QSignalSpy errors(engine_.get(), &MediaEngine::errorOccurred);
-    engine_->open(QStringLiteral("av://lavfi:sine=duration=2"));
+    QSignalSpy positions(engine_.get(), &MediaEngine::positionChanged);
+    engine_->open(QStringLiteral("av://lavfi:sine=duration=4"));
     QTRY_VERIFY_WITH_TIMEOUT(engine_->isPlaying(), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(engine_->positionMs() > 1000, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(furthest(positions) > 1000, 15000);
     QCOMPARE(errors.count(), 0);
 }
 
