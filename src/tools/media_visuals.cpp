@@ -4,6 +4,9 @@
 #include <cmath>
 #include <numbers>
 #include <vector>
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace visuals {
 
@@ -242,11 +245,8 @@ void strokeCircle(Canvas& canvas, QPointF logicalCentre, double radius, double w
     }
 }
 
-// Calls cover(y, x0, coverages, n) for each device pixel row a segment from
-// a to b with round caps, hw pixels to each side, touches: coverages[k] is
-// the coverage of pixel x0 + k. Each row visits only the columns near the
-// segment.
-// The device pixels coverCapsule may visit for the same segment.
+// The device pixels a round-capped segment from a to b, hw pixels to each
+// side, may cover.
 QRect capsuleBounds(const Canvas& canvas, QPointF a, QPointF b, double hw)
 {
     const double reach = hw + 0.5;
@@ -255,6 +255,10 @@ QRect capsuleBounds(const Canvas& canvas, QPointF a, QPointF b, double hw)
     return QRect(QPoint(x0, y0), QSize(std::max(0, x1 - x0), std::max(0, y1 - y0)));
 }
 
+// Calls cover(y, x0, coverages, n) for each device pixel row a segment from
+// a to b with round caps, hw pixels to each side, touches: coverages[k] is
+// the coverage of pixel x0 + k. Each row visits only the columns near the
+// segment.
 template <typename Cover>
 void coverCapsule(const Canvas& canvas, QPointF a, QPointF b, double hw, Cover cover)
 {
@@ -322,17 +326,50 @@ void strokeLine(Canvas& canvas, const QLineF& line, double width, const QColor& 
                  });
 }
 
-// Straight segments through points, width pixels wide, with round caps and
-// joins (the union of round-capped segments); the colour is a function of the
-// device column. The points must advance to the right by more than the
-// stroke's width plus a pixel from one segment to the next but one, so that
-// only neighbouring segments share pixels (as the wave's do).
+// For rows k in [0, rows) of one pixel column: cover[k] becomes the larger of
+// itself and edge - distance (clamped to [0, 1]), the distance being from the
+// pixel centre at (rx, ry0 + k), relative to a, to the nearest point of the
+// segment from a to a + (abx, aby): the projection clamped to the segment's
+// ends. inverse is 1 / |ab|^2, or 0 for a point. The vector form also writes
+// up to three rows past the end: cover has room for them, and they lie too
+// far from the segment to be changed.
+void coverRows(float* cover, int rows, float rx, float ry0, float abx, float aby, float inverse, float edge)
+{
+#if defined(__SSE2__) || defined(_M_X64)
+    // Four rows a step without branches: the clamps flip from row to row
+    // near the segment's ends, where a branch would mispredict every time.
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    const __m128 vrx = _mm_set1_ps(rx), vabx = _mm_set1_ps(abx), vaby = _mm_set1_ps(aby);
+    const __m128 vinverse = _mm_set1_ps(inverse), vedge = _mm_set1_ps(edge);
+    const __m128 tx = _mm_set1_ps(rx * abx);
+    __m128 ry = _mm_add_ps(_mm_set1_ps(ry0), _mm_set_ps(3, 2, 1, 0));
+    const __m128 step = _mm_set1_ps(4);
+    for (int k = 0; k < rows; k += 4, ry = _mm_add_ps(ry, step)) {
+        __m128 t = _mm_mul_ps(_mm_add_ps(tx, _mm_mul_ps(ry, vaby)), vinverse);
+        t = _mm_min_ps(_mm_max_ps(t, zero), one);
+        const __m128 ex = _mm_sub_ps(vrx, _mm_mul_ps(t, vabx)), ey = _mm_sub_ps(ry, _mm_mul_ps(t, vaby));
+        const __m128 distance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)));
+        const __m128 c = _mm_min_ps(_mm_max_ps(_mm_sub_ps(vedge, distance), zero), one);
+        _mm_storeu_ps(cover + k, _mm_max_ps(_mm_loadu_ps(cover + k), c));
+    }
+#else
+    for (int k = 0; k < rows; ++k) {
+        const float ry = ry0 + float(k);
+        const float t = std::clamp((rx * abx + ry * aby) * inverse, 0.0f, 1.0f);
+        const float ex = rx - t * abx, ey = ry - t * aby;
+        cover[k] = std::max(cover[k], std::clamp(edge - std::sqrt(ex * ex + ey * ey), 0.0f, 1.0f));
+    }
+#endif
+}
+
+// Straight segments through points whose x never decreases, width pixels
+// wide, with round caps and joins (the union of round-capped segments); the
+// colour is a function of the device column.
 //
-// A pixel two segments reach must end up as if blended once, with the larger
-// coverage. Each segment keeps the opacity it left in a small patch over its
-// pixels; the next one blends only the difference where it covers more:
-// after opacity a, blending the same colour at (b - a) / (1 - a) gives
-// exactly opacity b.
+// The stroke is drawn column by column: each column meets only the few
+// segments whose x range reaches it, and only the rows near them. A pixel two
+// segments reach (at a join) takes the larger coverage and is blended once;
+// blending it once per segment would show every join as a bright dot.
 template <typename ColourAt>
 void strokePolyline(Canvas& canvas, const QPolygonF& logical, double width, ColourAt colourAt)
 {
@@ -342,58 +379,61 @@ void strokePolyline(Canvas& canvas, const QPolygonF& logical, double width, Colo
     for (const QPointF& p : logical) points << canvas.map(p);
     if (points.size() == 1) points << points.first();
     const double hw = width * canvas.scale() / 2;
+    const double reach = hw + 0.5;  // coverage ends half a pixel past the edge
     const QRect box = capsuleBounds(canvas, points.boundingRect().topLeft(), points.boundingRect().bottomRight(), hw);
     if (box.isEmpty()) return;
     canvas.touch(box);
-    struct Patch {
-        QRect area;
-        std::vector<float> opacity;
-        void reset(const QRect& r)
-        {
-            area = r;
-            opacity.assign(size_t(r.width()) * size_t(r.height()), 0.0f);
-        }
-        float* at(int x, int y) { return &opacity[size_t(y - area.top()) * size_t(area.width()) + size_t(x - area.left())]; }
+
+    struct Segment {
+        QPointF a, b;
+        float abx, aby, inverse;  // inverse = 1 / |ab|^2, 0 for a point
     };
-    thread_local Patch patchA, patchB;
-    thread_local std::vector<QRgb> colourBuffer;
-    thread_local std::vector<float> alphaBuffer;
-    // Plain references and pointers for the loops below (a thread-local is
-    // looked up anew at every use inside a lambda).
-    Patch* previous = &patchA;
-    Patch* current = &patchB;
-    previous->reset(QRect());
-    std::vector<QRgb>& colours = colourBuffer;
-    std::vector<float>& alphas = alphaBuffer;
-    colours.resize(size_t(box.width()));
-    alphas.resize(size_t(box.width()));
-    for (int x = 0; x < box.width(); ++x) {
-        const QRgb c = colourAt(box.left() + x);
-        colours[size_t(x)] = c;
-        alphas[size_t(x)] = float(qAlpha(c)) / 255.0f;
-    }
+    thread_local std::vector<Segment> segmentBuffer;
+    thread_local std::vector<float> columnBuffer;
+    std::vector<Segment>& segments = segmentBuffer;
+    std::vector<float>& column = columnBuffer;  // coverage of the column's rows, from box.top()
+    segments.clear();
     for (qsizetype i = 1; i < points.size(); ++i) {
         const QPointF a = points.at(i - 1), b = points.at(i);
-        current->reset(capsuleBounds(canvas, a, b, hw));
-        coverCapsule(canvas, a, b, hw, [&](int y, int x0, const float* coverages, int n) {
-            const bool overlaps = y >= previous->area.top() && y <= previous->area.bottom();
-            for (int k = 0; k < n; ++k) {
-                const int x = x0 + k;
-                const size_t col = size_t(x - box.left());
-                const float own = alphas[col] * coverages[k];
-                if (own <= 0) continue;
-                const float before =
-                    overlaps && x >= previous->area.left() && x <= previous->area.right() ? *previous->at(x, y) : 0.0f;
-                if (own <= before) {
-                    *current->at(x, y) = before;
-                    continue;
-                }
-                const float add = before > 0 ? (own - before) / (1.0f - before) : own;  // only joins divide
-                canvas.mix(x, y, colours[col], uint(add * 255.0f + 0.5f));
-                *current->at(x, y) = own;
+        const QPointF ab = b - a;
+        const double len2 = QPointF::dotProduct(ab, ab);
+        segments.push_back({a, b, float(ab.x()), float(ab.y()), len2 > 0 ? float(1 / len2) : 0.0f});
+    }
+    column.assign(size_t(box.height()) + 3, 0.0f);
+    const float edge = float(reach);  // coverage = edge - distance, clamped
+
+    size_t first = 0;  // the segments before it end left of this column, so of every later one too
+    for (int x = box.left(); x <= box.right(); ++x) {
+        const double px = x + 0.5;
+        while (first < segments.size() && segments[first].b.x() + reach <= px) ++first;
+        int top = box.bottom() + 1, bottom = box.top() - 1;  // rows given a coverage in this column
+        for (size_t j = first; j < segments.size() && segments[j].a.x() - reach < px; ++j) {
+            const Segment& s = segments[j];
+            // A covered pixel's nearest point on the segment lies within
+            // reach of the column: the rows span that part's height.
+            const double lo = std::max(px - reach, s.a.x()), hi = std::min(px + reach, s.b.x());
+            double y0 = s.a.y(), y1 = s.b.y();
+            if (s.b.x() > s.a.x()) {
+                const double slope = (s.b.y() - s.a.y()) / (s.b.x() - s.a.x());
+                y0 = s.a.y() + (lo - s.a.x()) * slope;
+                y1 = s.a.y() + (hi - s.a.x()) * slope;
             }
-        });
-        std::swap(previous, current);
+            const int r0 = std::max(canvas.firstRow(std::min(y0, y1) - reach), box.top());
+            const int r1 = std::min(canvas.endRow(std::max(y0, y1) + reach), box.bottom() + 1);
+            if (r0 >= r1) continue;
+            top = std::min(top, r0);
+            bottom = std::max(bottom, r1 - 1);
+            coverRows(column.data() + (r0 - box.top()), r1 - r0, float(px - s.a.x()), float(r0 + 0.5 - s.a.y()), s.abx,
+                      s.aby, s.inverse, edge);
+        }
+        if (top > bottom) continue;
+        const QRgb colour = colourAt(x);
+        const float alpha = float(qAlpha(colour));
+        for (int y = top; y <= bottom; ++y) {
+            float& c = column[size_t(y - box.top())];
+            canvas.mix(x, y, colour, uint(alpha * c + 0.5f));
+            c = 0.0f;
+        }
     }
 }
 
