@@ -131,8 +131,7 @@ bool looksLikeUrl(const QString& text)
 
 }  // namespace
 
-// The audio-only view: the visualisation on a 500 x 250 surface, centred on black.
-// The visualisation's 500 x 250 surface, centred on black. Frames are drawn
+// The audio-only view: the visualisation's 500 x 250 surface, centred on black. Frames are drawn
 // into a cached image (with a margin for strokes that reach past the
 // surface); a new frame clears only what the last one drew and repaints only
 // the pixels either of them covers.

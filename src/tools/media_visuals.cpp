@@ -255,77 +255,6 @@ QRect capsuleBounds(const Canvas& canvas, QPointF a, QPointF b, double hw)
     return QRect(QPoint(x0, y0), QSize(std::max(0, x1 - x0), std::max(0, y1 - y0)));
 }
 
-// Calls cover(y, x0, coverages, n) for each device pixel row a segment from
-// a to b with round caps, hw pixels to each side, touches: coverages[k] is
-// the coverage of pixel x0 + k. Each row visits only the columns near the
-// segment.
-template <typename Cover>
-void coverCapsule(const Canvas& canvas, QPointF a, QPointF b, double hw, Cover cover)
-{
-    const double reach = hw + 0.5;  // coverage ends half a pixel past the edge
-    const QPointF ab = b - a;
-    const double len2 = QPointF::dotProduct(ab, ab);
-    const double len = std::sqrt(len2);
-    const float abx = float(ab.x()), aby = float(ab.y()), inverse = len2 > 0 ? float(1 / len2) : 0.0f;
-    const float nx = len > 0 ? float(-ab.y() / len) : 0.0f, ny = len > 0 ? float(ab.x() / len) : 0.0f;  // unit normal
-    const float edge = float(hw + 0.5);  // coverage = edge - distance, clamped
-    const double left = std::min(a.x(), b.x()) - reach, right = std::max(a.x(), b.x()) + reach;
-    const bool steep = std::abs(ab.y()) * 4 > len;
-    const double slope = steep ? ab.x() / ab.y() : 0, half = steep ? reach * len / std::abs(ab.y()) : 0;
-    float coverages[512];
-    for (int y = canvas.firstRow(std::min(a.y(), b.y()) - reach), y1 = canvas.endRow(std::max(a.y(), b.y()) + reach); y < y1; ++y) {
-        const double py = y + 0.5;
-        double lo = left, hi = right;
-        // Away from horizontal, the row meets the band around the segment's
-        // line in a short interval.
-        if (steep) {
-            const double xc = a.x() + (py - a.y()) * slope;
-            lo = std::max(lo, xc - half);
-            hi = std::min(hi, xc + half);
-            // The caps lie outside that band near the ends.
-            for (const QPointF& end : {a, b}) {
-                const double dy = py - end.y();
-                if (std::abs(dy) < reach) {
-                    const double w = std::sqrt(reach * reach - dy * dy);
-                    lo = std::min(lo, end.x() - w);
-                    hi = std::max(hi, end.x() + w);
-                }
-            }
-        }
-        const int x0 = canvas.firstColumn(lo), x1 = std::min(canvas.endColumn(hi), x0 + 512);
-        if (x0 >= x1) continue;
-        // Beside the segment the distance is the one to its line, which
-        // changes linearly along the row; only past its ends (the caps) is a
-        // square root needed.
-        const float ry = float(py - a.y()), rx0 = float(x0 + 0.5 - a.x());
-        for (int k = 0; k < x1 - x0; ++k) {
-            const float rx = rx0 + float(k);
-            const float t = (rx * abx + ry * aby) * inverse;
-            float distance;
-            if (t >= 0.0f && t <= 1.0f) {
-                distance = std::abs(rx * nx + ry * ny);
-            } else {
-                const float ex = t < 0.0f ? rx : rx - abx, ey = t < 0.0f ? ry : ry - aby;
-                distance = std::sqrt(ex * ex + ey * ey);
-            }
-            coverages[k] = std::min(std::max(edge - distance, 0.0f), 1.0f);
-        }
-        cover(y, x0, coverages, x1 - x0);
-    }
-}
-
-// A round-capped line; one of no length draws nothing, as with QPainter.
-void strokeLine(Canvas& canvas, const QLineF& line, double width, const QColor& colour)
-{
-    if (line.p1() == line.p2()) return;
-    const QRgb rgba = colour.rgba();
-    canvas.touch(capsuleBounds(canvas, canvas.map(line.p1()), canvas.map(line.p2()), width * canvas.scale() / 2));
-    coverCapsule(canvas, canvas.map(line.p1()), canvas.map(line.p2()), width * canvas.scale() / 2,
-                 [&](int y, int x0, const float* coverages, int n) {
-                     for (int k = 0; k < n; ++k) canvas.blend(x0 + k, y, rgba, coverages[k]);
-                 });
-}
-
 // For rows k in [0, rows) of one pixel column: cover[k] becomes the larger of
 // itself and edge - distance (clamped to [0, 1]), the distance being from the
 // pixel centre at (rx, ry0 + k), relative to a, to the nearest point of the
@@ -435,6 +364,17 @@ void strokePolyline(Canvas& canvas, const QPolygonF& logical, double width, Colo
             c = 0.0f;
         }
     }
+}
+
+// A round-capped line; one of no length draws nothing, as with QPainter.
+void strokeLine(Canvas& canvas, const QLineF& line, double width, const QColor& colour)
+{
+    if (line.p1() == line.p2()) return;
+    const QRgb rgba = colour.rgba();
+    // One segment, from its left end (the polyline's points go rightwards).
+    const bool leftFirst = line.p1().x() <= line.p2().x();
+    strokePolyline(canvas, QPolygonF{leftFirst ? line.p1() : line.p2(), leftFirst ? line.p2() : line.p1()}, width,
+                   [rgba](int) { return rgba; });
 }
 
 }  // namespace

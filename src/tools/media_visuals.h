@@ -10,7 +10,7 @@
 class QImage;
 
 // The three audio visualisations as pure geometry (so tests can check the
-// shapes) plus one paint call. Each reads the same heights in [0, 1), the
+// shapes) plus one drawing call. Each reads the same heights in [0, 1), the
 // theme's primary colour P and whether the engine plays; paused media draws
 // the idle shapes.
 namespace visuals {
