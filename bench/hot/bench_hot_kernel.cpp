@@ -3,7 +3,7 @@
 // Reads FILE as the source's fetched data (every host at ORIGIN), parses it
 // RUNS times and prints the items as JSON lines (as `tovik hot` does) on
 // stdout and the best wall and CPU time of one parse in milliseconds on stderr.
-#include "logic/hot_sources.h"
+#include "logic/data/hot_sources.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>

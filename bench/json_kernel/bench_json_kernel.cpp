@@ -1,6 +1,6 @@
 // Throughput of format, compress and validate over documents of different
 // shapes, in memory: where the kernel spends its time without any I/O.
-#include "logic/json_format.h"
+#include "logic/dev/json_formatter.h"
 #include <benchmark/benchmark.h>
 #include <random>
 #include <string>

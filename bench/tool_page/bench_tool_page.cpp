@@ -26,7 +26,7 @@
 #include "core/Resources.h"
 #include "platform/MediaEngine.h"
 #include "tools/ToolBuilders.h"
-#include "tools/media_player.h"
+#include "tools/image/media_player/media_player.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/DropZone.h"
 #include "ui/kit/ResultPanel.h"

@@ -2,7 +2,7 @@
 #include "service/ApiManager.h"
 #include "service/HttpService.h"
 #include "service/ServiceHosts.h"
-#include "logic/page_text.h"
+#include "logic/shared/page_text.h"
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <memory>

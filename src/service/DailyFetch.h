@@ -6,14 +6,14 @@
 //
 // Parsing runs through an Offload: the screens pass one that runs the work in
 // their WorkerRunner, the command line runs it in place.
-#include "logic/car_info.h"
-#include "logic/earthquake_info.h"
-#include "logic/gold_price.h"
-#include "logic/history_today.h"
-#include "logic/oil_price.h"
-#include "logic/qq_avatar.h"
-#include "logic/train_query.h"
-#include "logic/weather.h"
+#include "logic/life/car_info.h"
+#include "logic/life/earthquake_info.h"
+#include "logic/life/gold_price.h"
+#include "logic/life/history_today.h"
+#include "logic/life/oil_price.h"
+#include "logic/life/qq_avatar.h"
+#include "logic/life/train_query.h"
+#include "logic/life/weather.h"
 #include <QByteArray>
 #include <QDate>
 #include <QHash>

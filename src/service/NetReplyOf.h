@@ -1,5 +1,5 @@
 #pragma once
-#include "logic/net_reply.h"
+#include "logic/shared/net_reply.h"
 #include "service/HttpTypes.h"
 
 // What the HTTP layer delivered, as the lookup kernels in src/logic read it.

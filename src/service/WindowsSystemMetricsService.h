@@ -1,6 +1,6 @@
 #pragma once
 #include "class/SystemMetricsSnapshot.h"
-#include "logic/system_metrics.h"
+#include "logic/system/system_metrics.h"
 #include <QObject>
 #include <chrono>
 #include <functional>

@@ -1,5 +1,5 @@
 #include "platform/system/HardwareSource.h"
-#include "logic/windows_facts.h"
+#include "logic/system/windows_facts.h"
 #include "platform/system/ProcessRunner.h"
 #include <QDir>
 #include <QFile>

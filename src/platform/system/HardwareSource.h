@@ -1,5 +1,5 @@
 #pragma once
-#include "logic/hardware_info.h"
+#include "logic/system/system_info.h"
 #include <memory>
 
 class ProcessRunner;

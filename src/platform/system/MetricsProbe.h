@@ -1,5 +1,5 @@
 #pragma once
-#include "logic/system_metrics.h"
+#include "logic/system/system_metrics.h"
 #include <functional>
 #include <memory>
 #include <optional>

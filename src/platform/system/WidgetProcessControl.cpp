@@ -1,6 +1,6 @@
 #include "platform/system/WidgetProcessControl.h"
 #include "platform/system/ProcessRunner.h"
-#include "logic/windows_facts.h"
+#include "logic/system/windows_facts.h"
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QCoreApplication>

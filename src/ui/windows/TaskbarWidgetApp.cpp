@@ -2,7 +2,7 @@
 #include "controller/SettingsController.h"
 #include "core/AppTheme.h"
 #include "core/Icons.h"
-#include "logic/taskbar_panel.h"
+#include "logic/system/taskbar_panel.h"
 #include "service/WindowsSystemMetricsService.h"
 #include "ui/kit/Glyph.h"
 #include <QApplication>

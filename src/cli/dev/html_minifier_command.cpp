@@ -1,0 +1,43 @@
+// `tovik minify html|css|js [FILE]`: UTF-8 text in, the minified text and one
+// line break out.
+#include "cli/frame/Commands.h"
+#include "cli/frame/InputFile.h"
+#include "logic/dev/codecs.h"
+#include "logic/dev/html_minifier.h"
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+
+namespace {
+int runMinify(minify::Mode mode, const std::string& file)
+{
+    const std::optional<QByteArray> input = readWholeInput(file);
+    if (!input) return kUsageExitCode;
+    const codecs::TextResult text = codecs::textOfUtf8(*input);
+    if (!text.ok()) {
+        std::cerr << "tovik: 输入不是有效的 UTF-8 文本\n";
+        return 1;
+    }
+    const QByteArray out = codecs::utf8Of(minify::run(mode, text.text)) + '\n';
+    if (std::fwrite(out.data(), 1, size_t(out.size()), stdout) != size_t(out.size()) || std::fflush(stdout) != 0) {
+        std::cerr << "tovik: 写入输出失败\n";
+        return kUsageExitCode;
+    }
+    return 0;
+}
+}  // namespace
+
+void addMinifyCommand(CLI::App& app, CommandAction& run)
+{
+    CLI::App* group = app.add_subcommand("minify", "Remove comments and needless white space from HTML, CSS or JavaScript");
+    group->require_subcommand(1);
+    const std::pair<const char*, minify::Mode> modes[] = {
+        {"html", minify::Mode::Html}, {"css", minify::Mode::Css}, {"js", minify::Mode::Js}};
+    for (const auto& [name, mode] : modes) {
+        auto file = std::make_shared<std::string>();
+        CLI::App* cmd = group->add_subcommand(name, std::string("Minify ") + name);
+        cmd->add_option("FILE", *file, "Input file; '-' or nothing reads standard input");
+        cmd->callback([file, m = mode, &run] { run = [file, m] { return runMinify(m, *file); }; });
+    }
+}
+TOVIK_COMMAND(addMinifyCommand)

@@ -1,0 +1,91 @@
+#include "cli/frame/Commands.h"
+#include "logic/dev/json_formatter.h"
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
+namespace {
+struct JsonOptions {
+    jsonfmt::Mode mode = jsonfmt::Mode::Format;
+    std::string file;  // empty or "-": standard input
+};
+
+// Formats, compresses or validates one document in a single streaming pass:
+// output goes to stdout as it is produced, so memory stays bounded for any size.
+int runJson(const JsonOptions& o)
+{
+    std::FILE* in = stdin;
+    const bool fromStdin = o.file.empty() || o.file == "-";
+    if (!fromStdin) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(o.file, ec)) {
+            std::cerr << "tovik: '" << o.file << "' 是一个目录，不是文件\n";
+            return kUsageExitCode;
+        }
+        in = std::fopen(o.file.c_str(), "rb");
+        if (!in) {
+            const int e = errno;
+            std::cerr << "tovik: 无法打开文件 '" << o.file << "': "
+                      << (e == ENOENT ? "文件不存在" : e == EACCES ? "没有读取权限" : std::strerror(e)) << "\n";
+            return kUsageExitCode;
+        }
+    }
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    jsonfmt::FileSource source(in);
+    jsonfmt::FileSink sink(stdout);
+    const jsonfmt::Result r = jsonfmt::run(o.mode, source, sink);
+    const bool readFailed = std::ferror(in);
+    if (!fromStdin) std::fclose(in);
+
+    if (!r) {
+        std::fflush(stdout);
+        if (r.error.kind == jsonfmt::Error::Kind::Io) {
+            std::cerr << "tovik: " << r.error.message;
+            if (readFailed && !fromStdin) std::cerr << " '" << o.file << "'";
+            std::cerr << "\n";
+            return kUsageExitCode;
+        }
+        switch (o.mode) {
+        case jsonfmt::Mode::Format: std::cerr << "格式化失败: " << r.error.describe() << "\n"; break;
+        case jsonfmt::Mode::Compress: std::cerr << "压缩失败: " << r.error.describe() << "\n"; break;
+        case jsonfmt::Mode::Validate: std::cerr << "✗ JSON 格式错误:\n" << r.error.describe() << "\n"; break;
+        }
+        return 1;
+    }
+    if (o.mode == jsonfmt::Mode::Validate)
+        std::fputs("✓ JSON 格式正确\n", stdout);
+    else
+        std::fputc('\n', stdout);
+    if (std::fflush(stdout) != 0) {
+        std::cerr << "tovik: 写入输出失败\n";
+        return kUsageExitCode;
+    }
+    return 0;
+}
+}  // namespace
+
+void addJsonCommand(CLI::App& app, CommandAction& run)
+{
+    CLI::App* json = app.add_subcommand("json", "Format, compress or validate a JSON document (stdin when no FILE)");
+    json->require_subcommand(1);
+    const struct {
+        const char* name;
+        const char* help;
+        jsonfmt::Mode mode;
+    } actions[] = {
+        {"format", "Pretty-print with two spaces per level, members in document order", jsonfmt::Mode::Format},
+        {"compress", "Print without any white space", jsonfmt::Mode::Compress},
+        {"validate", "Only check the document; exit 1 with the error when it is invalid", jsonfmt::Mode::Validate},
+    };
+    for (const auto& a : actions) {
+        auto options = std::make_shared<JsonOptions>();
+        options->mode = a.mode;
+        CLI::App* cmd = json->add_subcommand(a.name, a.help);
+        cmd->add_option("FILE", options->file, "Input file; '-' or nothing reads standard input");
+        cmd->callback([options, &run] { run = [options] { return runJson(*options); }; });
+    }
+}
+TOVIK_COMMAND(addJsonCommand)

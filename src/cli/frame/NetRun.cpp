@@ -1,0 +1,39 @@
+#include "cli/frame/NetRun.h"
+#include "cli/frame/InputFile.h"
+#include "service/ApiManager.h"
+#include "service/HttpService.h"
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QTimer>
+
+int runNetworkCommand(const std::function<void(Finish finish)>& start)
+{
+    static int argc = 1;
+    static char name[] = "tovik";
+    static char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    // stderr carries the command's message only; QT_LOGGING_RULES turns the
+    // services' diagnostics back on.
+    QLoggingCategory::setFilterRules(QStringLiteral("tovik.*=false"));
+    HttpService::instance().initialize();  // applies the stored proxy
+    ApiManager::instance().initialize();   // the endpoint table only: no timers, nothing logged
+    int code = 1;
+    bool finished = false;
+    QTimer::singleShot(0, &app, [&] {
+        start([&](int c) {
+            if (finished) return;
+            finished = true;
+            code = c;
+            QCoreApplication::exit(c);
+        });
+    });
+    app.exec();
+    return code;
+}
+
+std::optional<NetReply> readReplyFile(const std::string& file)
+{
+    const std::optional<QByteArray> bytes = readWholeInput(file);
+    if (!bytes) return std::nullopt;
+    return netreply::fromFile(*bytes);
+}

@@ -1,0 +1,41 @@
+#include "cli/frame/CliText.h"
+#include "cli/frame/Commands.h"
+#include "cli/life/daily_cli.h"
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+namespace {
+int printGold(const dailyfetch::GoldResult& r)
+{
+    if (r.failed || (r.sge.quotes.isEmpty() && r.recycle.isEmpty())) return failWith(r.error, 1);
+    for (const gold::SgeQuote& q : r.sge.quotes)
+        dailycli::printJson({{"kind", "sge"}, {"date", r.sge.date.toStdString()}, {"name", q.name.toStdString()},
+                             {"latest", q.latest.toStdString()}, {"high", q.high.toStdString()}, {"low", q.low.toStdString()},
+                             {"open", q.open.toStdString()}});
+    for (const gold::RecycleQuote& q : r.recycle)
+        dailycli::printJson({{"kind", "recycle"}, {"title", q.title.toStdString()}, {"name", q.name.toStdString()},
+                             {"price", q.price.toStdString()}, {"unit", q.unit.toStdString()}, {"extra", q.extra.toStdString()},
+                             {"change", q.change.toStdString()}, {"date", q.date.toStdString()}, {"url", q.url.toStdString()}});
+    return 0;
+}
+}  // namespace
+
+void addGoldCommand(CLI::App& app, CommandAction& run)
+{
+    auto fromFile = std::make_shared<std::string>();
+    CLI::App* cmd = app.add_subcommand("gold", "Exchange benchmark gold quotes and recycling prices");
+    CLI::Option* file = cmd->add_option("--from-file", *fromFile, "Read the exchange report from FILE (- = stdin); nothing is sent");
+    cmd->callback([fromFile, file, &run] {
+        const bool hasFile = file->count() > 0;
+        run = [fromFile, hasFile] {
+            if (hasFile) {
+                const auto page = dailycli::readPage(*fromFile);
+                return page ? printGold(dailyfetch::goldFromExchangePage(*page)) : kUsageExitCode;
+            }
+            return dailycli::runLoop([](dailycli::Finish finish) {
+                dailyfetch::goldPrices(nullptr, dailyfetch::inPlace(), [finish](dailyfetch::GoldResult r) { finish(printGold(r)); });
+            });
+        };
+    });
+}
+TOVIK_COMMAND(addGoldCommand)

@@ -1,0 +1,50 @@
+#include "cli/frame/CliText.h"
+#include "cli/frame/Commands.h"
+#include "cli/life/daily_cli.h"
+#include <CLI/CLI.hpp>
+#include <QDate>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+namespace {
+int printEvents(const history::Feed& feed)
+{
+    if (!feed.error.isEmpty()) return failWith(feed.error, 1);
+    if (feed.events.isEmpty()) {
+        std::cerr << history::kNoEvents << "\n";
+        return 0;
+    }
+    for (const history::Event& e : feed.events)
+        dailycli::printJson({{"year", e.year.toStdString()}, {"title", e.title.toStdString()}, {"desc", e.desc.toStdString()},
+                             {"link", e.link.toStdString()}, {"type", e.type.toStdString()}});
+    return 0;
+}
+}  // namespace
+
+void addHistoryCommand(CLI::App& app, CommandAction& run)
+{
+    auto fromFile = std::make_shared<std::string>();
+    auto date = std::make_shared<std::string>();
+    CLI::App* cmd = app.add_subcommand("history", "Events, births and deaths on this calendar day in past years");
+    cmd->add_option("--date", *date, "Calendar day as MM-DD (default: today)");
+    CLI::Option* file = cmd->add_option("--from-file", *fromFile, "Read the month's feed from FILE (- = stdin); nothing is sent");
+    cmd->callback([fromFile, date, file, &run] {
+        const bool hasFile = file->count() > 0;
+        run = [fromFile, date, hasFile] {
+            QDate day = QDate::currentDate();
+            if (!date->empty()) {
+                // A leap year, so that 02-29 is a valid day.
+                day = QDate::fromString(QStringLiteral("2024-") + QString::fromStdString(*date), QStringLiteral("yyyy-MM-dd"));
+                if (!day.isValid()) return failWith(QStringLiteral("日期格式应为 MM-DD"), kUsageExitCode);
+            }
+            if (hasFile) {
+                const auto page = dailycli::readPage(*fromFile);
+                return page ? printEvents(history::parseFeed(page->body, page->contentType, day)) : kUsageExitCode;
+            }
+            return dailycli::runLoop([day](dailycli::Finish finish) {
+                dailyfetch::historyDay(day, nullptr, dailyfetch::inPlace(), [finish](history::Feed f) { finish(printEvents(f)); });
+            });
+        };
+    });
+}
+TOVIK_COMMAND(addHistoryCommand)

@@ -1,0 +1,51 @@
+#include "cli/frame/CliText.h"
+#include "cli/frame/Commands.h"
+#include "cli/life/daily_cli.h"
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+namespace {
+struct QqOptions {
+    std::string number, fromFile;
+    bool hasFromFile = false;
+};
+
+int printProfile(const qqinfo::Outcome& out)
+{
+    if (!out.profile) return failWith(out.error, 1);
+    const qqinfo::Profile& p = *out.profile;
+    nlohmann::ordered_json line;
+    line["avatar"] = p.avatar.toStdString();
+    line["nickname"] = p.nickname.toStdString();
+    line["signature"] = p.signature.toStdString();
+    line["fields"] = nlohmann::ordered_json::array();
+    for (const qqinfo::Field& f : p.fields)
+        line["fields"].push_back({{"key", f.key.toStdString()}, {"label", f.label.toStdString()}, {"value", f.value.toStdString()}});
+    dailycli::printJson(line);
+    return 0;
+}
+}  // namespace
+
+void addQqCommand(CLI::App& app, CommandAction& run)
+{
+    auto o = std::make_shared<QqOptions>();
+    CLI::App* cmd = app.add_subcommand("qq", "Public profile of a QQ account");
+    cmd->add_option("number", o->number, "QQ number")->required();
+    CLI::Option* file = cmd->add_option("--from-file", o->fromFile, "Read the service's reply from FILE (- = stdin); nothing is sent");
+    cmd->callback([o, file, &run] {
+        o->hasFromFile = file->count() > 0;
+        run = [o] {
+            const QString number = QString::fromStdString(o->number).trimmed();
+            if (number.isEmpty()) return failWith(QString::fromUtf8(qqinfo::kEmptyNumber), kUsageExitCode);
+            if (o->hasFromFile) {
+                const auto page = dailycli::readPage(o->fromFile);
+                return page ? printProfile(qqinfo::fromReply(page->body, page->contentType)) : kUsageExitCode;
+            }
+            return dailycli::runLoop([number](dailycli::Finish finish) {
+                if (dailycli::refuseUnconfigured("qq-avatar", finish)) return;
+                dailyfetch::qq(number, nullptr, dailyfetch::inPlace(), [finish](qqinfo::Outcome out) { finish(printProfile(out)); });
+            });
+        };
+    });
+}
+TOVIK_COMMAND(addQqCommand)

@@ -1,0 +1,52 @@
+#include "cli/frame/CliText.h"
+#include "cli/frame/Commands.h"
+#include "cli/life/daily_cli.h"
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+namespace {
+struct WeatherOptions {
+    std::string city, fromFile;
+    bool hasFromFile = false;
+};
+
+int printWeather(const weather::Outcome& out)
+{
+    if (!out.reading) return failWith(out.error, 1);
+    const weather::Reading& r = *out.reading;
+    nlohmann::ordered_json line;
+    line["city"] = r.city.toStdString();
+    line["weather"] = r.conditions.toStdString();
+    line["temperature"] = r.temperature.toStdString();
+    line["humidity"] = r.humidity.toStdString();
+    line["wind"] = r.wind.toStdString();
+    line["icon"] = weather::iconName(r.icon).toStdString();
+    dailycli::printJson(line);
+    return 0;
+}
+}  // namespace
+
+void addWeatherCommand(CLI::App& app, CommandAction& run)
+{
+    auto o = std::make_shared<WeatherOptions>();
+    CLI::App* cmd = app.add_subcommand("weather", "Current weather of a Chinese city");
+    cmd->add_option("city", o->city, "City name")->required();
+    CLI::Option* file = cmd->add_option("--from-file", o->fromFile, "Read the service's reply from FILE (- = stdin); nothing is sent");
+    cmd->callback([o, file, &run] {
+        o->hasFromFile = file->count() > 0;
+        run = [o] {
+            const QString city = QString::fromStdString(o->city).trimmed();
+            if (city.isEmpty()) return failWith(QString::fromUtf8(weather::kEmptyCity), kUsageExitCode);
+            if (o->hasFromFile) {
+                const auto page = dailycli::readPage(o->fromFile);
+                return page ? printWeather(weather::fromReply(page->status, page->body, page->contentType)) : kUsageExitCode;
+            }
+            return dailycli::runLoop([city](dailycli::Finish finish) {
+                if (dailycli::refuseUnconfigured("weather", finish)) return;
+                dailyfetch::weather(city, nullptr, dailyfetch::inPlace(),
+                                    [finish](weather::Outcome out) { finish(printWeather(out)); });
+            });
+        };
+    });
+}
+TOVIK_COMMAND(addWeatherCommand)

@@ -1,0 +1,64 @@
+#include "cli/frame/CliText.h"
+#include "cli/frame/Commands.h"
+#include "cli/frame/NetRun.h"
+#include "logic/network/dns_query.h"
+#include "service/ApiManager.h"
+#include "service/ServiceHosts.h"
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+namespace {
+struct DnsOptions {
+    std::string name;
+    std::string type = "A";
+    std::string fromFile;
+    bool hasFromFile = false;
+};
+
+// One JSON line per record in answer order; the screen's message on stderr.
+int printRecords(const QString& type, const std::optional<NetReply>& reply)
+{
+    const dnsquery::Outcome out = dnsquery::interpret(type, reply);
+    if (!out.error.isEmpty()) return failWith(out.error, 1);
+    for (const dnsquery::Record& r : out.records) {
+        nlohmann::ordered_json line = nlohmann::ordered_json::object();
+        line["data"] = r.data.toStdString();
+        line["name"] = r.name.toStdString();
+        line["ttl"] = r.ttl ? nlohmann::ordered_json(r.ttl->toStdString()) : nlohmann::ordered_json(nullptr);
+        printLine(QString::fromStdString(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)));
+    }
+    return 0;
+}
+}  // namespace
+
+void addDnsCommand(CLI::App& app, CommandAction& run)
+{
+    auto o = std::make_shared<DnsOptions>();
+    CLI::App* cmd = app.add_subcommand("dns", "DNS records of one type over the DNS-over-HTTPS resolver");
+    cmd->add_option("name", o->name, "Domain name")->required();
+    cmd->add_option("--type", o->type, "A, AAAA, CNAME, MX, TXT or NS (default A)")
+        ->check(CLI::IsMember({"A", "AAAA", "CNAME", "MX", "TXT", "NS"}));
+    CLI::Option* file = cmd->add_option("--from-file", o->fromFile, "Read the resolver's reply from FILE (- = stdin); nothing is sent");
+    cmd->callback([o, file, &run] {
+        o->hasFromFile = file->count() > 0;
+        run = [o] {
+            const QString name = QString::fromStdString(o->name);
+            const QString type = QString::fromStdString(o->type);
+            const QString inputError = dnsquery::inputError(name);
+            if (!inputError.isEmpty()) return failWith(inputError, 1);
+            if (o->hasFromFile) {
+                const auto reply = readReplyFile(o->fromFile);
+                return reply ? printRecords(type, reply) : kUsageExitCode;
+            }
+            return runNetworkCommand([name, type](Finish finish) {
+                ApiManager::instance().call(QStringLiteral("ip-query"),
+                                            ServiceHosts::url(QStringLiteral("dns_resolver"), dnsquery::resolvePath()),
+                                            dnsquery::queryParams(name, type), nullptr,
+                                            [finish, type](const std::optional<HttpResponse>& r) {
+                                                finish(printRecords(type, netReplyOf(r)));
+                                            });
+            });
+        };
+    });
+}
+TOVIK_COMMAND(addDnsCommand)

@@ -1,0 +1,52 @@
+#include "cli/frame/CliText.h"
+#include "cli/frame/Commands.h"
+#include "cli/frame/NetRun.h"
+#include "logic/network/ip_lookup.h"
+#include "service/ApiManager.h"
+#include "service/ServiceHosts.h"
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+namespace {
+struct IpOptions {
+    std::string address;
+    std::string fromFile;
+    bool hasFromFile = false;
+};
+
+// The detail panel's rows as one JSON line; its error text on stderr.
+int printIp(const std::optional<NetReply>& reply)
+{
+    const iplookup::Outcome out = iplookup::interpret(iplookup::Panel::info, reply);
+    if (!out.error.isEmpty()) return failWith(out.error, 1);
+    nlohmann::ordered_json line = nlohmann::ordered_json::object();
+    for (const iplookup::Row& row : out.rows) line[row.key.toStdString()] = row.value.toStdString();
+    printLine(QString::fromStdString(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)));
+    return 0;
+}
+}  // namespace
+
+void addIpCommand(CLI::App& app, CommandAction& run)
+{
+    auto o = std::make_shared<IpOptions>();
+    CLI::App* cmd = app.add_subcommand("ip", "Where an IP address or domain is located (no ADDRESS: your own)");
+    cmd->add_option("address", o->address, "IP address or domain name");
+    CLI::Option* file = cmd->add_option("--from-file", o->fromFile, "Read the service's reply from FILE (- = stdin); nothing is sent");
+    cmd->callback([o, file, &run] {
+        o->hasFromFile = file->count() > 0;
+        run = [o] {
+            if (o->hasFromFile) {
+                const auto reply = readReplyFile(o->fromFile);
+                return reply ? printIp(reply) : kUsageExitCode;
+            }
+            const std::optional<QString> path = iplookup::requestPath(QString::fromStdString(o->address));
+            if (!path) return printIp(std::nullopt);  // no such address: nothing to ask
+            const QString url = ServiceHosts::url(QStringLiteral("ipinfo"), *path);
+            return runNetworkCommand([url](Finish finish) {
+                ApiManager::instance().call(QStringLiteral("ip-info"), url, {}, nullptr,
+                                            [finish](const std::optional<HttpResponse>& r) { finish(printIp(netReplyOf(r))); });
+            });
+        };
+    });
+}
+TOVIK_COMMAND(addIpCommand)

@@ -1,0 +1,66 @@
+#include "cli/frame/Commands.h"
+#include "cli/frame/InputFile.h"
+#include "logic/security/archive_tool.h"
+#include <CLI/CLI.hpp>
+#include <QStringDecoder>
+#include <cstdio>
+#include <iostream>
+
+namespace {
+struct ArchiveOptions {
+    bool pack = true;
+    std::string password;
+    std::string file;
+};
+
+int runArchive(const ArchiveOptions& o)
+{
+    std::optional<QByteArray> input = readWholeInput(o.file);
+    if (!input) return kUsageExitCode;
+    const QString password = QString::fromUtf8(o.password);
+    if (o.pack) {
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        const QString text = decoder.decode(*input);
+        if (decoder.hasError()) {
+            std::cerr << "tovik: 压缩失败: 输入不是有效的 UTF-8 文本\n";
+            return 1;
+        }
+        try {
+            std::cout << archive::pack(text, password).toStdString() << "\n" << std::flush;
+        } catch (const archive::ArchiveError& e) {
+            std::cerr << "tovik: 压缩失败: " << e.what() << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    // The token as printed by `pack` ends with one line break; anything else
+    // around it is part of the token and makes it invalid.
+    if (input->endsWith('\n')) input->chop(1);
+    try {
+        const QByteArray text = archive::unpack(QString::fromLatin1(*input), password).toUtf8();
+        std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
+        std::fflush(stdout);
+    } catch (const archive::ArchiveError& e) {
+        std::cerr << "tovik: 解压失败: " << e.what() << "（请检查密码是否正确）\n";
+        return 1;
+    }
+    return 0;
+}
+}  // namespace
+
+void addArchiveCommand(CLI::App& app, CommandAction& run)
+{
+    CLI::App* archive = app.add_subcommand("archive", "Pack a text into a token (GZip, XOR with the password, Base64) or back");
+    archive->require_subcommand(1);
+    for (const bool pack : {true, false}) {
+        auto o = std::make_shared<ArchiveOptions>();
+        o->pack = pack;
+        CLI::App* cmd = archive->add_subcommand(pack ? "pack" : "unpack",
+                                                pack ? "Print the token of the text" : "Print the text of the token");
+        cmd->add_option("--password", o->password, "Optional password (its UTF-8 bytes are XORed in; not encryption)");
+        cmd->add_option("FILE", o->file, "Input; '-' or nothing reads standard input");
+        cmd->callback([o, &run] { run = [o] { return runArchive(*o); }; });
+    }
+}
+TOVIK_COMMAND(addArchiveCommand)

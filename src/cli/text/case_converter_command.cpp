@@ -1,0 +1,32 @@
+#include "cli/frame/Commands.h"
+#include "cli/frame/TextInput.h"
+#include "logic/text/case_converter.h"
+#include <CLI/CLI.hpp>
+
+namespace {
+struct CaseOptions {
+    std::string mode, file;
+};
+}  // namespace
+
+void addCaseCommand(CLI::App& app, CommandAction& run)
+{
+    auto o = std::make_shared<CaseOptions>();
+    CLI::App* cmd = app.add_subcommand("case", "Rewrite a text in upper, lower, capitalised, camel or snake case");
+    cmd->add_option("MODE", o->mode, "upper, lower, capitalize, camel or snake")
+        ->required()
+        ->check(CLI::IsMember({"upper", "lower", "capitalize", "camel", "snake"}));
+    cmd->add_option("FILE", o->file, "The text; '-' or nothing reads standard input");
+    cmd->callback([o, &run] {
+        run = [o] {
+            text_case::Case c{};
+            text_case::fromName(QString::fromStdString(o->mode), c);
+            int code = 0;
+            const std::optional<QString> text = readUtf8Input(o->file, code);
+            if (!text) return code;
+            printText(text_case::convert(c, *text));
+            return 0;
+        };
+    });
+}
+TOVIK_COMMAND(addCaseCommand)

@@ -1,0 +1,79 @@
+#include "logic/life/earthquake_info.h"
+#include "logic/shared/page_text.h"
+#include <nlohmann/json.hpp>
+
+namespace quake {
+
+using nlohmann::ordered_json;
+
+QString feedPath() { return QStringLiteral("/fdsnws/event/1/query?format=geojson&limit=30&orderby=time"); }
+
+namespace {
+const ordered_json* member(const ordered_json& obj, const char* key)
+{
+    if (!obj.is_object()) return nullptr;
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+double number(const ordered_json* v) { return v && v->is_number() ? v->get<double>() : 0.0; }
+}  // namespace
+
+Feed parseFeed(const QByteArray& body, const QByteArray& contentType)
+{
+    const std::optional<ordered_json> doc = pagetext::replyJson(body, contentType);
+    if (!doc || !doc->is_object()) return {{}, QStringLiteral("数据格式错误")};
+    const ordered_json* features = member(*doc, "features");
+    if (!features || !features->is_array()) return {{}, QStringLiteral("无数据")};
+    Feed feed;
+    for (const ordered_json& f : *features) {
+        if (!f.is_object()) continue;
+        static const ordered_json none = ordered_json::object();
+        const ordered_json* p = member(f, "properties");
+        const ordered_json& props = p && p->is_object() ? *p : none;
+        const ordered_json* geometry = member(f, "geometry");
+        const ordered_json* coords = geometry ? member(*geometry, "coordinates") : nullptr;
+        Item item;
+        item.magnitude = number(member(props, "mag"));
+        item.place = pagetext::firstText(props, {"place", "title"}, QStringLiteral("-"));
+        const ordered_json* t = member(props, "time");
+        item.timeMs = t && t->is_number() ? qint64(t->get<double>()) : 0;
+        if (coords && coords->is_array() && coords->size() >= 3) item.depthKm = number(&(*coords)[2]);
+        feed.items << item;
+    }
+    return feed;
+}
+
+QString timeAgo(qint64 timeMs, qint64 nowMs)
+{
+    const qint64 minutes = (nowMs - timeMs) / 60000;
+    if (minutes < 1) return QStringLiteral("刚刚");
+    if (minutes < 60) return QString::number(minutes) + QStringLiteral("分钟前");
+    const qint64 hours = minutes / 60;
+    if (hours < 24) return QString::number(hours) + QStringLiteral("小时前");
+    return QString::number(hours / 24) + QStringLiteral("天前");
+}
+
+MagColor magColor(double m)
+{
+    if (m >= 7) return MagColor::red;
+    if (m >= 5) return MagColor::orange;
+    if (m >= 3) return MagColor::amber;
+    return MagColor::green;
+}
+
+QString colorName(MagColor c)
+{
+    switch (c) {
+    case MagColor::red: return QStringLiteral("red");
+    case MagColor::orange: return QStringLiteral("orange");
+    case MagColor::amber: return QStringLiteral("amber");
+    case MagColor::green: break;
+    }
+    return QStringLiteral("green");
+}
+
+bool pulses(double m) { return m >= 4; }
+QString magnitudeText(double m) { return QString::number(m, 'f', 1); }
+QString depthText(double d) { return d > 0 ? QString::number(d, 'f', 1) + QStringLiteral("km") : QString(); }
+
+}  // namespace quake

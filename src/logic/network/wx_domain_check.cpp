@@ -1,0 +1,57 @@
+#include "logic/network/wx_domain_check.h"
+#include <nlohmann/json.hpp>
+
+namespace wxcheck {
+
+QVariantMap queryParams(const QString& domain) { return {{QStringLiteral("url"), domain.trimmed()}}; }
+
+QString inputError(const QString& domain)
+{
+    return domain.trimmed().isEmpty() ? QStringLiteral("请输入域名") : QString();
+}
+
+QString fallbackUrl(const QString& domain) { return QStringLiteral("https://") + domain.trimmed(); }
+
+std::optional<Result> fromService(const std::optional<NetReply>& reply)
+{
+    if (!reply || reply->status != 200) return std::nullopt;
+    const auto decoded = netreply::decodedBody(*reply);
+    static const nlohmann::ordered_json empty = nlohmann::ordered_json::object();
+    const nlohmann::ordered_json& body = decoded && decoded->is_object() ? *decoded : empty;
+    Result r;
+    r.status = netreply::memberText(body, "status")
+                   .value_or(netreply::memberText(body, "code").value_or(QStringLiteral("unknown")));
+    r.message = netreply::memberText(body, "msg")
+                    .value_or(netreply::memberText(body, "message").value_or(QStringLiteral("检测完成")));
+    r.verdict = classify(r.status);
+    return r;
+}
+
+Result fromReachability(bool reachable)
+{
+    Result r;
+    r.status = reachable ? QStringLiteral("accessible") : QStringLiteral("blocked");
+    r.message = reachable ? QStringLiteral("域名可正常访问") : QStringLiteral("域名可能被拦截或无法访问");
+    r.verdict = Verdict::unknown;
+    return r;
+}
+
+Verdict classify(const QString& status)
+{
+    if (status == QLatin1String("blocked") || status == QLatin1String("1")) return Verdict::blocked;
+    if (status == QLatin1String("accessible") || status == QLatin1String("0") || status == QLatin1String("200"))
+        return Verdict::normal;
+    return Verdict::unknown;
+}
+
+QString title(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::blocked: return QStringLiteral("域名已被拦截");
+    case Verdict::normal: return QStringLiteral("域名正常");
+    case Verdict::unknown: break;
+    }
+    return QStringLiteral("状态未知");
+}
+
+}  // namespace wxcheck

@@ -1,4 +1,0 @@
-#include "tools/baidu_hot.h"
-#include "tools/ToolBuilders.h"
-
-TOVIK_TOOL(baidu_hot, BaiduHotTool)

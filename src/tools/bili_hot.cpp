@@ -1,4 +1,0 @@
-#include "tools/bili_hot.h"
-#include "tools/ToolBuilders.h"
-
-TOVIK_TOOL(bili_hot, BiliHotTool)

@@ -1,0 +1,4 @@
+#include "tools/data/bili_hot.h"
+#include "tools/ToolBuilders.h"
+
+TOVIK_TOOL(bili_hot, BiliHotTool)

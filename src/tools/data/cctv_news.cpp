@@ -1,0 +1,4 @@
+#include "tools/data/cctv_news.h"
+#include "tools/ToolBuilders.h"
+
+TOVIK_TOOL(cctv_news, CctvNewsTool)

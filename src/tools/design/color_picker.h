@@ -1,0 +1,42 @@
+#pragma once
+#include "logic/design/color_picker.h"
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class ValueRow;
+class ChannelSlider;
+class ColorPreview;
+
+// The colour picker: one opaque colour edited as a hex code, RGB sliders and
+// HSL sliders at once. The six numbers are kept unrounded; sliders are set
+// from them without echoing back, so moving one slider never nudges the others
+// through rounding.
+class ColorPickerTool : public QWidget {
+    Q_OBJECT
+public:
+    explicit ColorPickerTool(QWidget* parent = nullptr);
+    colormodel::Rgb rgb() const { return rgb_; }
+    colormodel::Hsl hsl() const { return hsl_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void onHexEdited(const QString& text);
+    void onSliderMoved(int index);
+    void syncHexField();
+    void refresh();
+
+    colormodel::Rgb rgb_{255, 87, 34};
+    colormodel::Hsl hsl_;
+    ColorPreview* preview_;
+    QLineEdit* hexInput_;
+    QLabel* hexHash_;
+    QToolButton* copyHex_;
+    ChannelSlider* sliders_[6];
+    ValueRow* hexRow_;
+    ValueRow* rgbRow_;
+    ValueRow* hslRow_;
+};

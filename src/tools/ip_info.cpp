@@ -1,4 +1,0 @@
-#include "tools/ip_info.h"
-#include "tools/ToolBuilders.h"
-
-TOVIK_TOOL(ip_info, IpInfoTool)

@@ -1,9 +1,0 @@
-#pragma once
-#include "tools/ip_lookup.h"
-
-// The embedded IP/domain detail panel: nine rows, nothing queried on opening.
-class IpInfoTool : public IpQueryView {
-    Q_OBJECT
-public:
-    explicit IpInfoTool(QWidget* parent = nullptr) : IpQueryView(iplookup::Panel::info, parent) {}
-};

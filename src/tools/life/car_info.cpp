@@ -1,0 +1,125 @@
+#include "tools/life/car_info.h"
+#include "service/ApiManager.h"
+#include "service/DailyFetch.h"
+#include "ui/kit/FormColumn.h"
+#include "tools/ToolBuilders.h"
+#include "tools/life/daily_common.h"
+#include "tools/life/daily_lookups.h"
+#include "ui/kit/Buttons.h"
+#include "ui/kit/Glyph.h"
+#include "ui/kit/RequestGuard.h"
+#include "ui/kit/StateView.h"
+#include "ui/kit/Surfaces.h"
+#include "ui/kit/WorkerRunner.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+const QString kEndpoint = QStringLiteral("car-info");
+
+// One model: car glyph, name and the reply's other details, the price on the right.
+QWidget* makeCarCard(const carinfo::Row& row, QWidget* parent)
+{
+    auto* card = new CardBox(parent);
+    card->setObjectName(QStringLiteral("carCard"));
+    auto* line = new QHBoxLayout(card);
+    line->setContentsMargins(16, 12, 16, 12);
+    line->setSpacing(12);
+    line->addWidget(new GlyphLabel(QStringLiteral("directions_car"), 28, Tone::primary, card), 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* name = new QLabel(row.name, card);
+    name->setObjectName(QStringLiteral("carName"));
+    name->setProperty("textStyle", QStringLiteral("subtitle"));
+    texts->addWidget(name);
+    if (!row.detail.isEmpty()) {
+        auto* detail = new QLabel(row.detail, card);
+        detail->setObjectName(QStringLiteral("carDetail"));
+        detail->setProperty("textStyle", QStringLiteral("caption"));
+        texts->addWidget(detail);
+    }
+    for (QLabel* l : card->findChildren<QLabel*>()) {
+        l->setTextFormat(Qt::PlainText);
+        l->setWordWrap(true);
+    }
+    line->addLayout(texts, 1);
+    auto* price = new dailylookup::ToneText(Tone::primary, card);
+    price->setObjectName(QStringLiteral("carPrice"));
+    price->setProperty("textStyle", QStringLiteral("subtitle"));
+    price->setText(row.price);
+    line->addWidget(price, 0, Qt::AlignVCenter);
+    return card;
+}
+}  // namespace
+
+CarInfoTool::CarInfoTool(QWidget* parent)
+    : QWidget(parent), configured_(ApiManager::instance().isConfigured(kEndpoint)), guard_(new RequestGuard(this)),
+      runner_(new WorkerRunner(this))
+{
+    const dailyui::StateForm frame = dailyui::makeStateForm(this, QStringLiteral("carState"), 640);
+    StateView* state = frame.state;
+    FormColumn* form = frame.form;
+    QVBoxLayout* column = form->column();
+    QWidget* content = form->content();
+
+    const dailylookup::QueryRow row =
+        dailylookup::addQueryRow(QStringLiteral("directions_car"), QStringLiteral("输入品牌或型号，如 宝马"), content, column);
+    keyword_ = row.field;
+    button_ = row.button;
+    status_ = new dailylookup::QueryStatus(content);
+    column->addWidget(status_);
+    resultList_ = new QVBoxLayout;
+    resultList_->setSpacing(8);
+    column->addLayout(resultList_);
+    column->addStretch(1);
+
+    connect(button_, &QPushButton::clicked, this, &CarInfoTool::query);
+    connect(keyword_, &QLineEdit::returnPressed, this, &CarInfoTool::query);
+    // Without a server address nothing can be asked: say so instead of failing later.
+    if (!configured_) state->showEmpty(dailyui::unconfiguredText(QStringLiteral("车辆信息查询")));
+}
+
+void CarInfoTool::setLoading(bool on)
+{
+    dailylookup::setButtonBusy(button_, on);
+    status_->setBusy(on);
+}
+
+void CarInfoTool::query()
+{
+    if (!configured_) return;
+    const QString keyword = keyword_->text().trimmed();
+    clearRows();
+    if (keyword.isEmpty()) {
+        guard_->reset();  // a query still running would bring back rows under the message
+        setLoading(false);
+        return status_->showError(QString::fromUtf8(carinfo::kEmptyKeyword));
+    }
+    status_->clear();
+    setLoading(true);
+    // A newer query (Enter works while one runs) makes this one's reply stale.
+    dailyfetch::car(keyword, guard_, dailyui::offloadTo(runner_), guard_->wrap([this](carinfo::Outcome out) {
+                        setLoading(false);
+                        if (out.error.isEmpty()) showRows(out.rows);
+                        else status_->showError(out.error);
+                    }));
+}
+
+void CarInfoTool::clearRows()
+{
+    while (QLayoutItem* item = resultList_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+void CarInfoTool::showRows(const QList<carinfo::Row>& rows)
+{
+    clearRows();
+    QWidget* host = keyword_->parentWidget();
+    for (const carinfo::Row& row : rows) resultList_->addWidget(makeCarCard(row, host));
+}
+
+TOVIK_TOOL(car_info, CarInfoTool)

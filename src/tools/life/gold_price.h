@@ -1,0 +1,36 @@
+#pragma once
+#include "logic/life/gold_price.h"
+#include <QWidget>
+
+class QStackedWidget;
+class QTabBar;
+class StateView;
+namespace dailyfetch {
+struct GoldResult;
+}
+namespace dailyui {
+class CardList;
+class LoadRunner;
+}
+
+// The exchange's delayed benchmark quotes and gold recycling prices, on two tabs.
+class GoldPriceTool : public QWidget {
+    Q_OBJECT
+public:
+    explicit GoldPriceTool(QWidget* parent = nullptr);
+    void reload() { load(); }
+
+private:
+    void load();
+    void show(const dailyfetch::GoldResult& result);
+    void rebuild();
+
+    StateView* state_;
+    QTabBar* tabs_;
+    QStackedWidget* pages_;
+    dailyui::CardList* sgeList_;
+    dailyui::CardList* recycleList_;
+    dailyui::LoadRunner* loads_;
+    gold::SgeData sge_;
+    QList<gold::RecycleQuote> recycle_;
+};

@@ -1,4 +1,0 @@
-#include "tools/movie_box_office.h"
-#include "tools/ToolBuilders.h"
-
-TOVIK_TOOL(movie_box_office, MovieBoxOfficeTool)

@@ -1,0 +1,4 @@
+#include "tools/network/ip_info.h"
+#include "tools/ToolBuilders.h"
+
+TOVIK_TOOL(ip_info, IpInfoTool)

@@ -1,0 +1,134 @@
+#include "tools/network/ip_lookup.h"
+#include "service/ApiManager.h"
+#include "service/NetReplyOf.h"
+#include "service/ServiceHosts.h"
+#include "ui/kit/FormColumn.h"
+#include "tools/ToolBuilders.h"
+#include "tools/network/lookup_common.h"
+#include "ui/kit/Buttons.h"
+#include "ui/kit/RequestGuard.h"
+#include "ui/kit/Surfaces.h"
+#include "ui/kit/ValueRow.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QString iconForKey(const QString& label)
+{
+    if (label == QStringLiteral("IP")) return QStringLiteral("computer");
+    if (label == QStringLiteral("城市")) return QStringLiteral("location_city");
+    if (label == QStringLiteral("地区")) return QStringLiteral("map");
+    if (label == QStringLiteral("国家")) return QStringLiteral("flag");
+    if (label == QStringLiteral("位置")) return QStringLiteral("place");
+    if (label == QStringLiteral("组织/ISP")) return QStringLiteral("business");
+    if (label == QStringLiteral("时区")) return QStringLiteral("access_time");
+    return QStringLiteral("info");
+}
+
+IpQueryView::IpQueryView(iplookup::Panel panel, QWidget* parent) : QWidget(parent), panel_(panel)
+{
+    const bool full = panel == iplookup::Panel::lookup;
+    FormColumn* form = FormColumn::fill(this, 600);
+    column_ = form->column();
+    QWidget* content = form->content();
+    guard_ = new RequestGuard(this);
+
+    if (full) column_->addWidget(makeSectionTitle(QStringLiteral("IP 查询"), content));
+    input_ = full ? makeLookupField(QStringLiteral("public"), QStringLiteral("输入 IP 地址（留空查询当前 IP）"), content)
+                  : makeLookupField(QStringLiteral("info"), QStringLiteral("输入 IP 或域名（留空查当前）"), content);
+    input_->setObjectName(QStringLiteral("ipInput"));
+    if (!full) input_->setProperty("variant", QStringLiteral("search"));  // the rounded field of the panel
+    queryButton_ = makeButton(ButtonKind::Filled, QStringLiteral("查询"), QStringLiteral("search"), content);
+    queryButton_->setObjectName(QStringLiteral("queryButton"));
+    // Enter queries even while a query runs: the newest one's rows are shown.
+    addLookupRow(column_, input_, queryButton_, this, [this] { query(input_->text().trimmed()); });
+
+    if (full) {
+        ownButton_ = makeButton(ButtonKind::Text, QStringLiteral("查询当前 IP"), QStringLiteral("my_location"), content);
+        ownButton_->setObjectName(QStringLiteral("ownIpButton"));
+        column_->addWidget(ownButton_, 0, Qt::AlignLeft);
+        connect(ownButton_, &QPushButton::clicked, this, [this] { query(QString()); });
+    }
+
+    spinner_ = new BusySpinner(32, content);
+    spinner_->setObjectName(QStringLiteral("spinner"));
+    spinner_->hide();
+    column_->addWidget(spinner_, 0, Qt::AlignHCenter);
+
+    error_ = new MessageCard(QStringLiteral("errorCard"), content);
+    column_->addWidget(error_);
+
+    resultCard_ = new CardBox(content);
+    resultCard_->setObjectName(QStringLiteral("resultCard"));
+    rows_ = new QVBoxLayout(resultCard_);
+    rows_->setContentsMargins(16, 8, 8, 8);
+    rows_->setSpacing(0);
+    resultCard_->hide();
+    column_->addWidget(resultCard_);
+    column_->addStretch(1);
+
+    if (full) QTimer::singleShot(0, this, [this] { query(QString()); });
+}
+
+void IpQueryView::setLoading(bool on)
+{
+    loading_ = on;
+    queryButton_->setDisabled(on);
+    if (ownButton_) ownButton_->setDisabled(on);
+    spinner_->setVisible(on);
+    spinner_->setRunning(on);
+}
+
+void IpQueryView::query(const QString& text)
+{
+    setLoading(true);
+    error_->showMessage(QString());
+    resultCard_->hide();
+    const std::optional<QString> path = iplookup::requestPath(text);
+    if (!path) {  // no such address: nothing to ask
+        guard_->reset();
+        QTimer::singleShot(0, guard_, [this] { showOutcome(iplookup::interpret(panel_, std::nullopt)); });
+        return;
+    }
+    ApiManager::instance().call(QStringLiteral("ip-info"), ServiceHosts::url(QStringLiteral("ipinfo"), *path), {}, guard_,
+                                guard_->wrap([this](const std::optional<HttpResponse>& response) {
+                                    showOutcome(iplookup::interpret(panel_, netReplyOf(response)));
+                                }));
+}
+
+void IpQueryView::showOutcome(const iplookup::Outcome& outcome)
+{
+    setLoading(false);
+    while (QLayoutItem* item = rows_->takeAt(0)) {
+        if (item->widget()) item->widget()->deleteLater();
+        delete item;
+    }
+    if (!outcome.error.isEmpty()) {
+        error_->showMessage(outcome.error);
+        return;
+    }
+    const bool full = panel_ == iplookup::Panel::lookup;
+    for (const iplookup::Row& r : outcome.rows) {
+        auto* line = new QWidget(resultCard_);
+        line->setObjectName(QStringLiteral("row_") + r.key);
+        auto* h = new QHBoxLayout(line);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(8);
+        if (full) h->addWidget(new GlyphLabel(iconForKey(r.label), 20, Tone::primary, line));
+        auto* value = new ValueRow(r.label, r.value == QLatin1String("-") ? QString() : r.value, line);
+        value->setObjectName(QStringLiteral("value_") + r.key);
+        value->setLabelWidth(72);
+        if (full) value->copyButton()->setToolTip(QStringLiteral("复制"));
+        h->addWidget(value, 1);
+        rows_->addWidget(line);
+    }
+    resultCard_->show();
+}
+
+IpLookupTool::IpLookupTool(QWidget* parent) : IpQueryView(iplookup::Panel::lookup, parent) {}
+
+TOVIK_TOOL(ip_lookup, IpLookupTool)

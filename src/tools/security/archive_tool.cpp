@@ -1,0 +1,147 @@
+#include "tools/security/archive_tool.h"
+#include "core/AppTheme.h"
+#include "core/Icons.h"
+#include "logic/security/archive_tool.h"
+#include "tools/ToolBuilders.h"
+#include "tools/security/security_common.h"
+#include "ui/kit/Buttons.h"
+#include "ui/kit/ResultArea.h"
+#include "ui/kit/ResultPanel.h"
+#include "ui/kit/Snackbar.h"
+#include "ui/kit/Surfaces.h"
+#include "ui/kit/WorkerRunner.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+ArchiveTool::ArchiveTool(QWidget* parent) : QWidget(parent), runner_(new WorkerRunner(this))
+{
+    QVBoxLayout* column = security::scrollingColumn(this);
+
+    input_ = new QPlainTextEdit(this);
+    input_->setObjectName(QStringLiteral("archiveInput"));
+    input_->setPlaceholderText(QStringLiteral("输入要压缩的文本或 Base64 编码数据..."));
+    input_->setFont(monospaceFont(13));
+    input_->setFixedHeight(QFontMetrics(input_->font()).lineSpacing() * 6 + 24);
+    column->addWidget(input_);
+
+    column->addWidget(security::caption(QStringLiteral("密码（可选）"), this));
+    password_ = new QLineEdit(this);
+    password_->setObjectName(QStringLiteral("passwordInput"));
+    password_->setEchoMode(QLineEdit::Password);
+    password_->setPlaceholderText(QStringLiteral("设置加密密码..."));
+    QAction* lock = password_->addAction(QIcon(), QLineEdit::LeadingPosition);
+    security::onThemeChange(password_, [lock] {
+        lock->setIcon(Icons::icon(QStringLiteral("lock"), AppThemes::current().onSurfaceVariant, 20));
+    });
+    column->addWidget(password_);
+
+    auto* actions = new QHBoxLayout;
+    packButton_ = new SpinnerButton(ButtonKind::Filled, QStringLiteral("压缩加密"), QStringLiteral("compress"), this);
+    packButton_->setObjectName(QStringLiteral("packButton"));
+    unpackButton_ = makeButton(ButtonKind::Tonal, QStringLiteral("解压解密"), QStringLiteral("expand"), this);
+    unpackButton_->setObjectName(QStringLiteral("unpackButton"));
+    QToolButton* clear = makeIconButton(QStringLiteral("delete_outline"), QStringLiteral("清空"), this);
+    clear->setObjectName(QStringLiteral("clearButton"));
+    actions->addWidget(packButton_);
+    actions->addWidget(unpackButton_);
+    actions->addWidget(clear);
+    actions->addStretch(1);
+    column->addLayout(actions);
+    // A click leaves the focus in the editor, so disabling the buttons while
+    // busy does not push it on to the clear button.
+    packButton_->setFocusPolicy(Qt::TabFocus);
+    unpackButton_->setFocusPolicy(Qt::TabFocus);
+    connect(packButton_, &QPushButton::clicked, this, [this] { start(true); });
+    connect(unpackButton_, &QPushButton::clicked, this, [this] { start(false); });
+    connect(clear, &QToolButton::clicked, this, &ArchiveTool::clearAll);
+    connect(runner_, &WorkerRunner::busyChanged, this, [this](bool busy) {
+        packButton_->setSpinning(busy);
+        packButton_->setEnabled(!busy);
+        unpackButton_->setEnabled(!busy);
+    });
+
+    resultBox_ = new CardBox(this);
+    auto* resultColumn = new QVBoxLayout(resultBox_);
+    resultColumn->setContentsMargins(16, 8, 8, 12);
+    auto* head = new QHBoxLayout;
+    caption_ = security::caption(QString(), resultBox_, true);
+    caption_->setObjectName(QStringLiteral("resultCaption"));
+    QToolButton* copy = makeIconButton(QStringLiteral("content_copy"), QStringLiteral("复制"), resultBox_);
+    copy->setObjectName(QStringLiteral("copyButton"));
+    QToolButton* fill = makeIconButton(QStringLiteral("input"), QStringLiteral("结果填入输入框"), resultBox_);
+    fill->setObjectName(QStringLiteral("fillInputButton"));
+    head->addWidget(caption_);
+    head->addStretch(1);
+    head->addWidget(copy);
+    head->addWidget(fill);
+    resultColumn->addLayout(head);
+    outputView_ = new QPlainTextEdit(resultBox_);
+    outputView_->setObjectName(QStringLiteral("resultText"));
+    outputView_->setReadOnly(true);
+    outputView_->setFont(monospaceFont(12));
+    outputView_->setFrameShape(QFrame::NoFrame);
+    outputView_->setMinimumHeight(120);
+    resultColumn->addWidget(outputView_);
+    column->addWidget(resultBox_);
+    column->addStretch(1);
+    connect(copy, &QToolButton::clicked, this, [this] { copyWithNotice(this, output_); });
+    connect(fill, &QToolButton::clicked, this, &ArchiveTool::fillInput);
+    security::onThemeChange(outputView_, [this] { setOutput(output_, outputView_->toPlainText(), error_); });
+    setOutput(QString(), QString(), false);
+}
+
+void ArchiveTool::start(bool pack)
+{
+    QString text = input_->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    if (text.isEmpty() || runner_->isBusy()) return;
+    runner_->run(
+        [pack, text, password = password_->text()] {
+            return ResultText::of(pack ? archive::pack(text, password) : archive::unpack(text, password));
+        },
+        [this, pack](const ResultText& r) {
+            lastWasPack_ = pack;
+            setOutput(r.full, r.preview, false);
+        },
+        [this, pack](const QString& error) {
+            const QString message = pack ? QStringLiteral("压缩失败: ") + error
+                                         : QStringLiteral("解压失败: ") + error + QStringLiteral("（请检查密码是否正确）");
+            setOutput(message, message, true);
+        });
+}
+
+void ArchiveTool::clearAll()
+{
+    runner_->cancel();  // the result would belong to text that is gone
+    input_->clear();
+    password_->clear();
+    setOutput(QString(), QString(), false);
+}
+
+void ArchiveTool::fillInput()
+{
+    input_->setPlainText(output_);
+    setOutput(QString(), QString(), false);
+}
+
+void ArchiveTool::setOutput(const QString& full, const QString& preview, bool error)
+{
+    output_ = full;
+    error_ = error;
+    caption_->setText(lastWasPack_ ? QStringLiteral("压缩结果") : QStringLiteral("解压结果"));
+    if (outputView_->toPlainText() != preview) outputView_->setPlainText(preview);
+    QPalette p = outputView_->palette();
+    const AppTheme& t = AppThemes::current();
+    p.setColor(QPalette::Text, error ? t.error : t.onSurface);
+    p.setColor(QPalette::Base, Qt::transparent);
+    outputView_->setPalette(p);
+    resultBox_->setVisible(!full.isEmpty());
+}
+
+TOVIK_TOOL(archive_tool, ArchiveTool)

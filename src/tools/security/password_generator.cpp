@@ -1,0 +1,170 @@
+#include "tools/security/password_generator.h"
+#include "core/AppTheme.h"
+#include "logic/security/password_generator.h"
+#include "tools/ToolBuilders.h"
+#include "tools/security/security_common.h"
+#include "ui/kit/Buttons.h"
+#include "ui/kit/Chip.h"
+#include "ui/kit/ResultArea.h"
+#include "ui/kit/SegmentedChoice.h"
+#include "ui/kit/SliderRow.h"
+#include "ui/kit/Snackbar.h"
+#include "ui/kit/Surfaces.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+const int kCounts[] = {1, 3, 5, 10};
+
+QColor ratingColor(passwords::Rating r)
+{
+    const AppTheme& t = AppThemes::current();
+    switch (r) {
+    case passwords::Rating::Weak: return t.error;
+    case passwords::Rating::Fair: return t.warning();
+    case passwords::Rating::Medium: return t.amber();
+    case passwords::Rating::Strong: return AppThemes::sourceOver(AppThemes::withAlpha(t.amber(), 96), t.success());
+    case passwords::Rating::VeryStrong: return t.success();
+    }
+    return t.onSurface;
+}
+
+// One password: the text with a copy button, then its strength bar and word.
+QWidget* passwordCard(const QString& password, QWidget* parent)
+{
+    auto* card = new CardBox(parent);
+    card->setObjectName(QStringLiteral("passwordCard"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 10, 8, 12);
+    column->setSpacing(8);
+    auto* top = new QHBoxLayout;
+    auto* text = new QLabel(security::wrappable(password), card);
+    text->setObjectName(QStringLiteral("passwordText"));
+    text->setFont(monospaceFont(14));
+    text->setTextFormat(Qt::PlainText);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->setWordWrap(true);
+    QToolButton* copy = makeIconButton(QStringLiteral("content_copy"), QStringLiteral("复制"), card);
+    QObject::connect(copy, &QToolButton::clicked, card, [card, password] { copyWithNotice(card, password); });
+    top->addWidget(text, 1);
+    top->addWidget(copy, 0, Qt::AlignTop);
+    column->addLayout(top);
+
+    const double score = passwords::strength(password);
+    const passwords::Rating rating = passwords::rate(score);
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(0, 0, 8, 0);
+    auto* bar = new security::ScoreBar(card);
+    auto* word = new QLabel(passwords::ratingWord(rating), card);
+    word->setObjectName(QStringLiteral("strengthWord"));
+    // No textStyle: the style sheet's caption colour would override the rating's.
+    QFont small = word->font();
+    small.setPixelSize(12);
+    small.setWeight(QFont::DemiBold);
+    word->setFont(small);
+    bottom->addWidget(bar, 1);
+    bottom->addSpacing(12);
+    bottom->addWidget(word);
+    column->addLayout(bottom);
+    security::onThemeChange(card, [bar, word, score, rating] {
+        bar->set(score, ratingColor(rating));
+        security::setTextColor(word, ratingColor(rating));
+    });
+    return card;
+}
+}  // namespace
+
+PasswordGeneratorTool::PasswordGeneratorTool(QWidget* parent) : QWidget(parent)
+{
+    QVBoxLayout* column = security::scrollingColumn(this);
+
+    auto* options = new CardBox(this);
+    auto* optionColumn = new QVBoxLayout(options);
+    optionColumn->setContentsMargins(16, 14, 16, 14);
+    optionColumn->setSpacing(10);
+    lengthCaption_ = security::caption(QString(), options);
+    lengthCaption_->setObjectName(QStringLiteral("lengthCaption"));
+    optionColumn->addWidget(lengthCaption_);
+    length_ = new SliderRow(QString(), options);
+    length_->setObjectName(QStringLiteral("lengthSlider"));
+    length_->setRange(8, 64, 1);
+    length_->setValue(16);
+    length_->setLabelWidth(0);
+    optionColumn->addWidget(length_);
+    auto updateCaption = [this] {
+        lengthCaption_->setText(QStringLiteral("密码长度: %1").arg(std::lround(length_->value())));
+    };
+    connect(length_, &SliderRow::valueChanged, this, updateCaption);
+    updateCaption();
+
+    auto* chipRow = new QHBoxLayout;
+    chipRow->setSpacing(8);
+    const QString labels[] = {QStringLiteral("大写 A-Z"), QStringLiteral("小写 a-z"), QStringLiteral("数字 0-9"),
+                              QStringLiteral("特殊字符")};
+    const QString names[] = {QStringLiteral("upperChip"), QStringLiteral("lowerChip"), QStringLiteral("digitsChip"),
+                             QStringLiteral("symbolsChip")};
+    for (int i = 0; i < 4; ++i) {
+        classChips_[i] = new Chip(QString(), labels[i], options);
+        classChips_[i]->setObjectName(names[i]);
+        classChips_[i]->setCheckable(true);
+        classChips_[i]->setChecked(true);
+        chipRow->addWidget(classChips_[i]);
+    }
+    chipRow->addStretch(1);
+    optionColumn->addLayout(chipRow);
+
+    auto* countRow = new QHBoxLayout;
+    countRow->addWidget(security::caption(QStringLiteral("批量生成: "), options));
+    count_ = new SegmentedChoice({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("10")},
+                                 options);
+    count_->setObjectName(QStringLiteral("countChoice"));
+    count_->setCurrentIndex(0);
+    countRow->addWidget(count_);
+    countRow->addStretch(1);
+    optionColumn->addLayout(countRow);
+    column->addWidget(options);
+
+    auto* actions = new QHBoxLayout;
+    QPushButton* button = makeButton(ButtonKind::Filled, QStringLiteral("生成密码"), QStringLiteral("casino"), this);
+    button->setObjectName(QStringLiteral("generateButton"));
+    actions->addWidget(button);
+    actions->addStretch(1);
+    column->addLayout(actions);
+    connect(button, &QPushButton::clicked, this, &PasswordGeneratorTool::generate);
+
+    cards_ = new QVBoxLayout;
+    cards_->setSpacing(10);
+    column->addLayout(cards_);
+    column->addStretch(1);
+}
+
+void PasswordGeneratorTool::generate()
+{
+    const QString alphabet = passwords::alphabet({classChips_[0]->isChecked(), classChips_[1]->isChecked(),
+                                                  classChips_[2]->isChecked(), classChips_[3]->isChecked()});
+    if (alphabet.isEmpty()) {
+        Snackbar::show(this, QStringLiteral("请至少选择一种字符类型"), 1000);
+        return;
+    }
+    const int length = int(std::lround(length_->value()));
+    const int count = kCounts[std::max(0, count_->currentIndex())];
+    QStringList batch;
+    for (int i = 0; i < count; ++i) batch << passwords::generate(length, alphabet);
+    passwords_ = batch;
+    showPasswords();
+}
+
+void PasswordGeneratorTool::showPasswords()
+{
+    while (QLayoutItem* item = cards_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const QString& p : passwords_) cards_->addWidget(passwordCard(p, this));
+}
+
+TOVIK_TOOL(password_generator, PasswordGeneratorTool)

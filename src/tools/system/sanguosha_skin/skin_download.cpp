@@ -1,0 +1,161 @@
+#include "tools/system/sanguosha_skin/skin_download.h"
+#include "service/HttpService.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+// Files already on disk are counted without a request; this many are looked
+// at per turn of the event loop, so a second run over thousands of files
+// keeps the window responsive.
+constexpr int kSkipsPerTurn = 256;
+
+// Writes the whole body under a temporary name and renames it into place, so
+// a file with the final name is always complete. Runs in a worker thread.
+bool writeWhole(const QString& directory, const QString& fileName, const QByteArray& body)
+{
+    if (!QDir().mkpath(directory)) return false;
+    QSaveFile file(directory + QLatin1Char('/') + fileName);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(body) != body.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+}  // namespace
+
+SkinDownloadRun::SkinDownloadRun(QList<skins::DownloadTask> tasks, const QString& referer, QObject* parent,
+                                 Timeouts timeouts)
+    : QObject(parent), tasks_(std::move(tasks)), referer_(referer), timeouts_(timeouts),
+      client_(new QNetworkAccessManager(this)), transfers_(new QObject(this))
+{
+    HttpService::applyProxyTo(client_);
+    speedTimer_.setInterval(500);
+    connect(&speedTimer_, &QTimer::timeout, this, [this] {
+        speed_ = double(bytes_ - lastBytes_) * 2;
+        lastBytes_ = bytes_;
+        emit progressed();
+    });
+}
+
+SkinDownloadRun::~SkinDownloadRun()
+{
+    cancel();
+}
+
+const QStringList& SkinDownloadRun::userAgents()
+{
+    static const QStringList agents = {
+        QStringLiteral("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 Chrome/120.0.0.0 Safari/537.36"),
+        QStringLiteral("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 Chrome/119.0.0.0 Safari/537.36"),
+        QStringLiteral("Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36 Chrome/120.0.0.0 Safari/537.36"),
+        QStringLiteral("Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 Chrome/120.0.0.0 Safari/537.36"),
+    };
+    return agents;
+}
+
+void SkinDownloadRun::start()
+{
+    if (started_) return;
+    started_ = true;
+    speedTimer_.start();
+    fill();
+}
+
+void SkinDownloadRun::setPaused(bool paused)
+{
+    if (paused_ == paused || cancelled_) return;
+    paused_ = paused;
+    if (!paused_ && started_) fill();
+}
+
+void SkinDownloadRun::cancel()
+{
+    if (cancelled_) return;
+    cancelled_ = true;
+    speedTimer_.stop();
+    speed_ = 0;
+    // Destroying the context aborts every running reply and drops its callback
+    // and the callbacks of pending file writes.
+    delete transfers_;
+    transfers_ = nullptr;
+    running_ = 0;
+}
+
+void SkinDownloadRun::fill()
+{
+    if (filling_ || cancelled_ || finished_) return;
+    filling_ = true;
+    int skipped = 0;
+    bool changed = false;
+    while (!paused_ && running_ < kConcurrency && next_ < tasks_.size()) {
+        const skins::DownloadTask& task = tasks_[next_++];
+        if (QFileInfo::exists(task.directory + QLatin1Char('/') + task.fileName)) {
+            ++done_;
+            currentFile_ = task.fileName;
+            changed = true;
+            if (++skipped >= kSkipsPerTurn) {
+                QTimer::singleShot(0, transfers_, [this] { fill(); });
+                break;
+            }
+            continue;
+        }
+        transfer(task);
+    }
+    filling_ = false;
+    if (changed) emit progressed();
+    if (next_ >= tasks_.size() && running_ == 0 && !finished_) {
+        finished_ = true;
+        speedTimer_.stop();
+        speed_ = 0;
+        emit progressed();
+        emit finished();
+    }
+}
+
+void SkinDownloadRun::transfer(const skins::DownloadTask& task)
+{
+    ++running_;
+    QNetworkRequest request{QUrl(task.url)};
+    const QStringList& agents = userAgents();
+    request.setRawHeader("User-Agent", agents.at(int(QRandomGenerator::global()->bounded(qsizetype(agents.size())))).toUtf8());
+    request.setRawHeader("Referer", referer_.toUtf8());
+    request.setRawHeader("Accept", "*/*");
+    HttpService::RequestOptions options;
+    options.timeouts = {timeouts_.connectMs, timeouts_.receiveMs};
+    options.decodeJson = false;  // animation ".json" files are stored as they come
+    const QString directory = task.directory, fileName = task.fileName;
+    HttpService::send(client_, request, options, transfers_, [this, directory, fileName](const HttpOutcome& outcome) {
+        if (!outcome.ok()) return settle(fileName, true, 0);
+        const int status = outcome.response->statusCode.value_or(0);
+        if (status == 404) return settle(fileName, false, 0);  // the skin has no such resource
+        // Any other status, and a 200 without a body, is a failed transfer; nothing is written.
+        if (status != 200 || outcome.response->body.isEmpty()) return settle(fileName, true, 0);
+        const QByteArray body = outcome.response->body;
+        auto* watcher = new QFutureWatcher<bool>(transfers_);
+        connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, fileName, size = body.size()] {
+            watcher->deleteLater();
+            const bool ok = watcher->result();
+            settle(fileName, !ok, ok ? size : 0);
+        });
+        watcher->setFuture(QtConcurrent::run([directory, fileName, body] { return writeWhole(directory, fileName, body); }));
+    });
+}
+
+void SkinDownloadRun::settle(const QString& fileName, bool failed, qint64 written)
+{
+    if (cancelled_) return;
+    --running_;
+    ++done_;
+    if (failed) ++failed_;
+    bytes_ += written;
+    currentFile_ = fileName;
+    emit progressed();
+    fill();
+}

@@ -1,4 +1,0 @@
-#include "tools/tech_news.h"
-#include "tools/ToolBuilders.h"
-
-TOVIK_TOOL(tech_news, TechNewsTool)

@@ -1,4 +1,0 @@
-#include "tools/zhihu_hot.h"
-#include "tools/ToolBuilders.h"
-
-TOVIK_TOOL(zhihu_hot, ZhihuHotTool)

@@ -1,0 +1,531 @@
+#include "CliRunner.h"
+#include "logic/life/bmi_calculator.h"
+#include "logic/calculator/calculator_tool.h"
+#include "logic/design/color_picker.h"
+#include "logic/calculator/number_base.h"
+#include "logic/shared/number_format.h"
+#include "logic/life/shelf_life.h"
+#include "logic/calculator/timestamp_converter.h"
+#include "logic/calculator/unit_converter.h"
+#include <QtTest>
+#include <cmath>
+#include <ctime>
+#include <limits>
+
+namespace {
+// Switches the process time zone for one test and restores it afterwards.
+class ZoneScope {
+public:
+    explicit ZoneScope(const char* zone) : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ZoneScope()
+    {
+        if (had_) qputenv("TZ", old_);
+        else qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray old_;
+    bool had_;
+};
+}  // namespace
+
+class TestCalculators : public QObject {
+    Q_OBJECT
+private slots:
+    void trimmedFixed_data();
+    void trimmedFixed();
+    void calculator_data();
+    void calculator();
+    void calculatorTokens();
+    void timestampConversion_data();
+    void timestampConversion();
+    void timestampInvalid_data();
+    void timestampInvalid();
+    void timestampExtremes();
+    void dateTimeToTimestamp();
+    void numberBase_data();
+    void numberBase();
+    void units_data();
+    void units();
+    void unitTable();
+    void colourModel();
+    void colourHexField_data();
+    void colourHexField();
+    void colourRoundTripDoesNotDrift();
+    void bmi_data();
+    void bmi();
+    void foodSearch();
+    void expiry_data();
+    void expiry();
+    void cli_data();
+    void cli();
+    void cliTimestampZones();
+};
+
+void TestCalculators::trimmedFixed_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("whole") << 3.0 << 8 << "3";
+    QTest::newRow("tie rounds away") << 1.0 / 512 << 8 << "0.00195313";
+    QTest::newRow("negative tie") << -1.0 / 512 << 8 << "-0.00195313";
+    QTest::newRow("trailing zeros") << 0.5 << 8 << "0.5";
+    QTest::newRow("1e22 all digits") << 1e22 << 8 << "10000000000000000000000";
+    QTest::newRow("beyond int64") << std::ldexp(1.0, 70) << 6 << "1180591620717411303424";
+    QTest::newRow("-0") << -0.0 << 8 << "0";
+    QTest::newRow("tiny negative rounds to 0") << -1e-12 << 8 << "0";
+    QTest::newRow("six decimals") << 1.0 / 0.3048 << 6 << "3.28084";
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 6 << "";
+}
+
+void TestCalculators::trimmedFixed()
+{
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QTEST(formatTrimmedFixed(value, decimals), "expected");
+}
+
+void TestCalculators::calculator_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("precedence") << "2+3×4" << "14";
+    QTest::newRow("parentheses") << "(2+3)×4" << "20";
+    QTest::newRow("decimal") << "7÷2" << "3.5";
+    QTest::newRow("third") << "1÷3" << "0.33333333";
+    QTest::newRow("0.1+0.2") << "0.1+0.2" << "0.3";
+    QTest::newRow("whole quotient") << "6÷2" << "3";
+    QTest::newRow("percent") << "50%" << "0.5";
+    QTest::newRow("percent sum") << "200+10%" << "200.1";
+    QTest::newRow("percent joins digits") << "10%5" << "0.00995025";
+    QTest::newRow("div zero") << "1÷0" << "错误";
+    QTest::newRow("zero div zero") << "0÷0" << "错误";
+    QTest::newRow("missing operand") << "5+" << "5";
+    QTest::newRow("lone paren") << "(" << "0";
+    QTest::newRow("unclosed") << "(2+3" << "5";
+    QTest::newRow("double minus") << "--5" << "5";
+    QTest::newRow("minus paren") << "-(2)" << "-2";
+    QTest::newRow("leading plus") << "+5" << "错误";
+    QTest::newRow("leading times") << "×5" << "错误";
+    QTest::newRow("leftover tokens") << "2)3" << "2";
+    QTest::newRow("two points") << "1.2.3" << "错误";
+    QTest::newRow("lone point") << "." << "错误";
+    QTest::newRow("trailing point") << "1.+1" << "2";
+    QTest::newRow("leading point") << ".5×2" << "1";
+    QTest::newRow("empty") << "" << "0";
+    QTest::newRow("left assoc") << "8-3-2" << "3";
+    QTest::newRow("left assoc div") << "8÷4÷2" << "1";
+    QTest::newRow("huge whole") << "100000000000×100000000000" << "10000000000000000000000";
+    QTest::newRow("overflow") << "1" + QString(200, '0') + "×1" + QString(200, '0') << "错误";
+    QTest::newRow("ascii operators") << "6*7/2" << "21";
+    QTest::newRow("10000 parens") << QString(10000, '(') + "1" << "错误";
+    QTest::newRow("10000 minus") << QString(10000, '-') + "1" << "错误";
+    QTest::newRow("deep but allowed") << QString(500, '(') + "2" << "2";
+}
+
+void TestCalculators::calculator()
+{
+    QFETCH(QString, expression);
+    QTEST(calc::evaluate(expression), "expected");
+}
+
+void TestCalculators::calculatorTokens()
+{
+    QCOMPARE(calc::tokenize("12.5×(3-x)a"), QStringList({"12.5", "(", "3", "-", ")"}));
+    QCOMPARE(calc::tokenize("2*3"), QStringList({"2", "*", "3"}));
+}
+
+void TestCalculators::timestampConversion_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("millis");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("epoch utc") << QByteArray("UTC") << "0" << false
+                               << "1970-01-01 00:00:00.000\nUTC: 1970-01-01 00:00:00.000Z\n秒级: 0\n毫秒级: 0";
+    QTest::newRow("epoch shanghai") << QByteArray("Asia/Shanghai") << " 0 " << false
+                                    << "1970-01-01 08:00:00.000\nUTC: 1970-01-01 00:00:00.000Z\n秒级: 0\n毫秒级: 0";
+    const QString nov = "2023-11-15 06:13:20.000\nUTC: 2023-11-14 22:13:20.000Z\n秒级: 1700000000\n毫秒级: 1700000000000";
+    QTest::newRow("seconds") << QByteArray("Asia/Shanghai") << "1700000000" << false << nov;
+    QTest::newRow("millis") << QByteArray("Asia/Shanghai") << "1700000000000" << true << nov;
+    QTest::newRow("negative millis") << QByteArray("UTC") << "-1500" << true
+                                     << "1969-12-31 23:59:58.500\nUTC: 1969-12-31 23:59:58.500Z\n秒级: -1\n毫秒级: -1500";
+    QTest::newRow("leading zero is decimal") << QByteArray("UTC") << "010" << false
+                                             << "1970-01-01 00:00:10.000\nUTC: 1970-01-01 00:00:10.000Z\n秒级: 10\n毫秒级: 10000";
+    QTest::newRow("hex") << QByteArray("UTC") << "0x10" << true
+                         << "1970-01-01 00:00:00.016\nUTC: 1970-01-01 00:00:00.016Z\n秒级: 0\n毫秒级: 16";
+    QTest::newRow("max millis") << QByteArray("UTC") << "8640000000000000" << true
+                                << "275760-09-13 00:00:00.000\nUTC: 275760-09-13 00:00:00.000Z\n秒级: 8640000000000\n毫秒级: 8640000000000000";
+}
+
+void TestCalculators::timestampConversion()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, input);
+    QFETCH(bool, millis);
+    const ZoneScope scope(zone.constData());
+    const timestamp::Conversion c = timestamp::convertTimestamp(input, millis);
+    QCOMPARE(c.kind, timestamp::Conversion::Ok);
+    QTEST(c.text, "expected");
+}
+
+void TestCalculators::timestampInvalid_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("millis");
+    QTest::newRow("letters") << "abc" << false;
+    QTest::newRow("beyond int64") << "9223372036854775808" << false;
+    QTest::newRow("1e13 seconds") << "10000000000000" << false;
+    QTest::newRow("seconds that would wrap") << "18446744073709552" << false;
+    QTest::newRow("millis just beyond") << "8640000000000001" << true;
+    QTest::newRow("full-width digit") << "１" << false;
+    QTest::newRow("bare sign") << "-" << false;
+    QTest::newRow("bare hex prefix") << "0x" << false;
+    QTest::newRow("decimal point") << "1.5" << false;
+}
+
+void TestCalculators::timestampInvalid()
+{
+    QFETCH(QString, input);
+    QFETCH(bool, millis);
+    const timestamp::Conversion c = timestamp::convertTimestamp(input, millis);
+    QCOMPARE(c.kind, timestamp::Conversion::Invalid);
+    QVERIFY2(c.text.startsWith("无效的时间戳: ") && c.text.size() > 8, qPrintable(c.text));
+    QCOMPARE(timestamp::convertTimestamp("   ", millis).kind, timestamp::Conversion::Empty);
+}
+
+void TestCalculators::timestampExtremes()
+{
+    QCOMPARE(timestamp::formatDateTime(-8640000000000000, true), "-271821-04-20 00:00:00.000Z");
+    QCOMPARE(timestamp::formatDateTime(-1, true), "1969-12-31 23:59:59.999Z");
+    QCOMPARE(timestamp::formatDateTime(-62135596800000 - 86400000, true), "0000-12-31 00:00:00.000Z");
+    QCOMPARE(timestamp::parseInteger("-9223372036854775808"), std::numeric_limits<qint64>::min());
+    QCOMPARE(timestamp::parseInteger("+0x7fffffffffffffff"), std::numeric_limits<qint64>::max());
+    QVERIFY(!timestamp::parseInteger("0x8000000000000000"));
+}
+
+void TestCalculators::dateTimeToTimestamp()
+{
+    const ZoneScope scope("Asia/Shanghai");
+    QCOMPARE(timestamp::convertDateTime(QDate(2023, 11, 15), 6, 13),
+             "秒级时间戳: 1699999980\n毫秒级时间戳: 1699999980000\n日期时间: 2023-11-15 06:13:00.000");
+    QCOMPARE(timestamp::convertDateTime(QDate(1970, 1, 1), 0, 0),
+             "秒级时间戳: -28800\n毫秒级时间戳: -28800000\n日期时间: 1970-01-01 00:00:00.000");
+}
+
+void TestCalculators::numberBase_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("base");
+    QTest::addColumn<QStringList>("expected");  // bin, oct, dec, hex; empty = invalid
+    QTest::newRow("255") << "255" << 10 << QStringList{"11111111", "377", "255", "FF"};
+    QTest::newRow("ff") << "ff" << 16 << QStringList{"11111111", "377", "255", "FF"};
+    QTest::newRow("FF") << " FF " << 16 << QStringList{"11111111", "377", "255", "FF"};
+    QTest::newRow("negative") << "-10" << 10 << QStringList{"-1010", "-12", "-10", "-A"};
+    QTest::newRow("10 in 16") << "10" << 16 << QStringList{"10000", "20", "16", "10"};
+    QTest::newRow("min") << "-9223372036854775808" << 10
+                         << QStringList{"-1" + QString(63, '0'), "-1" + QString(21, '0'), "-9223372036854775808",
+                                        "-8000000000000000"};
+    QTest::newRow("max") << "7fffffffffffffff" << 16
+                         << QStringList{QString(63, '1'), "7" + QString(20, '7'), "9223372036854775807",
+                                        "7FFFFFFFFFFFFFFF"};
+    QTest::newRow("2^63") << "9223372036854775808" << 10 << QStringList{};
+    QTest::newRow("-2^63-1") << "-9223372036854775809" << 10 << QStringList{};
+    QTest::newRow("0x prefix") << "0x1F" << 16 << QStringList{};
+    QTest::newRow("0b prefix") << "0b1" << 2 << QStringList{};
+    QTest::newRow("digit out of base") << "102" << 2 << QStringList{};
+    QTest::newRow("8 in octal") << "8" << 8 << QStringList{};
+    QTest::newRow("g in hex") << "g" << 16 << QStringList{};
+    QTest::newRow("bare minus") << "-" << 10 << QStringList{};
+    QTest::newRow("full-width") << "９" << 10 << QStringList{};
+    QTest::newRow("inner blank") << "1 0" << 10 << QStringList{};
+}
+
+void TestCalculators::numberBase()
+{
+    QFETCH(QString, input);
+    QFETCH(int, base);
+    QFETCH(QStringList, expected);
+    const numbase::Conversion c = numbase::convert(input, base);
+    QCOMPARE(c.error, expected.isEmpty());
+    QCOMPARE(QStringList({c.binary, c.octal, c.decimal, c.hexadecimal}),
+             expected.isEmpty() ? QStringList({"", "", "", ""}) : expected);
+    QCOMPARE(numbase::errorText(16), "无效的 十六进制 数值");
+    QVERIFY(!numbase::convert("  ", 10).error);
+}
+
+void TestCalculators::units_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("mile") << "长度" << "英里" << "米" << "1" << "1609.344";
+    QTest::newRow("feet") << "长度" << "米" << "英尺" << "1" << "3.28084";
+    QTest::newRow("swapped feet") << "长度" << "英尺" << "米" << "1" << "0.3048";
+    QTest::newRow("GB") << "数据" << "GB" << "MB" << "1" << "1024";
+    QTest::newRow("KB") << "数据" << "B" << "KB" << "1536" << "1.5";
+    QTest::newRow("boil") << "温度" << "摄氏度(°C)" << "华氏度(°F)" << "100" << "212";
+    QTest::newRow("zero K") << "温度" << "开尔文(K)" << "摄氏度(°C)" << "0" << "-273.15";
+    QTest::newRow("F to K") << "温度" << "华氏度(°F)" << "开尔文(K)" << "32" << "273.15";
+    QTest::newRow("same unit") << "温度" << "摄氏度(°C)" << "摄氏度(°C)" << "36.6" << "36.6";
+    QTest::newRow("rounded factor kept") << "速度" << "米/秒" << "千米/时" << "1" << "3.599997";
+    QTest::newRow("blanks") << "重量" << "千克" << "克" << " 2 " << "2000";
+    QTest::newRow("exponent") << "长度" << "千米" << "米" << "1e3" << "1000000";
+    QTest::newRow("not a number") << "长度" << "米" << "厘米" << "abc" << "";
+    QTest::newRow("comma") << "长度" << "米" << "厘米" << "1,5" << "";
+    QTest::newRow("overflow input") << "长度" << "米" << "厘米" << "1e999" << "";
+    QTest::newRow("inf") << "长度" << "米" << "厘米" << "inf" << "";
+    QTest::newRow("nan") << "长度" << "米" << "厘米" << "nan" << "";
+    QTest::newRow("infinite result") << "长度" << "千米" << "毫米" << "1e308" << "";
+    QTest::newRow("unknown category") << "时间" << "秒" << "分" << "1" << "";
+}
+
+void TestCalculators::units()
+{
+    QFETCH(QString, category);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, input);
+    QTEST(units::convertText(category, from, to, input), "expected");
+}
+
+void TestCalculators::unitTable()
+{
+    QStringList names;
+    for (const units::Category& c : units::categories()) names << c.name;
+    QCOMPARE(names, QStringList({"长度", "重量", "面积", "体积", "速度", "数据", "温度"}));
+    QCOMPARE(units::defaultUnits("长度"), std::pair(QString("毫米"), QString("厘米")));
+    QCOMPARE(units::defaultUnits("温度"), std::pair(QString("摄氏度(°C)"), QString("摄氏度(°C)")));
+    QVERIFY(units::unitNames("时间").isEmpty());
+}
+
+void TestCalculators::colourModel()
+{
+    using namespace colormodel;
+    const Rgb start{255, 87, 34};
+    const Hsl hsl = hslFromRgb(start);
+    QCOMPARE(hex(start), "ff5722");
+    QCOMPARE(hslString(hsl), "hsl(14, 100%, 57%)");
+    QCOMPARE(rgbString(rgbFromHsl(hsl)), "rgb(255, 87, 34)");
+    // Grey at zero saturation: every channel is lightness × 255 ÷ 100, unrounded.
+    const Rgb grey = rgbFromHsl({hsl.h, 0, hsl.l});
+    QCOMPARE(grey.r, hsl.l * 255 / 100);
+    QCOMPARE(grey.g, grey.r);
+    QCOMPARE(grey.b, grey.r);
+    const Rgb at0 = rgbFromHsl({0, hsl.s, hsl.l}), at360 = rgbFromHsl({360, hsl.s, hsl.l});
+    QCOMPARE(at360.r, at0.r);
+    QCOMPARE(at360.g, at0.g);
+    QCOMPARE(at360.b, at0.b);
+    QCOMPARE(hslString(hslFromRgb({0, 255, 0})), "hsl(120, 100%, 50%)");
+    QCOMPARE(roundHalfAway(14.5), 15);
+    QCOMPARE(roundHalfAway(-0.5), -1);
+    QCOMPARE(rgbString({127.5, 0.49, 254.5}), "rgb(128, 0, 255)");
+}
+
+void TestCalculators::colourHexField_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");  // rgb string, empty = ignored
+    QTest::newRow("lower") << "00ff00" << "rgb(0, 255, 0)";
+    QTest::newRow("pasted hash") << "#FF5722" << "rgb(255, 87, 34)";
+    QTest::newRow("five") << "12345" << "";
+    QTest::newRow("hash five") << "#12345" << "";
+    QTest::newRow("seven") << "1234567" << "";
+    QTest::newRow("not hex") << "12345g" << "";
+    QTest::newRow("long paste") << QString(300, 'a') << "";
+}
+
+void TestCalculators::colourHexField()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const auto rgb = colormodel::parseHexField(text);
+    QCOMPARE(rgb ? colormodel::rgbString(*rgb) : QString(), expected);
+}
+
+void TestCalculators::colourRoundTripDoesNotDrift()
+{
+    // Many hue moves keep saturation and lightness exactly; rounding happens only when shown.
+    using namespace colormodel;
+    Hsl hsl = hslFromRgb({255, 87, 34});
+    const double s = hsl.s, l = hsl.l;
+    Rgb rgb;
+    for (int i = 0; i < 720; ++i) {
+        hsl.h = (i * 37) % 361;
+        rgb = rgbFromHsl(hsl);
+    }
+    hsl.h = hslFromRgb({255, 87, 34}).h;
+    rgb = rgbFromHsl(hsl);
+    QCOMPARE(hex(rgb), "ff5722");
+    QCOMPARE(hsl.s, s);
+    QCOMPARE(hsl.l, l);
+}
+
+void TestCalculators::bmi_data()
+{
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("weight");
+    QTest::addColumn<QString>("expected");  // "value label", empty = no result
+    QTest::newRow("normal") << "170" << "65" << "22.5 正常";
+    QTest::newRow("overweight") << "170" << "70" << "24.2 超重";
+    QTest::newRow("exactly 24") << "100" << "24" << "24.0 超重";
+    QTest::newRow("exactly 18.5") << "100" << "18.5" << "18.5 正常";
+    QTest::newRow("exactly 28") << "100" << "28" << "28.0 肥胖";
+    QTest::newRow("below 18.5") << "100" << "18.4" << "18.4 偏瘦";
+    // 23.96 shows as 24.0 but stays 正常: the category follows the unrounded value.
+    QTest::newRow("rounds up, category not") << "100" << "23.96" << "24.0 正常";
+    QTest::newRow("zero height") << "0" << "65" << "";
+    QTest::newRow("empty weight") << "170" << "" << "";
+    QTest::newRow("negative") << "170" << "-65" << "";
+    QTest::newRow("overflow") << "170" << "1e400" << "";
+    QTest::newRow("infinite result") << "1e-300" << "65" << "";
+    QTest::newRow("text") << "abc" << "65" << "";
+}
+
+void TestCalculators::bmi()
+{
+    QFETCH(QString, height);
+    QFETCH(QString, weight);
+    const auto r = bmi::compute(height, weight);
+    QTEST(r ? bmi::formatValue(r->value) + " " + bmi::label(r->category) : QString(), "expected");
+}
+
+void TestCalculators::foodSearch()
+{
+    QCOMPARE(shelflife::foods().size(), 45);
+    QCOMPARE(shelflife::filter("").size(), 45);
+    QStringList bread;
+    for (const auto& f : shelflife::filter("  面包 ")) bread << f.name;
+    QCOMPARE(bread, QStringList({"面包(普通)", "面包(全麦)"}));
+    QVERIFY(shelflife::filter("xyz").isEmpty());
+}
+
+void TestCalculators::expiry_data()
+{
+    QTest::addColumn<QDate>("produced");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QStringList>("expected");  // expiry, headline, days; empty = no result
+    const auto D = shelflife::Unit::Days, M = shelflife::Unit::Months, Y = shelflife::Unit::Years;
+    const QDate today(2023, 6, 10);
+    QTest::newRow("today + 1 day") << today << "1" << int(D) << today
+                                   << QStringList{"2023-06-11", "未过期", "距离过期还有 1 天"};
+    QTest::newRow("today + 2 days") << today << "2" << int(D) << today
+                                    << QStringList{"2023-06-12", "未过期", "距离过期还有 2 天"};
+    QTest::newRow("expires today") << QDate(2023, 6, 9) << "1" << int(D) << today
+                                   << QStringList{"2023-06-10", "已过期", "已过期 0 天"};
+    QTest::newRow("expired 5 days") << QDate(2023, 6, 1) << "4" << int(D) << today
+                                    << QStringList{"2023-06-05", "已过期", "已过期 5 天"};
+    QTest::newRow("31 Jan + 1 month") << QDate(2023, 1, 31) << "1" << int(M) << today
+                                      << QStringList{"2023-03-03", "已过期", "已过期 99 天"};
+    QTest::newRow("31 Jan + 1 month, leap") << QDate(2024, 1, 31) << "1" << int(M) << QDate(2024, 3, 1)
+                                            << QStringList{"2024-03-02", "未过期", "距离过期还有 1 天"};
+    QTest::newRow("month across year") << QDate(2023, 11, 30) << "3" << int(M) << today
+                                       << QStringList{"2024-03-01", "未过期", "距离过期还有 265 天"};
+    QTest::newRow("29 Feb + 1 year") << QDate(2024, 2, 29) << "1" << int(Y) << QDate(2025, 2, 28)
+                                     << QStringList{"2025-03-01", "未过期", "距离过期还有 1 天"};
+    QTest::newRow("100000 years") << QDate(2023, 6, 10) << "100000" << int(Y) << today
+                                  << QStringList{"102023-06-10", "未过期", "距离过期还有 36524250 天"};
+    QTest::newRow("amount blanks") << today << " 3 " << int(D) << today
+                                   << QStringList{"2023-06-13", "未过期", "距离过期还有 3 天"};
+    QTest::newRow("amount text") << today << "abc" << int(D) << today << QStringList{};
+    QTest::newRow("amount zero") << today << "0" << int(M) << today << QStringList{};
+    QTest::newRow("amount negative") << today << "-3" << int(Y) << today << QStringList{};
+    QTest::newRow("no date") << QDate() << "3" << int(D) << today << QStringList{};
+}
+
+void TestCalculators::expiry()
+{
+    QFETCH(QDate, produced);
+    QFETCH(QString, amount);
+    QFETCH(int, unit);
+    QFETCH(QDate, today);
+    QFETCH(QStringList, expected);
+    const auto s = shelflife::status(produced, shelflife::parseAmount(amount), shelflife::Unit(unit), today);
+    QCOMPARE(s ? QStringList({s->expiryText(), s->headline(), s->daysText()}) : QStringList(), expected);
+}
+
+void TestCalculators::cli_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("out");  // exact stdout on success; the start of stderr otherwise
+    QTest::newRow("calc") << QStringList{"calc", "2+3×4"} << 0 << "14\n";
+    QTest::newRow("calc ascii") << QStringList{"calc", "(2+3)*4/8"} << 0 << "2.5\n";
+    QTest::newRow("calc percent") << QStringList{"calc", "200+10%"} << 0 << "200.1\n";
+    QTest::newRow("calc negative") << QStringList{"calc", "--", "-5+2"} << 0 << "-3\n";
+    QTest::newRow("calc error") << QStringList{"calc", "1÷0"} << 1 << "tovik: 错误";
+    QTest::newRow("calc missing") << QStringList{"calc"} << 2 << "tovik:";
+    QTest::newRow("ts invalid") << QStringList{"timestamp", "12345678901"} << 1 << "tovik: 无效的时间戳: 12345678901";
+    QTest::newRow("ts bad date") << QStringList{"timestamp", "2023-02-30 00:00:00"} << 1 << "tovik: 无效的时间戳";
+    QTest::newRow("base all") << QStringList{"base", "255", "--from", "10"} << 0 << "2: 11111111\n8: 377\n10: 255\n16: FF\n";
+    QTest::newRow("base to") << QStringList{"base", "--from", "2", "--to", "16", "--", "-1010"} << 0 << "-A\n";
+    QTest::newRow("base invalid") << QStringList{"base", "0x1F", "--from", "16"} << 1 << "tovik: 无效的 十六进制 数值";
+    QTest::newRow("base bad base") << QStringList{"base", "1", "--from", "3"} << 2 << "tovik:";
+    QTest::newRow("base bad to") << QStringList{"base", "1", "--from", "10", "--to", "7"} << 2 << "tovik:";
+    QTest::newRow("unit") << QStringList{"unit", "length", "1", "mi", "m"} << 0 << "1609.344\n";
+    QTest::newRow("unit chinese") << QStringList{"unit", "温度", "0", "开尔文(K)", "摄氏度(°C)"} << 0 << "-273.15\n";
+    QTest::newRow("unit negative") << QStringList{"unit", "--", "temperature", "-40", "C", "F"} << 0 << "-40\n";
+    QTest::newRow("unit nan") << QStringList{"unit", "length", "abc", "m", "km"} << 1 << "tovik:";
+    QTest::newRow("unit infinite") << QStringList{"unit", "length", "1e308", "km", "mm"} << 1 << "tovik:";
+    QTest::newRow("unit unknown") << QStringList{"unit", "length", "1", "m", "kg"} << 2 << "tovik:";
+    QTest::newRow("color hex") << QStringList{"color", "#FF5722"} << 0 << "HEX #FF5722\nRGB 255, 87, 34\nHSL 14, 100%, 57%\n";
+    QTest::newRow("color bare") << QStringList{"color", "00ff00"} << 0 << "HEX #00FF00\nRGB 0, 255, 0\nHSL 120, 100%, 50%\n";
+    QTest::newRow("color rgb") << QStringList{"color", "rgb(255, 255, 255)"} << 0 << "HEX #FFFFFF\nRGB 255, 255, 255\nHSL 0, 0%, 100%\n";
+    QTest::newRow("color short") << QStringList{"color", "#12345"} << 1 << "tovik:";
+    QTest::newRow("color channel") << QStringList{"color", "rgb(256, 0, 0)"} << 1 << "tovik:";
+    QTest::newRow("bmi") << QStringList{"bmi", "--height", "170", "--weight", "65"} << 0 << "22.5 正常\n";
+    QTest::newRow("bmi zero") << QStringList{"bmi", "--height", "0", "--weight", "65"} << 1 << "tovik:";
+    QTest::newRow("bmi text") << QStringList{"bmi", "--height", "170", "--weight", "x"} << 1 << "tovik:";
+    QTest::newRow("shelf") << QStringList{"shelf-life", "--produced", "2024-01-31", "--months", "1", "--today", "2024-02-01"}
+                           << 0 << "2024-03-02\n未过期\n距离过期还有 30 天\n";
+    QTest::newRow("shelf expired") << QStringList{"shelf-life", "--produced", "2023-06-09", "--days", "1", "--today", "2023-06-10"}
+                                   << 0 << "2023-06-10\n已过期\n已过期 0 天\n";
+    QTest::newRow("shelf zero") << QStringList{"shelf-life", "--produced", "2023-06-09", "--days", "0"} << 1 << "tovik:";
+    QTest::newRow("shelf bad date") << QStringList{"shelf-life", "--produced", "2023-02-30", "--days", "3"} << 1 << "tovik:";
+    QTest::newRow("shelf two units") << QStringList{"shelf-life", "--produced", "2023-06-09", "--days", "1", "--years", "1"}
+                                     << 2 << "tovik:";
+}
+
+void TestCalculators::cli()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, out);
+    const CliResult r = runCli(args);
+    QCOMPARE(r.code, code);
+    if (code == 0) QCOMPARE(r.outText(), out);
+    else QVERIFY2(r.errText().startsWith(out) && r.out.isEmpty(), qPrintable(r.errText()));
+}
+
+void TestCalculators::cliTimestampZones()
+{
+    // The child process reads TZ from the environment it inherits.
+    {
+        const ZoneScope scope("Asia/Shanghai");
+        QCOMPARE(runCli({"timestamp", "1700000000"}).outText(), "2023-11-15 06:13:20\n");
+        QCOMPARE(runCli({"timestamp", "1700000000999"}).outText(), "2023-11-15 06:13:20\n");
+        QCOMPARE(runCli({"timestamp", "2023-11-15 06:13:20"}).outText(), "1700000000\n1700000000000\n");
+    }
+    {
+        const ZoneScope scope("UTC");
+        QCOMPARE(runCli({"timestamp", "0"}).outText(), "1970-01-01 00:00:00\n");
+        QCOMPARE(runCli({"timestamp", "2023-11-14 22:13:20"}).outText(), "1700000000\n1700000000000\n");
+        const CliResult now = runCli({"timestamp"});
+        QCOMPARE(now.code, 0);
+        const qint64 seconds = now.outText().trimmed().toLongLong();
+        QVERIFY(qAbs(seconds - QDateTime::currentSecsSinceEpoch()) < 60);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCalculators)
+#include "test_calculator_kernels.moc"

@@ -1,0 +1,576 @@
+// Kernels of the developer codecs (Base64, percent encoding, HTML entities,
+// minifier, JavaScript regular expressions, obfuscator) and their
+// command-line subcommands. Where node is installed, regular expressions and
+// transformed code are checked against it.
+#include "CliRunner.h"
+#include "logic/dev/codecs.h"
+#include "logic/dev/js_obfuscator.h"
+#include "logic/dev/regex_tool.h"
+#include "logic/dev/html_minifier.h"
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QString nodePath() { return QStandardPaths::findExecutable(QStringLiteral("node")); }
+
+// Runs a script with node and returns its standard output (UTF-8).
+QByteArray runNode(const QString& script, const QStringList& args = {}, bool* ok = nullptr)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.js"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(script.toUtf8());
+    f.close();
+    QProcess p;
+    p.start(nodePath(), QStringList{path} + args);
+    const bool finished = p.waitForFinished(30000);
+    if (ok) *ok = finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.readAllStandardOutput();
+}
+
+QString writeTemp(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(data);
+    return path;
+}
+
+// The command line's lines for a kernel result, to compare with node's.
+const char* const kNodeMatchAll =
+    "const fs = require('fs');\n"
+    "const [pattern, flags, file] = process.argv.slice(2);\n"
+    "const text = fs.readFileSync(file, 'utf8');\n"
+    "const re = new RegExp(pattern, flags);\n"
+    "const ms = re.global ? [...text.matchAll(re)] : [re.exec(text)].filter(Boolean);\n"
+    "let out = '';\n"
+    "for (const m of ms) out += '{\"index\": ' + m.index + ', \"match\": ' + JSON.stringify(m[0]) +\n"
+    "  ', \"groups\": [' + m.slice(1).map(g => g === undefined ? 'null' : JSON.stringify(g)).join(', ') + ']}\\n';\n"
+    "process.stdout.write(out);\n";
+}  // namespace
+
+class CodecsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void base64Text_data();
+    void base64Text();
+    void base64StreamingEqualsOneShot();
+    void urlText_data();
+    void urlText();
+    void htmlEntities_data();
+    void htmlEntities();
+    void codecCli_data();
+    void codecCli();
+
+    void minifyOutput_data();
+    void minifyOutput();
+    void minifiedJsRunsAlike_data();
+    void minifiedJsRunsAlike();
+    void minifyLargeLine();
+
+    void regexLikeNode_data();
+    void regexLikeNode();
+    void regexErrors_data();
+    void regexErrors();
+    void regexBudget();
+    void regexCli();
+
+    void obfuscateSteps();
+    void obfuscatedRunsAlike_data();
+    void obfuscatedRunsAlike();
+    void deadCodePlacement();
+    void obfuscateCli();
+};
+
+// ---------------------------------------------------------------- Base64, URL, HTML
+
+void CodecsTest::base64Text_data()
+{
+    QTest::addColumn<bool>("decode");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");  // null: failure
+    QTest::newRow("chinese") << false << QStringLiteral("你好") << QStringLiteral("5L2g5aW9");
+    QTest::newRow("spaces encode raw") << false << QStringLiteral("  ") << QStringLiteral("ICA=");
+    QTest::newRow("lone surrogate as U+FFFD") << false << QString(QChar(0xD800)) << QStringLiteral("77+9");
+    QTest::newRow("back") << true << QStringLiteral("5L2g5aW9") << QStringLiteral("你好");
+    QTest::newRow("byte order mark kept") << true << QStringLiteral("77u/YQ==") << QStringLiteral("\uFEFFa");
+    QTest::newRow("space inside") << true << QStringLiteral("5L2g 5aW9") << QString();
+    QTest::newRow("line break inside") << true << QStringLiteral("5L2g\n5aW9") << QString();
+    QTest::newRow("one character") << true << QStringLiteral("A") << QString();
+    QTest::newRow("data after padding") << true << QStringLiteral("YW=j") << QString();
+    QTest::newRow("missing padding") << true << QStringLiteral("YQ") << QString();
+    QTest::newRow("three pads") << true << QStringLiteral("Y===") << QString();
+    QTest::newRow("url-safe letter") << true << QStringLiteral("_w==") << QString();
+    QTest::newRow("not utf-8 (0xFF)") << true << QStringLiteral("/w==") << QString();
+    QTest::newRow("non-latin character") << true << QStringLiteral("5L2g中") << QString();
+}
+
+void CodecsTest::base64Text()
+{
+    QFETCH(bool, decode);
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    const codecs::TextResult r = decode ? codecs::base64DecodeText(input) : codecs::base64EncodeText(input);
+    if (output.isNull()) {
+        QVERIFY2(!r.ok(), qPrintable(r.text));
+        QVERIFY(!r.error.isEmpty());
+    } else {
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.text, output);
+    }
+}
+
+void CodecsTest::base64StreamingEqualsOneShot()
+{
+    QRandomGenerator g(7);
+    for (int size : {0, 1, 2, 3, 4, 5, 1000, 4099}) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (char& c : bytes) c = char(g.bounded(256));
+        for (bool urlSafe : {false, true}) {
+            const QByteArray encoded = codecs::base64Encode(bytes, urlSafe);
+            QCOMPARE(encoded, bytes.toBase64(urlSafe ? QByteArray::Base64UrlEncoding : QByteArray::Base64Encoding));
+            // Fed in pieces of every small length, with white space around.
+            for (int piece : {1, 2, 3, 5, 7}) {
+                const QByteArray text = " \n" + (urlSafe ? QByteArray(encoded).replace('=', "") : encoded) + "\r\n";
+                codecs::Base64Decoder d(urlSafe);
+                QByteArray out;
+                for (qsizetype i = 0; i < text.size(); i += piece) QVERIFY2(d.feed(QByteArrayView(text).sliced(i, std::min<qsizetype>(piece, text.size() - i)), out), qPrintable(d.error()));
+                QVERIFY2(d.finish(out), qPrintable(d.error()));
+                QCOMPARE(out, bytes);
+            }
+        }
+    }
+}
+
+void CodecsTest::urlText_data()
+{
+    QTest::addColumn<int>("operation");  // 0 URL, 1 component, 2 decode
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("url") << 0 << QStringLiteral("a b&c=中") << QStringLiteral("a%20b&c=%E4%B8%AD");
+    QTest::newRow("component") << 1 << QStringLiteral("a b&c=中") << QStringLiteral("a%20b%26c%3D%E4%B8%AD");
+    QTest::newRow("percent encoded") << 0 << QStringLiteral("100%") << QStringLiteral("100%25");
+    QTest::newRow("kept marks") << 1 << QStringLiteral("!'()*-._~") << QStringLiteral("!'()*-._~");
+    QTest::newRow("plus stays") << 2 << QStringLiteral("a+b") << QStringLiteral("a+b");
+    QTest::newRow("lower-case hex") << 2 << QStringLiteral("%e4%b8%ad") << QStringLiteral("中");
+    QTest::newRow("lone percent") << 2 << QStringLiteral("100%") << QString();
+    QTest::newRow("bad hex") << 2 << QStringLiteral("%G1") << QString();
+    QTest::newRow("cut sequence") << 2 << QStringLiteral("%E4%B8") << QString();
+}
+
+void CodecsTest::urlText()
+{
+    QFETCH(int, operation);
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    const codecs::TextResult r = operation == 2 ? codecs::urlDecodeText(input) : codecs::urlEncodeText(input, operation == 1);
+    if (output.isNull()) {
+        QVERIFY(!r.ok());
+    } else {
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.text, output);
+    }
+}
+
+void CodecsTest::htmlEntities_data()
+{
+    QTest::addColumn<bool>("decode");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("sample") << false << QStringLiteral("1 < 2 & \"ok\"")
+                            << QStringLiteral("1&nbsp;&lt;&nbsp;2&nbsp;&amp;&nbsp;&quot;ok&quot;");
+    QTest::newRow("symbols") << false << QStringLiteral("©'×") << QStringLiteral("&copy;&#39;&times;");
+    QTest::newRow("chinese unchanged") << false << QStringLiteral("中文") << QStringLiteral("中文");
+    QTest::newRow("accented space is one cluster") << false << QStringLiteral("a \u0301b") << QStringLiteral("a \u0301b");
+    QTest::newRow("numeric") << true << QStringLiteral("&#x4E2D;&#25991;") << QStringLiteral("中文");
+    QTest::newRow("double decoding") << true << QStringLiteral("&amp;lt;") << QStringLiteral("<");
+    QTest::newRow("nbsp is a blank") << true << QStringLiteral("a&nbsp;b") << QStringLiteral("a b");
+    QTest::newRow("astral") << true << QStringLiteral("&#x1F600;") << QStringLiteral("\U0001F600");
+    QTest::newRow("above U+10FFFF stays") << true << QStringLiteral("&#x110000;&#1114112;") << QStringLiteral("&#x110000;&#1114112;");
+    QTest::newRow("too long stays") << true << QStringLiteral("&#99999999999999999999999;x") << QStringLiteral("&#99999999999999999999999;x");
+    QTest::newRow("unclosed stays") << true << QStringLiteral("&#65 &#x;") << QStringLiteral("&#65 &#x;");
+}
+
+void CodecsTest::htmlEntities()
+{
+    QFETCH(bool, decode);
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QCOMPARE(decode ? codecs::htmlDecode(input) : codecs::htmlEncode(input), output);
+}
+
+void CodecsTest::codecCli_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QString>("err");  // expected start of stderr
+    QStringList b64{QStringLiteral("base64")}, url{QStringLiteral("url")};
+    auto with = [](QStringList l, std::initializer_list<const char*> more) { for (const char* m : more) l << QString::fromUtf8(m); return l; };
+    QTest::newRow("b64 final newline encoded") << with(b64, {"encode"}) << QByteArray("a\n") << 0 << QByteArray("YQo=\n") << QString();
+    QTest::newRow("b64 decode exact bytes") << with(b64, {"decode"}) << QByteArray("  /w==\n") << 0 << QByteArray("\xff") << QString();
+    QTest::newRow("b64 url-safe") << with(b64, {"encode", "--url-safe"}) << QByteArray("\xfb\xff") << 0 << QByteArray("-_8=\n") << QString();
+    QTest::newRow("b64 url-safe unpadded") << with(b64, {"decode", "--url-safe"}) << QByteArray("-_8") << 0 << QByteArray("\xfb\xff") << QString();
+    QTest::newRow("b64 invalid") << with(b64, {"decode"}) << QByteArray("YW=j") << 1 << QByteArray() << QStringLiteral("tovik: 解码失败: ");
+    QTest::newRow("b64 empty") << with(b64, {"encode"}) << QByteArray() << 0 << QByteArray("\n") << QString();
+    QTest::newRow("url component") << with(url, {"encode", "--component"}) << QByteArray("a b&c") << 0 << QByteArray("a%20b%26c\n") << QString();
+    QTest::newRow("url decode bytes") << with(url, {"decode"}) << QByteArray(" %FF+ \n") << 0 << QByteArray("\xff+") << QString();
+    QTest::newRow("url cut") << with(url, {"decode"}) << QByteArray("100%") << 1 << QByteArray() << QStringLiteral("tovik: 解码失败: ");
+    QTest::newRow("html encode") << QStringList{"html", "encode"} << QByteArray("<b>") << 0 << QByteArray("&lt;b&gt;\n") << QString();
+    QTest::newRow("html decode") << QStringList{"html", "decode"} << QByteArray("&#x4E2D;") << 0 << QByteArray("中\n") << QString();
+    QTest::newRow("missing file") << with(b64, {"encode", "/nonexistent/x"}) << QByteArray() << 2 << QByteArray() << QStringLiteral("tovik: ");
+    QTest::newRow("unknown option") << with(url, {"encode", "--url-safe"}) << QByteArray() << 2 << QByteArray() << QString();
+}
+
+void CodecsTest::codecCli()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(int, code);
+    QFETCH(QByteArray, out);
+    QFETCH(QString, err);
+    const CliResult r = runCli(args, input);
+    QCOMPARE(r.code, code);
+    if (code != 2) QCOMPARE(r.out, out);
+    QVERIFY2(r.errText().startsWith(err), qPrintable(r.errText()));
+}
+
+// ---------------------------------------------------------------- minifier
+
+void CodecsTest::minifyOutput_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    const int html = int(minify::Mode::Html), css = int(minify::Mode::Css), js = int(minify::Mode::Js);
+    QTest::newRow("css rule") << css << QStringLiteral("a { color: red; }") << QStringLiteral("a{color:red}");
+    QTest::newRow("css only comments") << css << QStringLiteral("/* a */\n\n/* b */") << QString();
+    QTest::newRow("css calc and strings") << css << QStringLiteral("p { width: calc(1px + 2px); content: \"a ; b\" }")
+                                          << QStringLiteral("p{width:calc(1px + 2px);content:\"a ; b\"}");
+    QTest::newRow("css descendant pseudo") << css << QStringLiteral("div :hover , a > b { x : y }")
+                                           << QStringLiteral("div :hover,a>b{x:y}");
+    QTest::newRow("css url") << css << QStringLiteral("a{background:url( a  b.png )}") << QStringLiteral("a{background:url( a  b.png )}");
+    QTest::newRow("css unterminated comment") << css << QStringLiteral("a { b: c } /* open  {  }") << QStringLiteral("a{b:c} /* open  {  }");
+    QTest::newRow("html block") << html << QStringLiteral("<div>\n  <!-- note -->\n  <p>one   two</p>\n</div>")
+                                << QStringLiteral("<div><p>one two</p></div>");
+    QTest::newRow("html phrasing keeps a blank") << html << QStringLiteral("<b>a</b>\n  <i>b</i>") << QStringLiteral("<b>a</b> <i>b</i>");
+    QTest::newRow("html raw contents") << html << QStringLiteral("<pre>  a\n   b</pre>\n<textarea> x  y </textarea>")
+                                       << QStringLiteral("<pre>  a\n   b</pre><textarea> x  y </textarea>");
+    QTest::newRow("html attribute value") << html << QStringLiteral("<a  title=\"a   b\"  href='x'>t</a>")
+                                          << QStringLiteral("<a title=\"a   b\" href='x'>t</a>");
+    QTest::newRow("js trailing comment") << js << QStringLiteral("x = a + b; // sum") << QStringLiteral("x=a+b;//sum");
+    QTest::newRow("js comment keeps its line break") << js << QStringLiteral("a = 1 // one\nb = 2") << QStringLiteral("a=1//one\nb=2");
+    QTest::newRow("js whole-line comment goes") << js << QStringLiteral("f();\n  // note\ng();") << QStringLiteral("f();g();");
+    QTest::newRow("js literals untouched") << js << QStringLiteral("s = \"a  b\" + 'c , d' + `e  ${ f + 1 }  g` + /h  i/g;")
+                                           << QStringLiteral("s=\"a  b\"+'c , d'+`e  ${f+1}  g`+/h  i/g;");
+    QTest::newRow("js fusing") << js << QStringLiteral("a - -b; a + ++b; 1 .x; typeof x; a / /re/.source")
+                               << QStringLiteral("a- -b;a+ ++b;1 .x;typeof x;a/ /re/.source");
+    QTest::newRow("js semicolon insertion") << js << QStringLiteral("return\nx\na = b\n++c\nd = e\n(f)")
+                                            << QStringLiteral("return\nx\na=b\n++c\nd=e\n(f)");
+    QTest::newRow("js break after operator") << js << QStringLiteral("a = [\n  1,\n  2\n]\nif (a) {\n  f()\n}")
+                                             << QStringLiteral("a=[1,2]\nif(a){f()}");
+    QTest::newRow("js unterminated string") << js << QStringLiteral("a = 1;\nb = 'x  y\nc  =  2") << QStringLiteral("a=1;b='x  y\nc  =  2");
+}
+
+void CodecsTest::minifyOutput()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QCOMPARE(minify::run(minify::Mode(mode), input), output.isNull() ? QString() : output);
+}
+
+namespace {
+// Snippets that print something; minified or obfuscated they must print the same.
+const char* const kPrograms[] = {
+    "var total = 0; // running sum\nfor (var i = 0; i < 5; i++) {\n  total += i\n}\nconsole.log(total)\n",
+    "const s = \"a  b // not a comment\"; const r = /a\\/b  c/g;\nconsole.log(s, r.source, 'it\\'s', \"\\n\".length)\n",
+    "let x = 1\nlet y = x\n++x\nconsole.log(x, y)\nfunction f() {\n  return\n  42\n}\nconsole.log(f())\n",
+    "const name = 'w'; const t = `a  ${ name + `b  ${ 1 + 2 }` }  c`;\nconsole.log(t, 10 / 2 / 1, 1 .toString())\n",
+    "var count = 3; var o = {count, 'key': count, count2: count + 1, get g() { return count; }};\n"
+    "class K { count = 7; 'm'() { return this.count + count; } }\nconsole.log(o.count, o.key, o.count2, o.g, new K().m(), JSON.stringify(o))\n",
+    "'use strict';\nvar a = -1, b = - -a, c = a - -b;\nvar e = typeof a === 'number' ? 'yes' : 'no';\nconsole.log(a, b, c, e, [1, 2].map(v => v * 2))\n",
+    "var m = { a: 1 }\n/* block\n comment */\nvar k = 'a'\nif (m[k]) {\n  console.log('has', k)\n} else {\n  console.log('none')\n}\n"
+    "try { null.x } catch (err) { console.log('caught') } finally { console.log('done') }\n",
+};
+}  // namespace
+
+void CodecsTest::minifiedJsRunsAlike_data()
+{
+    QTest::addColumn<QString>("program");
+    int i = 0;
+    for (const char* p : kPrograms) QTest::addRow("program %d", ++i) << QString::fromUtf8(p);
+}
+
+void CodecsTest::minifiedJsRunsAlike()
+{
+    if (nodePath().isEmpty()) QSKIP("node is not installed");
+    QFETCH(QString, program);
+    bool ok1 = false, ok2 = false;
+    const QByteArray before = runNode(program, {}, &ok1);
+    const QString minified = minify::js(program);
+    const QByteArray after = runNode(minified, {}, &ok2);
+    QVERIFY(ok1);
+    QVERIFY2(ok2, qPrintable(minified));
+    QCOMPARE(after, before);
+    QVERIFY(minified.size() < program.size());
+}
+
+void CodecsTest::minifyLargeLine()
+{
+    // Five megabytes on one line, and an unterminated literal at its end.
+    QString big;
+    big.reserve(5 << 20);
+    while (big.size() < (5 << 20)) big += QStringLiteral("var a  =  'x  y' + b ;  ");
+    QString out = minify::js(big + QStringLiteral("c = \"open"));
+    QVERIFY(out.startsWith(QStringLiteral("var a='x  y'+b;var a=")));
+    QVERIFY(out.endsWith(QStringLiteral("c=\"open")));
+    out = minify::css(big);
+    QVERIFY(!out.isEmpty());
+    out = minify::html(big);
+    QVERIFY(!out.isEmpty());
+}
+
+// ---------------------------------------------------------------- regular expressions
+
+void CodecsTest::regexLikeNode_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<QString>("text");
+    const QString lines = QStringLiteral("a\nb\rc\u2028d\u2029e\r\nf");
+    QTest::newRow("digits") << QStringLiteral("\\d+") << QStringLiteral("g") << QStringLiteral("a12b345");
+    QTest::newRow("empty matches") << QStringLiteral("x*") << QStringLiteral("g") << QStringLiteral("ab");
+    QTest::newRow("unset group") << QStringLiteral("(x)|(y)") << QStringLiteral("g") << QStringLiteral("y");
+    QTest::newRow("dot and line terminators") << QStringLiteral(".") << QStringLiteral("g") << lines;
+    QTest::newRow("dotAll") << QStringLiteral("a.c") << QStringLiteral("gs") << QStringLiteral("a\nc a\u2028c");
+    QTest::newRow("multiline anchors") << QStringLiteral("^\\w|\\w$") << QStringLiteral("gm") << lines;
+    QTest::newRow("anchors without m") << QStringLiteral("^\\w|\\w$") << QStringLiteral("g") << lines;
+    QTest::newRow("empty lines") << QStringLiteral("^$") << QStringLiteral("gm") << QStringLiteral("\n\r\n\n");
+    QTest::newRow("white space set") << QStringLiteral("\\s") << QStringLiteral("g")
+                                     << QStringLiteral("a b\u00A0c\u3000d\uFEFFe\u0085f\tg\u2003h");
+    QTest::newRow("not white space") << QStringLiteral("\\S+") << QStringLiteral("g") << QStringLiteral("ab\u00A0c\u0085d");
+    QTest::newRow("class with not-space") << QStringLiteral("[\\S\\n]+") << QStringLiteral("g") << QStringLiteral("a b\nc\u00A0d");
+    QTest::newRow("negated class with not-space") << QStringLiteral("[^\\S\\n]+") << QStringLiteral("g") << QStringLiteral("a \u00A0b\n\tc");
+    QTest::newRow("ascii classes") << QStringLiteral("\\w+|\\d") << QStringLiteral("gi") << QStringLiteral("café ٣ x_1");
+    QTest::newRow("ascii boundary") << QStringLiteral("\\b.") << QStringLiteral("g") << QStringLiteral("é a-b");
+    QTest::newRow("not boundary") << QStringLiteral("\\B.") << QStringLiteral("g") << QStringLiteral("ab é");
+    QTest::newRow("unicode case folding") << QStringLiteral("é+") << QStringLiteral("gi") << QStringLiteral("ÉéΣ");
+    QTest::newRow("match anything class") << QStringLiteral("a[^]b") << QStringLiteral("g") << QStringLiteral("a\nb");
+    QTest::newRow("empty class") << QStringLiteral("a[]|b") << QStringLiteral("g") << QStringLiteral("ab");
+    QTest::newRow("legacy brace escape") << QStringLiteral("\\u{2}") << QStringLiteral("g") << QStringLiteral("uu u{2}");
+    QTest::newRow("legacy property escape") << QStringLiteral("\\p{L}") << QStringLiteral("g") << QStringLiteral("p{L} a");
+    QTest::newRow("property with u") << QStringLiteral("\\p{L}+") << QStringLiteral("gu") << QStringLiteral("ab 中文 1");
+    QTest::newRow("legacy named reference") << QStringLiteral("\\k<a>") << QStringLiteral("g") << QStringLiteral("k<a>");
+    QTest::newRow("named reference") << QStringLiteral("(?<a>x)\\k<a>") << QStringLiteral("g") << QStringLiteral("xx x");
+    QTest::newRow("class escape range") << QStringLiteral("[\\d-z]+") << QStringLiteral("g") << QStringLiteral("1-z y");
+    QTest::newRow("backreferences") << QStringLiteral("(a)\\1|\\2(b)") << QStringLiteral("g") << QStringLiteral("aa b");
+    QTest::newRow("octal and digit escapes") << QStringLiteral("\\101\\8") << QStringLiteral("g") << QStringLiteral("A8");
+    QTest::newRow("literal braces") << QStringLiteral("a{,2}}]") << QStringLiteral("g") << QStringLiteral("a{,2}}]");
+    QTest::newRow("hex and control escapes") << QStringLiteral("\\x41\\cJ\\u0042") << QStringLiteral("g") << QStringLiteral("A\nB");
+    QTest::newRow("lone surrogates") << QStringLiteral(".") << QStringLiteral("g") << QStringLiteral("😀");
+    QTest::newRow("unicode empty steps") << QStringLiteral("") << QStringLiteral("gu") << QStringLiteral("😀a");
+    QTest::newRow("unicode dot") << QStringLiteral(".") << QStringLiteral("gu") << QStringLiteral("😀a");
+    QTest::newRow("first only") << QStringLiteral("\\d") << QString() << QStringLiteral("a1b2");
+    QTest::newRow("sticky") << QStringLiteral("\\d") << QStringLiteral("gy") << QStringLiteral("12a3");
+    QTest::newRow("lookbehind") << QStringLiteral("(?<=\\$)\\d+") << QStringLiteral("g") << QStringLiteral("$12 34 $5");
+    QTest::newRow("escaped special") << QStringLiteral("\\/\\.\\#") << QStringLiteral("g") << QStringLiteral("/.#");
+    QTest::newRow("literal specials") << QStringLiteral("# a") << QStringLiteral("g") << QStringLiteral("x# a");
+}
+
+void CodecsTest::regexLikeNode()
+{
+    if (nodePath().isEmpty()) QSKIP("node is not installed");
+    QFETCH(QString, pattern);
+    QFETCH(QString, flags);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString file = writeTemp(dir, QStringLiteral("t.txt"), text.toUtf8());
+    bool ok = false;
+    const QByteArray expected = runNode(QString::fromUtf8(kNodeMatchAll), {pattern, flags, file}, &ok);
+    QVERIFY(ok);
+    const CliResult r = runCli({QStringLiteral("regex"), QStringLiteral("--flags"), flags, QStringLiteral("--"), pattern, file});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.outText(), QString::fromUtf8(expected));
+}
+
+void CodecsTest::regexErrors_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("open group") << QStringLiteral("(");
+    QTest::newRow("open class") << QStringLiteral("[a");
+    QTest::newRow("nothing to repeat") << QStringLiteral("*a");
+    QTest::newRow("double quantifier") << QStringLiteral("a*+");
+    QTest::newRow("trailing backslash") << QStringLiteral("a\\");
+    QTest::newRow("range out of order") << QStringLiteral("[z-a]");
+    QTest::newRow("long open pattern") << QString(100000, u'(');
+}
+
+void CodecsTest::regexErrors()
+{
+    QFETCH(QString, pattern);
+    const jsregex::Result r = jsregex::match(pattern, QStringLiteral("abc"), jsregex::Flags{});
+    QVERIFY2(r.error.startsWith(QStringLiteral("正则表达式错误: ")), qPrintable(r.error));
+    QVERIFY(r.error.size() > QStringLiteral("正则表达式错误: ").size());
+    QCOMPARE(r.matchCount(), 0);
+}
+
+void CodecsTest::regexBudget()
+{
+    // Catastrophic backtracking stops with the time-out message, not "0 matches".
+    const QString evil = QString(40, u'a') + u'!';
+    jsregex::Result r = jsregex::match(QStringLiteral("^(a+)+$"), evil, jsregex::Flags{});
+    QVERIFY(r.timedOut);
+    QCOMPARE(r.error, jsregex::timeoutMessage());
+    QCOMPARE(r.matchCount(), 0);
+    // Many moderate calls add up: the run's budget ends them too.
+    QString many;
+    for (int i = 0; i < 2000; ++i) many += u'x' + QString(20, u'a') + u'!';
+    r = jsregex::match(QStringLiteral("x|(a|aa)+b"), many, jsregex::Flags{}, 50);
+    QVERIFY(r.timedOut);
+    // A benign megabyte finishes: an empty match at every position and at the end.
+    r = jsregex::match(QStringLiteral("x*"), QString(1 << 20, u'y'), jsregex::Flags{});
+    QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+    QCOMPARE(r.matchCount(), (1 << 20) + 1);
+    // A very long pattern matches, or (past the library's compiled size) is
+    // refused with a compile error: never a crash or a time-out.
+    const QString longPattern = QString(100000, u'a');
+    r = jsregex::match(longPattern, QString(100001, u'a'), jsregex::Flags{});
+    if (r.error.isEmpty())
+        QCOMPARE(r.matchCount(), 1);
+    else
+        QVERIFY2(r.error.startsWith(QStringLiteral("正则表达式错误: ")), qPrintable(r.error));
+}
+
+void CodecsTest::regexCli()
+{
+    CliResult r = runCli({QStringLiteral("regex"), QStringLiteral("(")}, "x");
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.errText().startsWith(QStringLiteral("tovik: 正则表达式错误: ")));
+    r = runCli({QStringLiteral("regex"), QStringLiteral("^(a+)+$")}, QByteArray(40, 'a') + "!");
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.errText().trimmed(), QStringLiteral("tovik: ") + jsregex::timeoutMessage());
+    r = runCli({QStringLiteral("regex"), QStringLiteral("--flags"), QStringLiteral("gx"), QStringLiteral("a")}, "a");
+    QCOMPARE(r.code, 2);
+    // A lone surrogate is written as an escape: the output is valid JSON in ASCII-safe form.
+    r = runCli({QStringLiteral("regex"), QStringLiteral(".")}, "\xf0\x9f\x98\x80");
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, QByteArray("{\"index\": 0, \"match\": \"\\ud83d\", \"groups\": []}\n"
+                               "{\"index\": 1, \"match\": \"\\ude00\", \"groups\": []}\n"));
+    // A pattern that starts with "-" follows "--"; the final newline is part of the text.
+    r = runCli({QStringLiteral("regex"), QStringLiteral("--"), QStringLiteral("-\\n$")}, "a-\n");
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, QByteArray("{\"index\": 1, \"match\": \"-\\n\", \"groups\": []}\n"));
+}
+
+// ---------------------------------------------------------------- obfuscator
+
+void CodecsTest::obfuscateSteps()
+{
+    QRandomGenerator random(42);
+    const jsobf::Options stringsOnly{true, false, false}, renameOnly{false, true, false};
+    QCOMPARE(jsobf::obfuscate(QStringLiteral("var s = 'Hi';"), stringsOnly, random),
+             QStringLiteral("var s = String.fromCharCode(72,105);"));
+    QCOMPARE(jsobf::obfuscate(QStringLiteral("x = '\\n' + \"it's\" + '';"), stringsOnly, random),
+             QStringLiteral("x = String.fromCharCode(10) + String.fromCharCode(105,116,39,115) + String.fromCharCode();"));
+    QCOMPARE(jsobf::obfuscate(QStringLiteral("'use strict';\nimport a from 'mod';"), stringsOnly, random),
+             QStringLiteral("'use strict';\nimport a from 'mod';"));
+
+    const QString renamed = jsobf::obfuscate(QStringLiteral("let total = 1; total += 2;"), renameOnly, random);
+    const QRegularExpression form(QStringLiteral("^let (_[_a-z]{5}) = 1; \\1 \\+= 2;$"));
+    QVERIFY2(form.match(renamed).hasMatch(), qPrintable(renamed));
+    // Declared twice, one new name; properties, keys, comments and strings keep the word.
+    const QString twice = jsobf::obfuscate(
+        QStringLiteral("for (var i = 0;;) {} for (var i = 1;;) {} o.i = {i: 1}; // i\ns = 'i';"), renameOnly, random);
+    const QRegularExpression twiceForm(
+        QStringLiteral("^for \\(var (_[_a-z]{5}) = 0;;\\) \\{\\} for \\(var \\1 = 1;;\\) \\{\\} o\\.i = \\{i: 1\\}; // i\ns = 'i';$"));
+    QVERIFY2(twiceForm.match(twice).hasMatch(), qPrintable(twice));
+    // The generator is not reseeded: a second run draws other names.
+    QVERIFY(jsobf::obfuscate(QStringLiteral("let total = 1; total += 2;"), renameOnly, random) != renamed);
+    // One seed, one output.
+    QRandomGenerator a(5), b(5);
+    const QString code = QStringLiteral("var x = 'a';\nx += 1;\nconsole.log(x);\n");
+    QCOMPARE(jsobf::obfuscate(code, {true, true, true}, a), jsobf::obfuscate(code, {true, true, true}, b));
+    // Unbalanced braces and unterminated literals come back without a crash.
+    for (const QString& broken : {QStringLiteral("}}} var a = 1; {{{"), QStringLiteral("var s = 'open"),
+                                  QStringLiteral("x = `a ${ b"), QStringLiteral("))]]};")}) {
+        const QString out = jsobf::obfuscate(broken, {true, true, true}, random);
+        QVERIFY(!out.isEmpty());
+    }
+}
+
+void CodecsTest::obfuscatedRunsAlike_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<int>("seed");
+    int i = 0;
+    for (const char* p : kPrograms) {
+        ++i;
+        for (int seed : {1, 2, 3}) QTest::addRow("program %d seed %d", i, seed) << QString::fromUtf8(p) << seed;
+    }
+}
+
+void CodecsTest::obfuscatedRunsAlike()
+{
+    if (nodePath().isEmpty()) QSKIP("node is not installed");
+    QFETCH(QString, program);
+    QFETCH(int, seed);
+    QRandomGenerator random{quint32(seed)};
+    const QString obfuscated = jsobf::obfuscate(program, {true, true, true}, random);
+    bool ok1 = false, ok2 = false;
+    const QByteArray before = runNode(program, {}, &ok1);
+    const QByteArray after = runNode(obfuscated, {}, &ok2);
+    QVERIFY(ok1);
+    QVERIFY2(ok2, qPrintable(obfuscated));
+    QCOMPARE(after, before);
+}
+
+void CodecsTest::deadCodePlacement()
+{
+    QString code;
+    for (int i = 0; i < 400; ++i) code += QStringLiteral("f(%1);\n").arg(i);
+    code += QStringLiteral("if (a) {\n  g();\n} else {\n  h();\n}\nvar o = {\n  a: 1\n};\n");
+    QRandomGenerator random(9);
+    const QString out = jsobf::obfuscate(code, {false, false, true}, random);
+    const QStringList in = code.split(u'\n'), lines = out.split(u'\n');
+    QStringList kept;
+    int snippets = 0;
+    for (const QString& l : lines) {
+        if (l.startsWith(QStringLiteral("if(false)")) || l == QStringLiteral("void(0);") || l.startsWith(QStringLiteral("var _")) ||
+            l.startsWith(QStringLiteral("try{}catch(")))
+            ++snippets;
+        else
+            kept << l;
+    }
+    QCOMPARE(kept, in);  // no line changed or dropped
+    QCOMPARE(lines.first(), in.first());
+    QVERIFY2(snippets > 80 && snippets < 160, qPrintable(QString::number(snippets)));  // about 0.3 of 400
+    // Never before "else" nor inside the object literal.
+    QVERIFY(out.contains(QStringLiteral("\n} else {\n")));
+    QVERIFY(out.contains(QStringLiteral("var o = {\n  a: 1\n};")));
+}
+
+void CodecsTest::obfuscateCli()
+{
+    const QByteArray code = "var greeting = 'hi';\nconsole.log(greeting);\n";
+    const CliResult a = runCli({QStringLiteral("obfuscate"), QStringLiteral("--seed"), QStringLiteral("7"), QStringLiteral("--dead-code")}, code);
+    const CliResult b = runCli({QStringLiteral("obfuscate"), QStringLiteral("--seed"), QStringLiteral("7"), QStringLiteral("--dead-code")}, code);
+    QCOMPARE(a.code, 0);
+    QCOMPARE(a.out, b.out);
+    QVERIFY(!a.out.contains("greeting") && !a.out.contains("'hi'"));
+    const CliResult plain = runCli({QStringLiteral("obfuscate"), QStringLiteral("--no-strings"), QStringLiteral("--no-rename")}, code);
+    QCOMPARE(plain.out, code + "\n");
+    const CliResult minified = runCli({QStringLiteral("minify"), QStringLiteral("css")}, "a { color: red; }");
+    QCOMPARE(minified.out, QByteArray("a{color:red}\n"));
+}
+
+QTEST_GUILESS_MAIN(CodecsTest)
+#include "test_dev_kernels.moc"

@@ -1,0 +1,437 @@
+#include "test_life_kernels.h"
+#include "life_fixtures.h"
+#include "logic/life/car_info.h"
+#include "logic/life/earthquake_info.h"
+#include "logic/life/gold_price.h"
+#include "logic/life/history_today.h"
+#include "logic/life/oil_price.h"
+#include "logic/shared/page_text.h"
+#include "logic/life/qq_avatar.h"
+#include "logic/life/train_query.h"
+#include "logic/life/weather.h"
+#include <QUrlQuery>
+#include <QtTest>
+#include <nlohmann/json.hpp>
+
+using nlohmann::ordered_json;
+
+
+void TestDailyKernels::pageCharset_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QString>("text");
+    const QByteArray gbk("\xD6\xD0\xCE\xC4");  // 中文 in GBK
+    QTest::newRow("utf-8 default") << QByteArray("中文") << QByteArray("text/html") << QStringLiteral("中文");
+    QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF中文") << QByteArray() << QStringLiteral("中文");
+    QTest::newRow("gbk header") << gbk << QByteArray("text/html; charset=GBK") << QStringLiteral("中文");
+    QTest::newRow("gb2312 quoted header") << gbk << QByteArray("text/html;charset=\"gb2312\"") << QStringLiteral("中文");
+    QTest::newRow("meta charset") << QByteArray("<meta charset=\"gbk\">" + gbk) << QByteArray("text/html")
+                                  << QStringLiteral("<meta charset=\"gbk\">中文");
+    QTest::newRow("http-equiv") << QByteArray("<META http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">" + gbk)
+                                << QByteArray() << QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">中文");
+    QTest::newRow("header beats meta") << QByteArray("<meta charset=\"gbk\">中文") << QByteArray("text/html; charset=utf-8")
+                                       << QStringLiteral("<meta charset=\"gbk\">中文");
+    const QByteArray pad(1100, ' ');
+    QTest::newRow("meta past 1024 bytes ignored") << QByteArray(pad + "<meta charset=gbk>中")
+                                                  << QByteArray() << QString(QString(pad) + QStringLiteral("<meta charset=gbk>中"));
+    QTest::newRow("bad gbk bytes") << QByteArray("\xD6\xD0\xFF") << QByteArray("text/plain; charset=gbk")
+                                   << QStringLiteral("中\uFFFD");
+    QTest::newRow("bad utf-8 bytes") << QByteArray("a\xFF" "b") << QByteArray() << QStringLiteral("a\uFFFDb");
+    QTest::newRow("unknown charset reads utf-8") << QByteArray("中") << QByteArray("text/html; charset=no-such")
+                                                 << QStringLiteral("中");
+}
+
+void TestDailyKernels::pageCharset()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QString, text);
+    QCOMPARE(pagetext::pageText(bytes, contentType), text);
+}
+
+void TestDailyKernels::jsonTextForms()
+{
+    const ordered_json doc = ordered_json::parse(R"({"i":25,"f":25.5,"t":true,"n":null,"s":"x","a":[1]})");
+    QCOMPARE(*pagetext::jsonText(doc["i"]), QStringLiteral("25"));
+    QCOMPARE(*pagetext::jsonText(doc["f"]), QStringLiteral("25.5"));
+    QCOMPARE(*pagetext::jsonText(doc["t"]), QStringLiteral("true"));
+    QCOMPARE(*pagetext::jsonText(doc["a"]), QStringLiteral("[1]"));
+    QVERIFY(!pagetext::jsonText(doc["n"]));
+    // A null key is absent, so the next key wins.
+    QCOMPARE(pagetext::firstText(doc, {"n", "s"}, QStringLiteral("-")), QStringLiteral("x"));
+    QCOMPARE(pagetext::firstText(ordered_json::array(), {"s"}, QStringLiteral("-")), QStringLiteral("-"));
+    QVERIFY(!pagetext::parseJson(QStringLiteral("{\"a\":")));
+}
+
+void TestDailyKernels::weatherReply_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("copy");
+    const QString fail = QString::fromUtf8(weather::kQueryFailed);
+    const QString dashes = QStringLiteral("城市: -\n天气: -\n温度: -°C\n湿度: -%\n风力: -");
+    QTest::newRow("first keys") << 200
+                                << QByteArray(R"({"code":200,"city":"北京","weather":"晴","temperature":25,"humidity":40,"wind":"北风","windPower":"3级"})")
+                                << QString() << QStringLiteral("城市: 北京\n天气: 晴\n温度: 25°C\n湿度: 40%\n风力: 北风 3级");
+    QTest::newRow("second keys, code text") << 200
+                                            << QByteArray(R"({"code":"200","name":"上海","text":"多云","temp":25.5,"windDir":"东风","windScale":""})")
+                                            << QString() << QStringLiteral("城市: 上海\n天气: 多云\n温度: 25.5°C\n湿度: -%\n风力: 东风");
+    QTest::newRow("array") << 200 << QByteArray("[1,2]") << QString() << dashes;
+    QTest::newRow("bare value") << 200 << QByteArray("42") << QString() << dashes;
+    QTest::newRow("html page") << 200 << QByteArray("<html>502</html>") << QString() << dashes;
+    QTest::newRow("code with msg") << 200 << QByteArray(R"({"code":404,"msg":"城市不存在"})") << QStringLiteral("城市不存在") << QString();
+    QTest::newRow("code without msg") << 200 << QByteArray(R"({"code":"500"})") << QStringLiteral("查询失败") << QString();
+    QTest::newRow("status 201") << 201 << QByteArray(R"({"city":"x"})") << fail << QString();
+    QTest::newRow("no response") << -1 << QByteArray() << fail << QString();
+}
+
+void TestDailyKernels::weatherReply()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, error);
+    QFETCH(QString, copy);
+    const weather::Outcome out =
+        weather::fromReply(status < 0 ? std::nullopt : std::optional<int>(status), body, "application/json");
+    QCOMPARE(out.error, error);
+    QCOMPARE(out.reading.has_value(), error.isEmpty());
+    if (out.reading) QCOMPARE(out.reading->copyText(), copy);
+}
+
+void TestDailyKernels::weatherIcon_data()
+{
+    QTest::addColumn<QString>("conditions");
+    QTest::addColumn<QString>("icon");
+    QTest::newRow("多云转晴") << QStringLiteral("多云转晴") << QStringLiteral("sun");
+    QTest::newRow("雷阵雨") << QStringLiteral("雷阵雨") << QStringLiteral("rain");
+    QTest::newRow("阴") << QStringLiteral("阴") << QStringLiteral("cloud");
+    QTest::newRow("小雪") << QStringLiteral("小雪") << QStringLiteral("snow");
+    QTest::newRow("霾") << QStringLiteral("霾") << QStringLiteral("haze");
+    QTest::newRow("大风") << QStringLiteral("大风") << QStringLiteral("wind");
+    QTest::newRow("雷") << QStringLiteral("雷") << QStringLiteral("thunder");
+    QTest::newRow("扬沙") << QStringLiteral("扬沙") << QStringLiteral("partly_cloudy");
+}
+
+void TestDailyKernels::weatherIcon()
+{
+    QFETCH(QString, conditions);
+    QFETCH(QString, icon);
+    QCOMPARE(weather::iconName(weather::iconFor(conditions)), icon);
+}
+
+void TestDailyKernels::sgeQuotes()
+{
+    const gold::SgeData d = gold::parseSgeQuotes(QString::fromUtf8(daily::kSgePage));
+    QCOMPARE(d.date, QStringLiteral("2024年05月01日"));
+    // The header row has no numbers; "0.0" is skipped, "0.00" kept.
+    QCOMPARE(d.quotes.size(), 2);
+    QCOMPARE(d.quotes[0].name, QStringLiteral("Au99.99"));
+    QCOMPARE(d.quotes[0].latest, QStringLiteral("550.10"));
+    QCOMPARE(d.quotes[0].open, QStringLiteral("549.00"));
+    QCOMPARE(d.quotes[1].name, QStringLiteral("Ag&T+D"));
+    QCOMPARE(d.quotes[1].latest, QStringLiteral("0.00"));
+    QVERIFY(gold::parseSgeQuotes(QStringLiteral("<html>改版</html>")).quotes.isEmpty());
+}
+
+void TestDailyKernels::recycleCandidates()
+{
+    const QString origin = QStringLiteral("https://m.news.test");
+    const QList<gold::Candidate> c = gold::findRecycleArticles(QString::fromUtf8(daily::columnPage(origin.toUtf8())), origin);
+    QStringList urls;
+    for (const auto& x : c) urls << x.url.section(QLatin1Char('/'), -1);
+    QCOMPARE(urls, QStringList({"jg101.html", "jg105.html", "jg106.html", "jg107.html", "jg108.html"}));
+    QCOMPARE(c[0].title, QStringLiteral("今日黄金回收价格（2024年5月1日）"));
+    // The origin is matched literally: a dot does not stand for any character.
+    QVERIFY(gold::findRecycleArticles(QString::fromUtf8(daily::columnPage("https://mXnews.test")), origin).isEmpty());
+}
+
+void TestDailyKernels::recycleArticle_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QStringList>("expected");  // title, name, price, unit, extra, change, date; empty: no quote
+    auto cells = [](int n) {
+        QByteArray t = "<h1>黄金回收 2024/5/2</h1><table><tr>";
+        for (int i = 0; i < n; ++i) t += "<td>c" + QByteArray::number(i) + "</td>";
+        return t + "</tr></table>";
+    };
+    QTest::newRow("4 cells") << cells(4) << QStringList();
+    QTest::newRow("7 cells") << cells(7) << QStringList();
+    QTest::newRow("8 cells") << cells(8)
+                             << QStringList({"黄金回收 2024/5/2", "候选标题", "c4", "c5", "c6", "c7", "2024/5/2"});
+    QTest::newRow("10 cells") << daily::kArticle10
+                              << QStringList({"今日黄金回收价格（2024年5月1日）", "周大福", "520.5", "元/克", "足金", "+1.2",
+                                              "2024年5月1日）"});
+    QTest::newRow("40 cells") << cells(40) << QStringList({"黄金回收 2024/5/2", "c5", "c6", "c7", "c8", "c9", "2024/5/2"});
+    QTest::newRow("no table") << QByteArray("<h1>x</h1>") << QStringList();
+    QTest::newRow("empty cells dropped")
+        << QByteArray("<table><td>a</td><td> </td><td>b</td><td>c</td><td>d</td><td>p</td><td></td><td>&nbsp;</td><td>e</td><td>f</td><td>g</td></table>")
+        << QStringList({"候选标题", "候选标题", "p", "e", "f", "g", ""});
+}
+
+void TestDailyKernels::recycleArticle()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QStringList, expected);
+    const auto q = gold::parseRecycleArticle(QStringLiteral("候选标题"), QString::fromUtf8(page), QStringLiteral("https://a/1"));
+    QCOMPARE(q.has_value(), !expected.isEmpty());
+    if (!q) return;
+    QCOMPARE(QStringList({q->title, q->name, q->price, q->unit, q->extra, q->change, q->date}), expected);
+    QCOMPARE(q->url, QStringLiteral("https://a/1"));
+}
+
+void TestDailyKernels::retailPrices()
+{
+    const oil::Retail r = oil::parseRetailPrices(QString::fromUtf8(daily::kRetailPage));
+    QCOMPARE(r.updated, QStringLiteral("2024-05-01 10:00:00"));
+    QCOMPARE(r.rows.size(), 2);  // the row with td attributes does not match
+    QCOMPARE(r.rows[0].region, QStringLiteral("北京"));
+    QCOMPARE(r.rows[0].p0, QStringLiteral("7.64"));
+    QCOMPARE(r.rows[1].region, QStringLiteral("内蒙古&"));
+}
+
+void TestDailyKernels::announcement()
+{
+    const QString listingUrl = QStringLiteral("https://gov.test/xwdt/xwfb/");
+    const auto c = oil::findLatestAnnouncement(QString::fromUtf8(daily::kListingPage), listingUrl);
+    QVERIFY(c);
+    QCOMPARE(c->url, QStringLiteral("https://gov.test/xwdt/xwfb/202405/t20240430_2.html"));
+    QCOMPARE(c->date, QStringLiteral("2024/04/30"));
+    const oil::Announcement a = oil::parseAnnouncementDetail(*c, QString::fromUtf8(daily::kAnnouncementPage));
+    QCOMPARE(a.title, QStringLiteral("成品油价格&调整"));
+    QCOMPARE(a.date, QStringLiteral("2024-04-30"));
+    QVERIFY(a.summary.startsWith(QStringLiteral("根据近期国际市场油价变化情况")));
+    // A link that resolves outside http(s) is never taken.
+    QByteArray fileListing = daily::kListingPage;
+    fileListing.replace("./202405/t20240430_2.html", "file:///etc/passwd");
+    QVERIFY(!oil::findLatestAnnouncement(QString::fromUtf8(fileListing), listingUrl));
+    QVERIFY(!oil::findLatestAnnouncement(QStringLiteral("<ul></ul>"), listingUrl));
+}
+
+void TestDailyKernels::announcementSummary_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("from-until line first") << QStringLiteral("<p>成品油价格调整的通知全文如下所示共计多行</p><p>自5月1日起执行</p>")
+                                           << QStringLiteral("自5月1日起执行");
+    QTest::newRow("long 成品油 line") << QStringLiteral("<p>短</p><p>国家发展改革委发布成品油价格调整的通知全文</p>")
+                                      << QStringLiteral("国家发展改革委发布成品油价格调整的通知全文");
+    QTest::newRow("short 成品油 line") << QStringLiteral("<p>成品油价格通知</p>")
+                                       << QStringLiteral("国家发改委成品油价格公告，请以官方发布为准。");
+}
+
+void TestDailyKernels::announcementSummary()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, summary);
+    QCOMPARE(oil::extractAnnouncementSummary(page), summary);
+}
+
+void TestDailyKernels::stationTable()
+{
+    const auto t = train::parseStationTable(QStringLiteral("var station_names ='@bjb|北京北|VAP|beijingbei|bjb|0@bjn|北京南|VNP|x@bad|only"));
+    QCOMPARE(t.value(QStringLiteral("北京南")), QStringLiteral("VNP"));
+    QCOMPARE(t.value(QStringLiteral("VNP")), QStringLiteral("VNP"));
+    QCOMPARE(t.value(QStringLiteral("北京北")), QStringLiteral("VAP"));
+    QVERIFY(!t.contains(QStringLiteral("only")));
+    QVERIFY(train::parseStationTable(QStringLiteral("<html>error</html>")).isEmpty());
+}
+
+void TestDailyKernels::leftTicketRows()
+{
+    QStringList parts(33);
+    parts[3] = "G1", parts[6] = "VNP", parts[7] = "AOH", parts[8] = "09:00", parts[9] = "13:28", parts[10] = "04:28";
+    parts[32] = "5", parts[31] = "无", parts[30] = "有", parts[26] = "";
+    const QString full = parts.join('|');
+    const QByteArray body = ordered_json{{"data", {{"result", {full.toStdString(), "x|y|z|D2", 7}}, {"map", {{"VNP", "北京南"}}}}}}
+                                .dump()
+                                .c_str();
+    const train::Rows r = train::leftTicketRows(body, "text/html", "北京", "上海");
+    QVERIFY(r.error.isEmpty());
+    QCOMPARE(r.rows.size(), 2);
+    QCOMPARE(r.rows[0].fromStation, QStringLiteral("北京南"));
+    QCOMPARE(r.rows[0].toStation, QStringLiteral("AOH"));  // not in the map: the code itself
+    QCOMPARE(r.rows[0].note, QStringLiteral("商务:5  二等:有"));
+    // A short record gives empty texts, not an error.
+    QCOMPARE(r.rows[1].trainCode, QStringLiteral("D2"));
+    QVERIFY(r.rows[1].duration.isEmpty() && r.rows[1].note.isEmpty());
+
+    QCOMPARE(train::leftTicketRows(R"({"data":{"result":[]}})", "", "北京", "上海").error,
+             QStringLiteral("未查询到 北京 到 上海 的列车"));
+    QCOMPARE(train::leftTicketRows("<html>", "", "a", "b").error, QString::fromUtf8(train::kBadFormat));
+}
+
+void TestDailyKernels::searchAndStops()
+{
+    const train::Search s = train::searchMatches(
+        R"({"data":[{"station_train_code":"G1","from_station_name":"北京南","lishi":"04:28","train_no":"240000G1"},3]})", "", "G1");
+    QCOMPARE(s.trainNo, QStringLiteral("240000G1"));
+    QCOMPARE(s.rows.size(), 1);
+    QCOMPARE(s.rows[0].duration, QStringLiteral("04:28"));
+    QCOMPARE(s.rows[0].note, QStringLiteral("240000G1"));
+    QCOMPARE(train::searchMatches(R"({"data":[]})", "", "G9").error, QStringLiteral("未找到车次 G9"));
+    QCOMPARE(train::searchMatches(R"({"data":{}})", "", "G9").error, QStringLiteral("未找到车次 G9"));
+
+    const auto stops = train::stopRows(
+        R"({"data":{"data":[{"station_name":"北京南","station_no":"03","isEnabled":"false"},{"station_name":"济南西","isEnabled":true}]}})", "");
+    QVERIFY(stops);
+    QCOMPARE(stops->size(), 2);
+    QCOMPARE(stops->at(0).toStation, QStringLiteral("第 03 站"));
+    QCOMPARE(stops->at(0).note, QStringLiteral("不办理客运"));
+    QVERIFY(stops->at(1).toStation.isEmpty() && stops->at(1).note.isEmpty());
+    QVERIFY(train::stopRows(R"({"data":null})", "")->isEmpty());
+    QVERIFY(!train::stopRows("truncated {", ""));
+}
+
+void TestDailyKernels::trainRequests()
+{
+    const QDate d(2024, 5, 1);
+    QCOMPARE(train::stationCookie("北京", "BJP", "上海", "SHH", d),
+             QByteArray("_jc_save_fromStation=北京,BJP; _jc_save_toStation=上海,SHH; _jc_save_fromDate=2024-05-01; _jc_save_wfdc_flag=dc"));
+    const QUrlQuery stops(QUrl(train::stopsPath("24&00", d)).query());
+    QCOMPARE(stops.queryItemValue("leftTicketDTO.train_no", QUrl::FullyDecoded), QStringLiteral("24&00"));
+    QVERIFY(stops.hasQueryItem("rand_code"));
+    QCOMPARE(stops.queryItemValue("rand_code"), QString());
+    QCOMPARE(train::dateChipText(d), QStringLiteral("2024-05-01 (周三)"));
+}
+
+void TestDailyKernels::quakeFeed()
+{
+    const quake::Feed f = quake::parseFeed(daily::kQuakeFeed, "application/json");
+    QVERIFY(f.error.isEmpty());
+    QCOMPARE(f.items.size(), 3);
+    QCOMPARE(f.items[0].place, QStringLiteral("Tonga"));
+    QCOMPARE(quake::depthText(f.items[0].depthKm), QStringLiteral("35.2km"));
+    QCOMPARE(f.items[0].timeMs, 1714550400000LL);
+    QCOMPARE(f.items[1].place, QStringLiteral("M 3.9 - Alaska"));
+    QCOMPARE(quake::depthText(f.items[1].depthKm), QString());
+    QCOMPARE(f.items[2].place, QStringLiteral("-"));
+    QCOMPARE(quake::magnitudeText(f.items[2].magnitude), QStringLiteral("4.0"));
+    QVERIFY(quake::pulses(4.0) && !quake::pulses(3.9));
+    QCOMPARE(quake::magColor(7.0), quake::MagColor::red);
+    QCOMPARE(quake::magColor(5.0), quake::MagColor::orange);
+    QCOMPARE(quake::magColor(3.9), quake::MagColor::amber);
+    QCOMPARE(quake::magColor(2.9), quake::MagColor::green);
+}
+
+void TestDailyKernels::quakeFeedErrors_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("array") << QByteArray("[]") << QStringLiteral("数据格式错误");
+    QTest::newRow("html") << QByteArray("<html>") << QStringLiteral("数据格式错误");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("数据格式错误");
+    QTest::newRow("features object") << QByteArray(R"({"features":{}})") << QStringLiteral("无数据");
+    QTest::newRow("no features") << QByteArray("{}") << QStringLiteral("无数据");
+}
+
+void TestDailyKernels::quakeFeedErrors()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, error);
+    QCOMPARE(quake::parseFeed(body, "text/plain").error, error);
+}
+
+void TestDailyKernels::timeAgo_data()
+{
+    QTest::addColumn<qint64>("ageMs");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("30 s") << qint64(30000) << QStringLiteral("刚刚");
+    QTest::newRow("59 min") << qint64(59 * 60000 + 59000) << QStringLiteral("59分钟前");
+    QTest::newRow("90 min") << qint64(90 * 60000) << QStringLiteral("1小时前");
+    QTest::newRow("23 h 59") << qint64((23 * 60 + 59) * 60000LL) << QStringLiteral("23小时前");
+    QTest::newRow("25 h") << qint64(25 * 3600000LL) << QStringLiteral("1天前");
+}
+
+void TestDailyKernels::timeAgo()
+{
+    QFETCH(qint64, ageMs);
+    QFETCH(QString, text);
+    const qint64 now = 1714550400000LL;
+    QCOMPARE(quake::timeAgo(now - ageMs, now), text);
+}
+
+void TestDailyKernels::historyFeed()
+{
+    const QDate may1(2024, 5, 1);
+    QCOMPARE(history::feedPath(may1), QStringLiteral("/cms/home/eventsOnHistory/05.json"));
+    const history::Feed f = history::parseFeed(daily::kHistoryFeed, "text/plain", may1);
+    QVERIFY(f.error.isEmpty());
+    QStringList order;
+    for (const auto& e : f.events) order << e.title;
+    // Latest year first, equal years in feed order, a non-numeric year last.
+    QCOMPARE(order, QStringList({"丙", "甲", "丁", "乙"}));
+    QCOMPARE(f.events[1].desc, QStringLiteral("d1"));
+    QCOMPARE(f.events[1].link, QStringLiteral("https://baike.test/1"));
+    QCOMPARE(f.events[3].link, QString());  // a file: link is dropped
+    QCOMPARE(f.events[3].type, QStringLiteral("event"));
+    QCOMPARE(history::yearText(f.events[0]), QStringLiteral("2001年"));
+    QCOMPARE(history::headerText(may1, 4), QStringLiteral("5月1日 · 共 4 件大事"));
+}
+
+void TestDailyKernels::historyFeedErrors_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("count");
+    QTest::newRow("array") << QByteArray("[1]") << QStringLiteral("数据格式错误") << 0;
+    QTest::newRow("truncated") << QByteArray(R"({"05":{)") << QStringLiteral("数据格式错误") << 0;
+    QTest::newRow("month missing") << QByteArray(R"({"06":{}})") << QStringLiteral("未找到当月数据") << 0;
+    QTest::newRow("month a list") << QByteArray(R"({"05":[]})") << QStringLiteral("未找到当月数据") << 0;
+    QTest::newRow("day missing") << QByteArray(R"({"05":{"0502":[]}})") << QString() << 0;
+    QTest::newRow("day not a list") << QByteArray(R"({"05":{"0501":{}}})") << QString() << 0;
+}
+
+void TestDailyKernels::historyFeedErrors()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, error);
+    QFETCH(int, count);
+    const history::Feed f = history::parseFeed(body, "application/json", QDate(2024, 5, 1));
+    QCOMPARE(f.error, error);
+    QCOMPARE(f.events.size(), count);
+}
+
+void TestDailyKernels::carRows()
+{
+    const carinfo::Outcome list = carinfo::fromReply(200, R"([{"name":"宝马 X5","price":"60万","img":"i","level":"SUV","fuel":"汽油","seats":5},{"name":"A","price":1},3])", "");
+    QCOMPARE(list.rows.size(), 3);
+    QCOMPARE(list.rows[0].detail, QStringLiteral("level: SUV · fuel: 汽油"));
+    QCOMPARE(list.rows[1].detail, QString());
+    QCOMPARE(list.rows[1].price, QStringLiteral("1"));
+    QCOMPARE(list.rows[2].name, QStringLiteral("-"));
+    QCOMPARE(carinfo::fromReply(200, R"({"list":[{"title":"T"}]})", "").rows.value(0).name, QStringLiteral("T"));
+    QVERIFY(carinfo::fromReply(200, R"({"data":5})", "").rows.isEmpty());
+    QCOMPARE(carinfo::fromReply(500, "[]", "").error, QStringLiteral("查询失败"));
+    QCOMPARE(carinfo::fromReply(std::nullopt, "", "").error, QStringLiteral("查询失败"));
+}
+
+void TestDailyKernels::qqProfile()
+{
+    const qqinfo::Outcome ok = qqinfo::fromReply(
+        R"j({"code":0,"qq":"10001","nickname":"Pony","sex":"female","is_vip":"true","reg_time":"2010-05-01T08:00:00","email":"","age":null,"avatar":"javascript:alert(1)"})j",
+        "text/plain");
+    QVERIFY(ok.profile);
+    QStringList shown;
+    for (const auto& f : ok.profile->fields) shown << f.label + '=' + f.value;
+    QCOMPARE(shown, QStringList({"QQ号=10001", "昵称=Pony", "性别=女", "会员=否", "注册时间=2010-05-01"}));
+    QCOMPARE(ok.profile->avatar, QString());  // not http(s): the placeholder
+    QCOMPARE(qqinfo::fromReply(R"({"is_vip":true,"avatar_url":"https://q.test/a.png"})", "").profile->fields.value(0).value, QStringLiteral("是"));
+    QCOMPARE(qqinfo::fromReply(R"({"is_vip":true,"avatar_url":"https://q.test/a.png"})", "").profile->avatar, QStringLiteral("https://q.test/a.png"));
+    QCOMPARE(qqinfo::fromReply(R"({"code":404,"message":"不存在"})", "").error, QStringLiteral("不存在"));
+    QCOMPARE(qqinfo::fromReply(R"({"code":"0"})", "").error, QStringLiteral("查询失败"));
+    QCOMPARE(qqinfo::fromReply("[1]", "").error, QStringLiteral("数据格式错误"));
+}
+
+void TestDailyKernels::qqAddress()
+{
+    const QUrl url(qqinfo::requestUrl(QStringLiteral("http://127.0.0.1:9"), QStringLiteral(" 1&x=2#+ 3 ")));
+    QCOMPARE(url.path(), QStringLiteral("/api/v1/social/qq/userinfo"));
+    QVERIFY(!url.hasFragment());
+    const QUrlQuery q(url);
+    QCOMPARE(q.queryItems().size(), 1);
+    QCOMPARE(q.queryItemValue(QStringLiteral("qq"), QUrl::FullyDecoded), QStringLiteral("1&x=2#+ 3"));
+}
+
+QTEST_GUILESS_MAIN(TestDailyKernels)

@@ -1,0 +1,322 @@
+#include "test_life_screens.h"
+#include "FixtureHttpServer.h"
+#include "ScreenHarness.h"
+#include "TestEnvironment.h"
+#include "life_fixtures.h"
+#include "platform/UrlLauncher.h"
+#include "service/ApiManager.h"
+#include "service/HttpService.h"
+#include "tools/life/earthquake_info.h"
+#include "tools/life/history_today.h"
+#include "ui/kit/StateView.h"
+#include "ui/kit/WorkerRunner.h"
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrlQuery>
+#include <QtTest>
+#include <memory>
+
+using Reply = FixtureHttpServer::Reply;
+
+namespace {
+TestEnvironment* env = nullptr;
+QList<int> waits;
+
+// Points the named hosts at the server and rebuilds the endpoint table.
+void useHosts(const QStringList& names, const QString& origin)
+{
+    env->resetSettings();
+    for (const QString& n : names) env->writeRaw(QStringLiteral("service_host_") + n, origin);
+    ApiManager::instance().resetForTest();
+    ApiManager::instance().setWaiter([](int ms, QObject* ctx, std::function<void()> then) {
+        waits << ms;
+        QTimer::singleShot(0, ctx, then);
+    });
+    ApiManager::instance().initialize();
+}
+
+int getsTo(const FixtureHttpServer& server, const QString& path)
+{
+    int n = 0;
+    for (const auto& r : server.requests())
+        if (r.method == "GET" && r.path == path) ++n;
+    return n;
+}
+
+bool visible(ScreenHarness& h, const QString& name)
+{
+    QWidget* w = h.find<QWidget>(name);
+    return w && w->isVisibleTo(h.screen());
+}
+
+void clickWidget(QWidget* w)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QCoreApplication::sendEvent(w, &release);
+}
+}  // namespace
+
+void TestDailyScreens::initTestCase()
+{
+    static TestEnvironment environment;
+    env = &environment;
+    HttpService::instance().initialize();
+    HttpService::instance().setTimeouts({1500, 1500}, {1500, 1500});
+}
+
+void TestDailyScreens::init()
+{
+    waits.clear();
+    UrlLauncher::setHandler(nullptr);
+}
+
+void TestDailyScreens::weatherUnconfigured()
+{
+    FixtureHttpServer server;
+    useHosts({}, server.origin());
+    ScreenHarness h(QStringLiteral("weather"));
+    auto* state = h.find<StateView>(QStringLiteral("weatherState"));
+    QCOMPARE(state->state(), StateView::State::Empty);
+    QVERIFY(state->stateText().contains(QStringLiteral("天气查询服务")));
+    h.paste(QStringLiteral("cityInput"), QStringLiteral("北京"));
+    h.key(QStringLiteral("cityInput"), Qt::Key_Return);
+    QVERIFY(h.waitIdle());
+    QCOMPARE(server.requestCount(), 0);
+}
+
+void TestDailyScreens::weatherCard()
+{
+    FixtureHttpServer server;
+    server.on("GET", "/api/v1/misc/weather",
+              Reply::json(R"({"code":200,"city":"北京","weather":"多云转晴","temperature":25,"humidity":40,"wind":"北风","windPower":"3级"})"));
+    useHosts({QStringLiteral("utility_api")}, server.origin());
+    ScreenHarness h(QStringLiteral("weather"));
+    // Blank input: a message, no request.
+    h.paste(QStringLiteral("cityInput"), QStringLiteral("   "));
+    h.click(QStringLiteral("queryButton"));
+    QCOMPARE(h.text(QStringLiteral("errorText")), QStringLiteral("请输入城市名称"));
+    h.paste(QStringLiteral("cityInput"), QStringLiteral(" 北京 "));
+    h.key(QStringLiteral("cityInput"), Qt::Key_Return);
+    QTRY_VERIFY(visible(h, QStringLiteral("weatherCard")));
+    QVERIFY(!visible(h, QStringLiteral("errorCard")));
+    QCOMPARE(h.text(QStringLiteral("cityName")), QStringLiteral("北京"));
+    QCOMPARE(h.text(QStringLiteral("conditions")), QStringLiteral("多云转晴"));
+    QVERIFY(h.find<QPushButton>(QStringLiteral("queryButton"))->isEnabled());
+    QCOMPARE(getsTo(server, QStringLiteral("/api/v1/misc/weather")), 1);
+    QCOMPARE(QUrlQuery(server.requests().last().query).queryItemValue("city", QUrl::FullyDecoded), QStringLiteral("北京"));
+}
+
+void TestDailyScreens::weatherFailures_data()
+{
+    QTest::addColumn<int>("kind");  // 0 reply, 1 refused, 2 dns
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("error");  // empty: a card of "-"
+    QTest::addColumn<int>("attempts");
+    const QString fail = QStringLiteral("查询失败，请检查网络连接或城市名称是否正确");
+    QTest::newRow("5xx with retries") << 0 << 503 << QByteArray("busy") << fail << 3;
+    QTest::newRow("4xx") << 0 << 404 << QByteArray("{}") << fail << 3;
+    QTest::newRow("reply code") << 0 << 200 << QByteArray(R"({"code":"404","msg":"城市不存在"})") << QStringLiteral("城市不存在") << 1;
+    QTest::newRow("json declared as text") << 0 << 200 << QByteArray(R"({"city":)") << QString() << 1;
+    QTest::newRow("malformed json") << 0 << 200 << QByteArray(R"({"city":)") << fail << -1;
+    QTest::newRow("empty") << 0 << 200 << QByteArray() << QString() << 1;
+    QTest::newRow("refused") << 1 << 0 << QByteArray() << fail << 0;
+    QTest::newRow("dns") << 2 << 0 << QByteArray() << fail << 0;
+}
+
+void TestDailyScreens::weatherFailures()
+{
+    QFETCH(int, kind);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, error);
+    QFETCH(int, attempts);
+    FixtureHttpServer server;
+    server.on("GET", "/api/v1/misc/weather", Reply::json(R"({"city":"旧城"})"));
+    useHosts({QStringLiteral("utility_api")}, server.origin());
+    ScreenHarness h(QStringLiteral("weather"));
+    h.paste(QStringLiteral("cityInput"), QStringLiteral("旧城"));
+    h.click(QStringLiteral("queryButton"));
+    QTRY_COMPARE(h.text(QStringLiteral("cityName")), QStringLiteral("旧城"));
+
+    if (kind == 1) useHosts({QStringLiteral("utility_api")}, QStringLiteral("http://127.0.0.1:%1").arg(FixtureHttpServer::closedPort()));
+    else if (kind == 2) useHosts({QStringLiteral("utility_api")}, QStringLiteral("http://no-such-host.invalid"));
+    else if (QByteArray(QTest::currentDataTag()).contains("text")) server.on("GET", "/api/v1/misc/weather", Reply::text(body, status));
+    else server.on("GET", "/api/v1/misc/weather", Reply::json(body, status));
+    server.clearLog();
+    h.paste(QStringLiteral("cityInput"), QStringLiteral("新城"));
+    h.click(QStringLiteral("queryButton"));
+    // The earlier card goes at once; nothing of it comes back.
+    QVERIFY(!visible(h, QStringLiteral("weatherCard")));
+    if (error.isEmpty()) {
+        QTRY_VERIFY(visible(h, QStringLiteral("weatherCard")));
+        QCOMPARE(h.text(QStringLiteral("cityName")), QStringLiteral("-"));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(visible(h, QStringLiteral("errorCard")), 15000);
+        QCOMPARE(h.text(QStringLiteral("errorText")), error);
+        QVERIFY(!visible(h, QStringLiteral("weatherCard")));
+    }
+    if (attempts >= 0) QCOMPARE(getsTo(server, QStringLiteral("/api/v1/misc/weather")), attempts);
+}
+
+void TestDailyScreens::weatherNewestQueryWins()
+{
+    FixtureHttpServer server;
+    server.on("GET", "/api/v1/misc/weather", [](const FixtureHttpServer::Request& r) {
+        const QString city = QUrlQuery(r.query).queryItemValue("city", QUrl::FullyDecoded);
+        Reply reply = Reply::json(QStringLiteral("{\"city\":\"%1\"}").arg(city).toUtf8());
+        reply.held = city == QStringLiteral("慢城");
+        return reply;
+    });
+    useHosts({QStringLiteral("utility_api")}, server.origin());
+    ScreenHarness h(QStringLiteral("weather"));
+    h.paste(QStringLiteral("cityInput"), QStringLiteral("慢城"));
+    h.key(QStringLiteral("cityInput"), Qt::Key_Return);
+    QVERIFY(!h.find<QPushButton>(QStringLiteral("queryButton"))->isEnabled());
+    // Enter still queries while the first one runs.
+    h.paste(QStringLiteral("cityInput"), QStringLiteral("快城"));
+    h.key(QStringLiteral("cityInput"), Qt::Key_Return);
+    QTRY_COMPARE(h.text(QStringLiteral("cityName")), QStringLiteral("快城"));
+    QCOMPARE(server.requestCount(), 2);
+    // Now the older query's reply arrives: it is parsed off the UI thread and dropped.
+    auto* runner = h.screen()->findChild<WorkerRunner*>();
+    QVERIFY(runner);
+    QSignalSpy busy(runner, &WorkerRunner::busyChanged);
+    QCOMPARE(server.releaseHeld(), 1);
+    QTRY_VERIFY(busy.count() >= 2 && !runner->isBusy());
+    QVERIFY(h.waitIdle());
+    QCOMPARE(h.text(QStringLiteral("cityName")), QStringLiteral("快城"));
+}
+
+void TestDailyScreens::quakeList()
+{
+    FixtureHttpServer server;
+    server.on("GET", "/fdsnws/event/1/query", Reply::text(daily::kQuakeFeed));
+    useHosts({QStringLiteral("earthquake")}, server.origin());
+    ScreenHarness h(QStringLiteral("earthquake_info"));
+    auto* tool = qobject_cast<EarthquakeInfoTool*>(h.screen());
+    QVERIFY(tool);
+    tool->setClock([] { return 1714550400000LL + 90 * 60000; });
+    QTRY_COMPARE(h.text(QStringLiteral("quakeTitle")), QStringLiteral("全球地震 · 3 条"));
+    QCOMPARE(h.screen()->findChildren<QWidget*>(QStringLiteral("quakeCard")).size(), 3);
+    tool->reload();
+    QTRY_COMPARE(getsTo(server, QStringLiteral("/fdsnws/event/1/query")), 2);
+    QTRY_COMPARE(h.screen()->findChildren<QLabel*>(QStringLiteral("quakeAgo")).value(0) ?
+                     h.screen()->findChildren<QLabel*>(QStringLiteral("quakeAgo")).value(0)->text() : QString(),
+                 QStringLiteral("1小时前"));
+    QCOMPARE(QUrlQuery(server.requests().first().query).queryItemValue("limit"), QStringLiteral("30"));
+    QCOMPARE(tool->refreshTimer()->interval(), 300000);
+}
+
+void TestDailyScreens::quakeErrorAndRetry()
+{
+    FixtureHttpServer server;
+    server.on("GET", "/fdsnws/event/1/query", Reply::text("<html>down</html>", 502));
+    useHosts({QStringLiteral("earthquake")}, server.origin());
+    ScreenHarness h(QStringLiteral("earthquake_info"));
+    auto* state = h.find<StateView>(QStringLiteral("quakeState"));
+    QTRY_COMPARE(state->state(), StateView::State::Error);
+    QVERIFY(state->stateText().startsWith(QStringLiteral("加载失败: ")));
+    server.on("GET", "/fdsnws/event/1/query", Reply::json(daily::kQuakeFeed));
+    state->retryButton()->click();
+    QTRY_COMPARE(state->state(), StateView::State::Content);
+    QCOMPARE(h.text(QStringLiteral("quakeTitle")), QStringLiteral("全球地震 · 3 条"));
+    // A later failure keeps the list.
+    server.on("GET", "/fdsnws/event/1/query", Reply::json("[]"));
+    qobject_cast<EarthquakeInfoTool*>(h.screen())->reload();
+    QTRY_COMPARE(getsTo(server, QStringLiteral("/fdsnws/event/1/query")), 3);
+    QVERIFY(h.waitIdle());
+    QCOMPARE(state->state(), StateView::State::Content);
+    QCOMPARE(h.screen()->findChildren<QWidget*>(QStringLiteral("quakeCard")).size(), 3);
+}
+
+void TestDailyScreens::quakeStopsWithScreen()
+{
+    FixtureHttpServer server;
+    server.on("GET", "/fdsnws/event/1/query", Reply::json(daily::kQuakeFeed));
+    useHosts({QStringLiteral("earthquake")}, server.origin());
+    auto h = std::make_unique<ScreenHarness>(QStringLiteral("earthquake_info"));
+    auto* tool = qobject_cast<EarthquakeInfoTool*>(h->screen());
+    QTRY_COMPARE(h->text(QStringLiteral("quakeTitle")), QStringLiteral("全球地震 · 3 条"));
+    tool->refreshTimer()->setInterval(30);
+    tool->refreshTimer()->start();
+    QTRY_VERIFY(getsTo(server, QStringLiteral("/fdsnws/event/1/query")) >= 2);
+    const QPointer<QTimer> timer = tool->refreshTimer();
+    h.reset();
+    // The timer went with the screen, so nothing can ask again.
+    QVERIFY(timer.isNull());
+    const int seen = server.requestCount();
+    QCoreApplication::processEvents();
+    QCOMPARE(server.requestCount(), seen);
+}
+
+void TestDailyScreens::historyList()
+{
+    FixtureHttpServer server;
+    server.on("GET", "/cms/home/eventsOnHistory/05.json", Reply::text(daily::kHistoryFeed));
+    useHosts({QStringLiteral("encyclopedia")}, server.origin());
+    QList<QUrl> opened;
+    UrlLauncher::setHandler([&](const QUrl& u) {
+        opened << u;
+        return true;
+    });
+    ScreenHarness h(QStringLiteral("history_today"));
+    auto* tool = qobject_cast<HistoryTodayTool*>(h.screen());
+    tool->setClock([] { return QDate(2024, 5, 1); });
+    tool->reload();
+    QTRY_COMPARE(h.text(QStringLiteral("historyTitle")), QStringLiteral("5月1日 · 共 4 件大事"));
+    QStringList titles;
+    for (QLabel* l : h.screen()->findChildren<QLabel*>(QStringLiteral("eventTitle"))) titles << l->text();
+    QCOMPARE(titles, QStringList({"丙", "甲", "丁", "乙"}));
+    // Only the http(s) link shows an icon and opens; the file: link neither.
+    QCOMPARE(h.screen()->findChildren<QWidget*>(QStringLiteral("linkIcon")).size(), 1);
+    const auto cards = h.screen()->findChildren<QWidget*>(QStringLiteral("eventCard"));
+    for (QWidget* card : cards) clickWidget(card);
+    QCOMPARE(opened, QList<QUrl>({QUrl("https://baike.test/1")}));
+    QVERIFY(!visible(h, QStringLiteral("emptyText")));
+}
+
+void TestDailyScreens::historyErrors_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");  // error text, or the empty-day text
+    QTest::newRow("not an object") << QByteArray("[]") << 200 << QStringLiteral("数据格式错误");
+    QTest::newRow("html error page") << QByteArray("<html>error</html>") << 200 << QStringLiteral("数据格式错误");
+    QTest::newRow("month missing") << QByteArray(R"({"06":{}})") << 200 << QStringLiteral("未找到当月数据");
+    QTest::newRow("404") << QByteArray("nf") << 404 << QStringLiteral("加载失败: ");
+    QTest::newRow("day missing") << QByteArray(R"({"05":{}})") << 200 << QStringLiteral("今天暂无历史事件");
+}
+
+void TestDailyScreens::historyErrors()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    FixtureHttpServer server;
+    server.on("GET", "/cms/home/eventsOnHistory/05.json", Reply::text(body, status));
+    useHosts({QStringLiteral("encyclopedia")}, server.origin());
+    ScreenHarness h(QStringLiteral("history_today"));
+    auto* tool = qobject_cast<HistoryTodayTool*>(h.screen());
+    tool->setClock([] { return QDate(2024, 5, 1); });
+    tool->reload();
+    auto* state = h.find<StateView>(QStringLiteral("historyState"));
+    QTRY_VERIFY(getsTo(server, QStringLiteral("/cms/home/eventsOnHistory/05.json")) >= 1);
+    QVERIFY(h.waitIdle());
+    if (message == QStringLiteral("今天暂无历史事件")) {
+        QTRY_COMPARE(state->state(), StateView::State::Content);
+        QVERIFY(visible(h, QStringLiteral("emptyText")));
+        QCOMPARE(h.text(QStringLiteral("historyTitle")), QStringLiteral("5月1日 · 共 0 件大事"));
+    } else {
+        QTRY_COMPARE(state->state(), StateView::State::Error);
+        QVERIFY2(state->stateText().startsWith(message), qPrintable(state->stateText()));
+        QVERIFY(state->retryButton()->isVisible());
+    }
+}
+
+QTEST_MAIN(TestDailyScreens)

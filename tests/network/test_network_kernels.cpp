@@ -1,0 +1,466 @@
+// Lookup kernels (IP, DNS, WeChat check, domain prices, search addresses) and
+// the ip and dns subcommands, against replies in memory, files and the fixture
+// server.
+#include "CliRunner.h"
+#include "FixtureHttpServer.h"
+#include "TestEnvironment.h"
+#include "logic/network/dns_query.h"
+#include "logic/network/domain_price.h"
+#include "logic/network/ip_lookup.h"
+#include "logic/network/smart_search.h"
+#include "logic/network/wx_domain_check.h"
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryFile>
+#include <QtTest>
+#include <nlohmann/json.hpp>
+
+using Reply = FixtureHttpServer::Reply;
+using json = nlohmann::ordered_json;
+
+namespace {
+// A delivered reply; `declaredJson` as the HTTP layer decodes a body declared JSON.
+NetReply reply(int status, const QByteArray& body, bool declaredJson = true)
+{
+    NetReply r;
+    r.status = status;
+    r.body = body;
+    if (declaredJson) {
+        json doc = json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+        if (!doc.is_discarded()) r.json = std::make_shared<const json>(std::move(doc));
+    }
+    return r;
+}
+
+QString rowsText(const QList<iplookup::Row>& rows)
+{
+    QStringList parts;
+    for (const auto& r : rows) parts << r.label + "=" + r.value;
+    return parts.join(",");
+}
+
+QString recordsText(const QList<dnsquery::Record>& records)
+{
+    QStringList parts;
+    for (const auto& r : records) parts << r.data + "|" + r.name + "|" + r.ttl.value_or("none");
+    return parts.join(",");
+}
+
+QString pricesText(const QList<domainprice::RegistrarPrice>& list)
+{
+    QStringList parts;
+    for (const auto& p : list)
+        parts << p.name + ":" + p.source + ":" + domainprice::priceText(p.registerPrice) + "/" +
+                     domainprice::priceText(p.renew) + "/" + domainprice::priceText(p.transfer);
+    return parts.join(",");
+}
+}  // namespace
+
+class NetLookupsTest : public QObject {
+    Q_OBJECT
+    TestEnvironment env;
+
+    // The command line reads the store at its default place under XDG_CONFIG_HOME.
+    void pointCliAt(const QString& host, const QString& origin)
+    {
+        const QString dir = qEnvironmentVariable("XDG_CONFIG_HOME") + "/TovikBox";
+        QDir().mkpath(dir);
+        QSettings s(dir + "/TovikBox.ini", QSettings::IniFormat);
+        s.setValue("service_host_" + host, origin);
+        s.sync();
+    }
+
+private slots:
+    void ipRequestPath_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("own address") << "" << "/json";
+        QTest::newRow("blanks only") << "   " << "/json";
+        QTest::newRow("trimmed") << "  8.8.8.8 " << "/8.8.8.8/json";
+        QTest::newRow("domain") << "example.com" << "/example.com/json";
+        QTest::newRow("slash") << "1.1.1.1/../admin" << "/1.1.1.1%2F..%2Fadmin/json";
+        QTest::newRow("query and fragment") << "x?token=1#y" << "/x%3Ftoken%3D1%23y/json";
+        QTest::newRow("dot dot: nothing to ask") << " .. " << "";
+        QTest::newRow("dot: nothing to ask") << "." << "";
+        QTest::newRow("dots inside stay") << "...x" << "/...x/json";
+        QTest::newRow("inner blank") << "a b" << "/a%20b/json";
+        QTest::newRow("non-ASCII") << "例子.中国" << "/%E4%BE%8B%E5%AD%90.%E4%B8%AD%E5%9B%BD/json";
+    }
+    void ipRequestPath()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, path);
+        QCOMPARE(iplookup::requestPath(query).value_or(QString()), path);
+    }
+
+    void ipReply_data()
+    {
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<int>("status");  // -1: the call failed
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("rows");
+        const int lookup = int(iplookup::Panel::lookup), info = int(iplookup::Panel::info);
+        const QByteArray full = "{\"ip\":\"8.8.8.8\",\"hostname\":\"dns.google\",\"city\":\"Mountain View\",\"region\":\"California\","
+                                "\"country\":\"US\",\"loc\":\"37.4,-122.1\",\"org\":\"AS15169 Google LLC\",\"postal\":\"94043\",\"timezone\":\"America/Los_Angeles\"}";
+        const QString lookupFailed = "查询失败，请检查网络连接或 IP 地址是否正确";
+        QTest::newRow("lookup rows") << lookup << 200 << full << ""
+            << "IP=8.8.8.8,城市=Mountain View,地区=California,国家=US,位置=37.4,-122.1,组织/ISP=AS15169 Google LLC,时区=America/Los_Angeles";
+        QTest::newRow("info rows") << info << 200 << full << ""
+            << "IP=8.8.8.8,主机名=dns.google,城市=Mountain View,地区=California,国家=US,坐标=37.4,-122.1,"
+               "组织/ASN=AS15169 Google LLC,邮编=94043,时区=America/Los_Angeles";
+        QTest::newRow("missing, null and number members") << info << 200 << QByteArray("{\"ip\":\"1.1.1.1\",\"city\":null,\"postal\":100000}") << ""
+            << "IP=1.1.1.1,主机名=-,城市=-,地区=-,国家=-,坐标=-,组织/ASN=-,邮编=100000,时区=-";
+        QTest::newRow("call failed, lookup") << lookup << -1 << QByteArray() << lookupFailed << "";
+        QTest::newRow("call failed, info") << info << -1 << QByteArray() << "查询失败" << "";
+        QTest::newRow("204 is not 200") << info << 204 << QByteArray() << "查询失败" << "";
+        QTest::newRow("301 is not 200") << lookup << 301 << full << lookupFailed << "";
+        QTest::newRow("error with message") << info << 200 << QByteArray("{\"error\":{\"title\":\"Wrong ip\",\"message\":\"Please provide a valid IP address\"}}")
+            << "Please provide a valid IP address" << "";
+        QTest::newRow("error without message") << info << 200 << QByteArray("{\"error\":{\"title\":\"x\"}}") << "查询失败" << "";
+        QTest::newRow("error as text") << info << 200 << QByteArray("{\"error\":\"rate limited\"}") << "查询失败" << "";
+        const QString dashes = "IP=-,主机名=-,城市=-,地区=-,国家=-,坐标=-,组织/ASN=-,邮编=-,时区=-";
+        QTest::newRow("array") << info << 200 << QByteArray("[{\"ip\":\"1.1.1.1\"}]") << "" << dashes;
+        QTest::newRow("bare value") << info << 200 << QByteArray("42") << "" << dashes;
+        QTest::newRow("empty body") << info << 200 << QByteArray() << "" << dashes;
+        QTest::newRow("truncated") << info << 200 << QByteArray("{\"ip\":\"1.1") << "" << dashes;
+        QTest::newRow("HTML page") << info << 200 << QByteArray("<html><body>502</body></html>") << "" << dashes;
+    }
+    void ipReply()
+    {
+        QFETCH(int, panel);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        QFETCH(QString, rows);
+        std::optional<NetReply> r;
+        if (status >= 0) r = reply(status, body);
+        const iplookup::Outcome out = iplookup::interpret(iplookup::Panel(panel), r);
+        QCOMPARE(out.error, error);
+        QCOMPARE(rowsText(out.rows), rows);
+    }
+
+    void dnsReply_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("declaredJson");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("records");
+        const QByteArray two = "{\"Status\":0,\"Answer\":[{\"name\":\"example.com.\",\"type\":1,\"TTL\":300,\"data\":\"93.184.215.14\"},"
+                               "{\"name\":\"example.com.\",\"type\":1,\"data\":\"93.184.215.15\"}]}";
+        QTest::newRow("records in order, TTL when present") << "A" << 200 << two << true << ""
+            << "93.184.215.14|example.com.|300,93.184.215.15|example.com.|none";
+        QTest::newRow("JSON declared as text") << "A" << 200 << two << false << ""
+            << "93.184.215.14|example.com.|300,93.184.215.15|example.com.|none";
+        QTest::newRow("non-objects in Answer") << "TXT" << 200 << QByteArray("{\"Answer\":[1,\"x\",null,{\"data\":\"\\\"v=spf1\\\"\"}]}") << true << ""
+            << "-|-|none,-|-|none,-|-|none,\"v=spf1\"|-|none";
+        QTest::newRow("no mail exchangers") << "MX" << 200 << QByteArray("{\"Status\":0}") << true << "未找到 MX 记录" << "";
+        QTest::newRow("Answer not an array") << "NS" << 200 << QByteArray("{\"Answer\":{\"data\":\"x\"}}") << true << "未找到 NS 记录" << "";
+        QTest::newRow("array body") << "A" << 200 << QByteArray("[]") << true << "未找到 A 记录" << "";
+        QTest::newRow("empty body") << "AAAA" << 200 << QByteArray() << false << "未找到 AAAA 记录" << "";
+        QTest::newRow("truncated") << "A" << 200 << QByteArray("{\"Answer\":[{\"data\":\"1.") << false << "未找到 A 记录" << "";
+        QTest::newRow("HTML") << "A" << 200 << QByteArray("<html>oops</html>") << false << "未找到 A 记录" << "";
+        QTest::newRow("call failed") << "A" << -1 << QByteArray() << true << "查询失败" << "";
+        QTest::newRow("204") << "A" << 204 << QByteArray() << true << "查询失败" << "";
+    }
+    void dnsReply()
+    {
+        QFETCH(QString, type);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, declaredJson);
+        QFETCH(QString, error);
+        QFETCH(QString, records);
+        std::optional<NetReply> r;
+        if (status >= 0) r = reply(status, body, declaredJson);
+        const dnsquery::Outcome out = dnsquery::interpret(type, r);
+        QCOMPARE(out.error, error);
+        QCOMPARE(recordsText(out.records), records);
+    }
+
+    void wxServiceAnswer_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("blocked") << 200 << QByteArray("{\"status\":\"blocked\",\"msg\":\"已拦截\"}") << true << "域名已被拦截" << "已拦截";
+        QTest::newRow("code 1") << 200 << QByteArray("{\"code\":1,\"message\":\"red\"}") << true << "域名已被拦截" << "red";
+        QTest::newRow("code 0") << 200 << QByteArray("{\"code\":0}") << true << "域名正常" << "检测完成";
+        QTest::newRow("code 200") << 200 << QByteArray("{\"code\":200,\"msg\":\"ok\"}") << true << "域名正常" << "ok";
+        QTest::newRow("status wins over code") << 200 << QByteArray("{\"status\":\"accessible\",\"code\":1}") << true << "域名正常" << "检测完成";
+        QTest::newRow("other status") << 200 << QByteArray("{\"status\":\"pending\"}") << true << "状态未知" << "检测完成";
+        QTest::newRow("not an object") << 200 << QByteArray("[1]") << true << "状态未知" << "检测完成";
+        QTest::newRow("500: no answer") << 500 << QByteArray("{\"code\":0}") << false << "" << "";
+        QTest::newRow("204: no answer") << 204 << QByteArray() << false << "" << "";
+    }
+    void wxServiceAnswer()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, answered);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        const auto r = wxcheck::fromService(reply(status, body, false));  // text bodies are decoded too
+        QCOMPARE(r.has_value(), answered);
+        if (!r) return;
+        QCOMPARE(wxcheck::title(r->verdict), title);
+        QCOMPARE(r->message, message);
+    }
+
+    // Reaching a site says nothing about WeChat: both outcomes stay unknown.
+    void wxReachabilityIsNoVerdict()
+    {
+        const auto up = wxcheck::fromReachability(true);
+        const auto down = wxcheck::fromReachability(false);
+        QCOMPARE(up.verdict, wxcheck::Verdict::unknown);
+        QCOMPARE(down.verdict, wxcheck::Verdict::unknown);
+        QCOMPARE(up.message, QString("域名可正常访问"));
+        QCOMPARE(down.message, QString("域名可能被拦截或无法访问"));
+        QCOMPARE(wxcheck::fallbackUrl("  example.com "), QString("https://example.com"));
+        QCOMPARE(wxcheck::inputError("  "), QString("请输入域名"));
+    }
+
+    void priceCleaning_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("number") << QByteArray("55") << "¥55";
+        QTest::newRow("fraction rounds") << QByteArray("54.5") << "¥55";
+        QTest::newRow("currency and unit") << QByteArray("\"¥55/年\"") << "¥55";
+        QTest::newRow("thousands separator") << QByteArray("\"¥1,299.00\"") << "¥1299";
+        QTest::newRow("a range reads as its digits") << QByteArray("\"55-69\"") << "¥5569";
+        QTest::newRow("no digits") << QByteArray("\"暂无\"") << "-";
+        QTest::newRow("empty text") << QByteArray("\"\"") << "-";
+        QTest::newRow("null") << QByteArray("null") << "-";
+        QTest::newRow("boolean") << QByteArray("true") << "-";
+        QTest::newRow("two dots") << QByteArray("\"1.2.3\"") << "-";
+    }
+    void priceCleaning()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QString, text);
+        QCOMPARE(domainprice::priceText(domainprice::cleanPrice(json::parse(value.toStdString()))), text);
+    }
+
+    void priceSuffix()
+    {
+        QCOMPARE(domainprice::normaliseSuffix(" COM "), QString(".com"));
+        QCOMPARE(domainprice::normaliseSuffix(".net"), QString(".net"));
+        QCOMPARE(domainprice::normaliseSuffix("  "), QString());
+        QCOMPARE(domainprice::queryValue(".com"), QString("com"));
+    }
+
+    void pricesMergedAndSorted()
+    {
+        const NetReply vvhan = reply(200, "{\"success\":true,\"data\":[ {\"platform\":\"阿里云\",\"new\":\"¥55/年\",\"renew\":69,\"transfer\":\"55\",\"url\":\"https://wanwang.example/\"}, {\"name\":\"无价\",\"renew\":10}, {\"platform\":\"\",\"new\":1}, 7, {\"platform\":\"腾讯云\",\"register\":\"¥45\",\"renew\":\"暂无\"}]}", false);
+        const NetReply uapis = reply(200, "{\"data\":[ {\"name\":\"阿里云\",\"new\":1,\"renew\":1}, {\"name\":\"西部数码\",\"new\":45,\"url\":\"javascript:alert`1`\"}, {\"name\":\"另一无价\"}]}");
+        const auto merged = domainprice::merge(".com", domainprice::readVvhan(vvhan), domainprice::readUapis(uapis));
+        // Cheapest first; equal prices keep their order (vvhan before uapis);
+        // unpriced last in their order; the vvhan entry of a shared name wins.
+        QCOMPARE(pricesText(merged.results),
+                 QString("腾讯云:vvhan:¥45/-/-,西部数码:uapis:¥45/-/-,阿里云:vvhan:¥55/¥69/¥55,无价:vvhan:-/¥10/-,另一无价:uapis:-/-/-"));
+        QCOMPARE(merged.sources, (QStringList{"vvhan", "uapis"}));
+        QVERIFY(merged.error.isEmpty());
+        QCOMPARE(domainprice::sourcesLine(merged.sources), QString("当前数据源: vvhan / uapis"));
+        QCOMPARE(merged.results.at(2).url, QString("https://wanwang.example/"));
+    }
+
+    void priceSourceShapes_data()
+    {
+        QTest::addColumn<bool>("vvhan");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<bool>("delivered");
+        QTest::newRow("vvhan without success") << true << QByteArray("{\"data\":[{\"name\":\"a\",\"new\":1}]}") << 0 << false;
+        QTest::newRow("vvhan success false") << true << QByteArray("{\"success\":false,\"data\":[{\"name\":\"a\"}]}") << 0 << false;
+        QTest::newRow("vvhan data not a list") << true << QByteArray("{\"success\":true,\"data\":{\"name\":\"a\"}}") << 0 << false;
+        QTest::newRow("vvhan HTML") << true << QByteArray("<html></html>") << 0 << false;
+        QTest::newRow("uapis list member") << false << QByteArray("{\"list\":[{\"name\":\"a\"},{\"name\":\"b\"}]}") << 2 << true;
+        QTest::newRow("uapis bare array") << false << QByteArray("[{\"name\":\"a\"}]") << 1 << true;
+        QTest::newRow("uapis only nameless") << false << QByteArray("[{\"new\":1}]") << 0 << true;
+        QTest::newRow("uapis empty") << false << QByteArray("{\"data\":[]}") << 0 << false;
+        QTest::newRow("uapis bare value") << false << QByteArray("3") << 0 << false;
+    }
+    void priceSourceShapes()
+    {
+        QFETCH(bool, vvhan);
+        QFETCH(QByteArray, body);
+        QFETCH(int, entries);
+        QFETCH(bool, delivered);
+        const NetReply r = reply(200, body, false);
+        const auto data = vvhan ? domainprice::readVvhan(r) : domainprice::readUapis(r);
+        QCOMPARE(data.entries.size(), entries);
+        QCOMPARE(data.delivered, delivered);
+    }
+
+    void noPricesSaysSo()
+    {
+        const auto merged = domainprice::merge(".xyz", std::nullopt, domainprice::SourceData{});
+        QVERIFY(merged.results.isEmpty());
+        QCOMPARE(merged.error, QString("当前没有可用的 .xyz 实时报价。该工具不再补充硬编码价格，请稍后重试。"));
+        QCOMPARE(domainprice::sourcesLine(merged.sources), QString("仅展示实时可抓取报价，不补充硬编码价格。"));
+    }
+
+    void tenThousandPrices()
+    {
+        json data = json::array();
+        for (int i = 0; i < 10000; ++i)
+            data.push_back({{"platform", "r" + std::to_string(i)}, {"new", i % 3 == 0 ? json("暂无") : json(10000 - i)}});
+        const json doc = {{"success", true}, {"data", data}};
+        const QByteArray body = QByteArray::fromStdString(doc.dump());
+        const auto merged = domainprice::merge(".com", domainprice::readVvhan(reply(200, body)), std::nullopt);
+        QCOMPARE(merged.results.size(), 10000);
+        QCOMPARE(merged.results.first().name, QString("r9998"));
+        QCOMPARE(merged.results.last().name, QString("r9999"));  // unpriced, last of the unpriced
+        QVERIFY(merged.results.at(6665).registerPrice.has_value());   // 6666 priced ...
+        QVERIFY(!merged.results.at(6666).registerPrice.has_value());  // ... then the 3334 unpriced
+    }
+
+    void searchAddress_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("keywords");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("blank is %20, plus encoded") << 0 << "c++ 模板" << "https://o/s?wd=c%2B%2B%20%E6%A8%A1%E6%9D%BF";
+        QTest::newRow("component marks kept") << 1 << "a-b_c.d!~*'()" << "https://o/search?q=a-b_c.d!~*'()";
+        QTest::newRow("reserved encoded") << 5 << "&x=1/#?" << "https://o/search?q=%26x%3D1%2F%23%3F";
+        QTest::newRow("trimmed") << 4 << "  qt  " << "https://o/search?type=content&q=qt";
+        QTest::newRow("mdn") << 7 << "fetch" << "https://o/zh-CN/search?q=fetch";
+    }
+    void searchAddress()
+    {
+        QFETCH(int, engine);
+        QFETCH(QString, keywords);
+        QFETCH(QString, address);
+        QCOMPARE(smartsearch::searchAddress("https://o", smartsearch::engines().at(engine), keywords), std::optional<QString>(address));
+    }
+
+    void searchEngines()
+    {
+        QStringList names, badges;
+        for (const auto& e : smartsearch::engines()) names << e.name, badges << e.badge;
+        QCOMPARE(names, (QStringList{"百度", "Google", "Bing", "搜狗", "知乎", "GitHub", "Stack Overflow", "MDN"}));
+        QCOMPARE(badges, (QStringList{"B", "G", "Bi", "S", "Z", "GH", "SO", "M"}));
+        QVERIFY(!smartsearch::searchAddress("https://o", smartsearch::engines().first(), " \t ").has_value());
+    }
+
+    // --- the subcommands ---
+
+    void ipCommandFromFile_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("rows in order") << QByteArray("{\"timezone\":\"Asia/Shanghai\",\"ip\":\"1.2.3.4\",\"city\":\"北京\",\"postal\":null}") << 0
+            << "{\"ip\":\"1.2.3.4\",\"hostname\":\"-\",\"city\":\"北京\",\"region\":\"-\",\"country\":\"-\",\"loc\":\"-\",\"org\":\"-\",\"postal\":\"-\",\"timezone\":\"Asia/Shanghai\"}"
+               "\n" << "";
+        QTest::newRow("service error") << QByteArray("{\"error\":{\"message\":\"Wrong ip\"}}") << 1 << "" << "tovik: Wrong ip\n";
+        QTest::newRow("text reply") << QByteArray("not json") << 0
+            << "{\"ip\":\"-\",\"hostname\":\"-\",\"city\":\"-\",\"region\":\"-\",\"country\":\"-\",\"loc\":\"-\",\"org\":\"-\",\"postal\":\"-\",\"timezone\":\"-\"}"
+               "\n" << "";
+    }
+    void ipCommandFromFile()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(int, code);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const CliResult r = runCli({"ip", "--from-file", "-"}, input);
+        QCOMPARE(r.code, code);
+        QCOMPARE(r.outText(), out);
+        QCOMPARE(r.errText(), err);
+    }
+
+    void dnsCommandFromFile()
+    {
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write("{\"Answer\":[{\"name\":\"a.test.\",\"TTL\":60,\"data\":\"10 mx.a.test.\"},\"junk\"]}");
+        file.close();
+        CliResult r = runCli({"dns", "a.test", "--type", "MX", "--from-file", file.fileName()});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.outText(), QString("{\"data\":\"10 mx.a.test.\",\"name\":\"a.test.\",\"ttl\":\"60\"}\n"
+                                      "{\"data\":\"-\",\"name\":\"-\",\"ttl\":null}\n"));
+        r = runCli({"dns", "a.test", "--type", "TXT", "--from-file", "-"}, "{\"Status\":3}");
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.errText(), QString("tovik: 未找到 TXT 记录\n"));
+        r = runCli({"dns", " ", "--from-file", "-"}, "{}");
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.errText(), QString("tovik: 请输入域名\n"));
+        QCOMPARE(runCli({"dns", "a.test", "--type", "SOA"}).code, 2);
+        QCOMPARE(runCli({"ip", "--from-file", QDir::tempPath() + "/no-such-file-here"}).code, 2);
+    }
+
+    void ipCommandAgainstServer()
+    {
+        FixtureHttpServer server;
+        server.on("GET", "/json", Reply::json("{\"ip\":\"203.0.113.7\",\"org\":\"AS64500 Example\"}"));
+        server.setFallback(Reply::json("{\"ip\":\"198.51.100.1\"}"));
+        pointCliAt("ipinfo", server.origin());
+
+        CliResult r = runCliServing({"ip"});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.outText().startsWith("{\"ip\":\"203.0.113.7\",\"hostname\":\"-\""), qPrintable(r.outText()));
+        QVERIFY(r.outText().contains("\"org\":\"AS64500 Example\""));
+
+        // A nasty address stays one path segment: nothing climbs, nothing turns into a query.
+        server.clearLog();
+        r = runCliServing({"ip", " 1.1.1.1/../x?q=1#f "});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(server.requestCount(), 1);
+        const auto request = server.requests().first();
+        QCOMPARE(QString::fromLatin1(request.target), QString("/1.1.1.1%2F..%2Fx%3Fq%3D1%23f/json"));
+        QVERIFY(request.query.isEmpty());
+
+        server.clearLog();
+        r = runCliServing({"ip", ".."});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.errText(), QString("tovik: 查询失败\n"));
+        QCOMPARE(server.requestCount(), 0);
+    }
+
+    // A 5xx is tried twice (one retry) before the panel's failure text.
+    void ipCommandServerError()
+    {
+        FixtureHttpServer server;
+        server.setFallback(Reply::text("busy", 503));
+        pointCliAt("ipinfo", server.origin());
+        const CliResult r = runCliServing({"ip", "8.8.8.8"});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.errText(), QString("tovik: 查询失败\n"));
+        QCOMPARE(server.requestCount(), 2);
+    }
+
+    void dnsCommandAgainstServer()
+    {
+        FixtureHttpServer server;
+        Reply js = Reply::text("{\"Status\":0,\"Answer\":[{\"name\":\"例子.测试.\",\"type\":1,\"TTL\":30,\"data\":\"192.0.2.1\"}]}");
+        js.headers = {{"Content-Type", "application/x-javascript; charset=UTF-8"}};
+        server.on("GET", "/resolve", js);
+        pointCliAt("dns_resolver", server.origin());
+        const CliResult r = runCliServing({"dns", "例子.测试", "--type", "AAAA"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.outText(), QString("{\"data\":\"192.0.2.1\",\"name\":\"例子.测试.\",\"ttl\":\"30\"}\n"));
+        QCOMPARE(server.requestCount(), 1);
+        const QUrlQuery query(server.requests().first().query);
+        QCOMPARE(query.queryItemValue("name", QUrl::FullyDecoded), QString("例子.测试"));
+        QCOMPARE(query.queryItemValue("type"), QString("AAAA"));
+    }
+
+    void dnsCommandRefused()
+    {
+        pointCliAt("dns_resolver", QString("http://127.0.0.1:%1").arg(FixtureHttpServer::closedPort()));
+        const CliResult r = runCliServing({"dns", "example.com"});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.errText(), QString("tovik: 查询失败\n"));
+    }
+};
+
+QTEST_MAIN(NetLookupsTest)
+#include "test_network_kernels.moc"
