@@ -1,5 +1,6 @@
 #include "data_fixtures.h"
 #include "logic/data/hot_sources.h"
+#include "logic/shared/html_text.h"
 #include <QElapsedTimer>
 #include <QtTest>
 #include <nlohmann/json.hpp>
@@ -49,12 +50,15 @@ private slots:
         QTest::newRow("unclosed script is a tag") << "<script>text" << "text";
         QTest::newRow("lone angle") << "a < b" << "a < b";
         QTest::newRow("full-width space trimmed") << QString::fromUtf8("\u3000标题\u3000") << "标题";
+        QTest::newRow("numeric references") << "&#x2F;&#X41;&#66;&#0;&#xD800;&#1114112;" << QString::fromUtf8("/AB\uFFFD\uFFFD\uFFFD");
+        QTest::newRow("not references") << "a & b &unknown; &#; &#x; &#12" << "a & b &unknown; &#; &#x; &#12";
+        QTest::newRow("one decoding pass") << "&amp;lt;&amp;#39;" << "&lt;&#39;";
     }
     void stripHtml()
     {
         QFETCH(QString, html);
         QFETCH(QString, text);
-        QCOMPARE(hot::stripHtml(html), text);
+        QCOMPARE(html_text::stripHtml(html), text);
     }
 
     // Duplicates, short texts, foreign hosts and relative links on the news page.

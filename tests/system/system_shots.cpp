@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     FakeProcessRunner runner;
     shot(QStringLiteral("system_tool"), QStringLiteral("system_tool"), [&runner](ScreenHarness& h) {
         // A machine with a terminal and top but no paint program.
-        if (auto* tool = h.screen()->findChild<SystemToolTool*>())
+        if (auto* tool = h.screen()->findChild<SystemTool*>())
             tool->setLauncher(&runner, [](const QString& p) { return p == "xterm" || p == "top" || p == "nano"; });
         h.click(QStringLiteral("tile_9"));
     });

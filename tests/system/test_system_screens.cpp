@@ -190,7 +190,7 @@ void SystemToolsTest::benchmarkDiskFailureStillScores()
 void SystemToolsTest::toolboxTiles()
 {
     ScreenHarness h(QStringLiteral("system_tool"));
-    auto* tool = toolOf<SystemToolTool>(h);
+    auto* tool = toolOf<SystemTool>(h);
     FakeProcessRunner runner;
     runner.startAnswer = [](const QString& program, const QStringList&, QString* error) {
         if (program == "kcalc") return true;

@@ -1,4 +1,5 @@
 #include "logic/data/hot_sources.h"
+#include "logic/shared/html_text.h"
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
@@ -37,22 +38,6 @@ QString memberText(const json& object, const char* key)
 {
     const json* v = member(object, key);
     return v ? textOf(*v) : QString();
-}
-
-// Applies `re` only to the part of the text up to and including the last
-// occurrence of `closing`: no match can end later, and a lazy scan from an
-// opening tag that is never closed would otherwise run to the end of the text
-// once per opening tag.
-QString removeBounded(const QString& text, const QRegularExpression& re, QLatin1String closing)
-{
-    const qsizetype last = text.lastIndexOf(closing, -1, Qt::CaseInsensitive);
-    if (last < 0) return text;
-    const qsizetype end = last + closing.size();
-    QString head = text.left(end);
-    head.remove(re);
-    if (end == text.size()) return head;
-    head.append(QStringView(text).mid(end));
-    return head;
 }
 
 // The own host of an origin for a pattern: host and port, escaped.
@@ -416,7 +401,7 @@ Items extractAnchors(const QString& page, const QString& label, const QString& h
     const QRegularExpression wanted(hrefPattern, kNoCase | kUnicode);
     Items items;
     if (!wanted.isValid()) return items;
-    // No match can end after the last closing tag (see removeBounded).
+    // No match can end after the last closing tag (as html_text::stripHtml does).
     const qsizetype last = page.lastIndexOf(QLatin1String("</a>"), -1, Qt::CaseInsensitive);
     if (last < 0) return items;
     const QStringView subject = QStringView(page).left(last + 4);
@@ -426,7 +411,7 @@ Items extractAnchors(const QString& page, const QString& label, const QString& h
         const auto m = it.next();
         const QString link = m.captured(1).trimmed();
         if (link.isEmpty()) continue;
-        const QString title = stripHtml(m.captured(2));
+        const QString title = html_text::stripHtml(m.captured(2));
         if (title.size() < 4) continue;
         if (!wanted.match(link).hasMatch()) continue;
         const QString key = title + QLatin1Char('|') + link;
@@ -435,26 +420,6 @@ Items extractAnchors(const QString& page, const QString& label, const QString& h
         items << Item{title, link, QString(), label};
     }
     return items;
-}
-
-QString stripHtml(const QString& html)
-{
-    static const QRegularExpression script(QStringLiteral(R"(<script[\s\S]*?</script>)"), kNoCase | kUnicode);
-    static const QRegularExpression style(QStringLiteral(R"(<style[\s\S]*?</style>)"), kNoCase | kUnicode);
-    static const QRegularExpression tag(QStringLiteral("<[^>]+>"), kUnicode);
-    QString s = html;
-    if (s.contains(QLatin1Char('<'))) {
-        s = removeBounded(s, script, QLatin1String("</script>"));
-        s = removeBounded(s, style, QLatin1String("</style>"));
-        s = removeBounded(s, tag, QLatin1String(">"));
-    }
-    if (s.contains(QLatin1Char('&'))) {
-        s.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
-        s.replace(QLatin1String("&amp;"), QLatin1String("&"));
-        s.replace(QLatin1String("&quot;"), QLatin1String("\""));
-        s.replace(QLatin1String("&#39;"), QLatin1String("'"));
-    }
-    return s.trimmed();
 }
 
 Items normalizeItems(const Items& items, const QString& baseUrl)

@@ -76,9 +76,6 @@ std::optional<Items> parseMaoyan(const Data& data, const QString& pageUrl);
 // headline and link once. `label` becomes every item's description.
 Items extractAnchors(const QString& page, const QString& label, const QString& hrefPattern);
 
-// The plain text of an HTML fragment: scripts, styles and tags removed, the
-// four common entities decoded, trimmed.
-QString stripHtml(const QString& html);
 
 // Drops items without a headline and makes non-empty links absolute.
 Items normalizeItems(const Items& items, const QString& baseUrl);

@@ -1,4 +1,5 @@
 #include "logic/life/gold_price.h"
+#include "logic/shared/html_text.h"
 #include <QRegularExpression>
 #include <QSet>
 
@@ -8,30 +9,6 @@ namespace {
 constexpr auto kOpts = QRegularExpression::UseUnicodePropertiesOption;
 constexpr auto kOptsCi = QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption;
 }  // namespace
-
-QString decodeHtml(QString text)
-{
-    text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
-    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    text.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
-    text.replace(QStringLiteral("&#x2F;"), QStringLiteral("/"));
-    return text;
-}
-
-QString stripHtml(QString text)
-{
-    static const QRegularExpression script(QStringLiteral("<script[\\s\\S]*?</script>"), kOptsCi);
-    static const QRegularExpression style(QStringLiteral("<style[\\s\\S]*?</style>"), kOptsCi);
-    static const QRegularExpression tag(QStringLiteral("<[^>]+>"), kOpts);
-    static const QRegularExpression feeds(QStringLiteral("\\n+"), kOpts);
-    text.replace(script, QStringLiteral("\n"));
-    text.replace(style, QStringLiteral("\n"));
-    text.replace(tag, QStringLiteral("\n"));
-    text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
-    text.replace(feeds, QStringLiteral("\n"));
-    return text;
-}
 
 SgeData parseSgeQuotes(const QString& page)
 {
@@ -45,7 +22,7 @@ SgeData parseSgeQuotes(const QString& page)
     auto it = rowRe.globalMatch(page);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        SgeQuote q{decodeHtml(m.captured(1)).trimmed(), m.captured(2), m.captured(3), m.captured(4), m.captured(5)};
+        SgeQuote q{html_text::decodeEntities(m.captured(1)).trimmed(), m.captured(2), m.captured(3), m.captured(4), m.captured(5)};
         if (q.name.isEmpty() || q.latest == QLatin1String("0.0")) continue;
         data.quotes << q;
     }
@@ -65,7 +42,7 @@ QList<Candidate> findRecycleArticles(const QString& page, const QString& newsOri
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         const QString url = m.captured(1);
-        const QString title = decodeHtml(m.captured(2)).trimmed();
+        const QString title = html_text::decodeEntities(m.captured(2)).trimmed();
         if (url.isEmpty() || title.isEmpty() || seen.contains(url)) continue;
         if (!title.contains(QStringLiteral("回收"))) continue;
         if (std::none_of(second.begin(), second.end(), [&](const QString& k) { return title.contains(k); })) continue;
@@ -84,13 +61,13 @@ std::optional<RecycleQuote> parseRecycleArticle(const QString& title, const QStr
         QStringLiteral("(20[0-9]{2}[年/-][0-9]{1,2}[月/-][0-9]{1,2}日?[）\\)]?)"), kOpts);
 
     const QRegularExpressionMatch hm = h1.match(page);
-    const QString heading = decodeHtml(stripHtml(hm.hasMatch() ? hm.captured(1) : title)).trimmed();
+    const QString heading = html_text::stripHtml(hm.hasMatch() ? hm.captured(1) : title, html_text::Tags::Lines).trimmed();
     const QRegularExpressionMatch tm = table.match(page);
     if (!tm.hasMatch()) return std::nullopt;
     QStringList cells;
     auto it = cellRe.globalMatch(tm.captured(1));
     while (it.hasNext()) {
-        const QString cell = decodeHtml(stripHtml(it.next().captured(1))).trimmed();
+        const QString cell = html_text::stripHtml(it.next().captured(1), html_text::Tags::Lines).trimmed();
         if (!cell.isEmpty()) cells << cell;
     }
     const qsizetype n = cells.size();

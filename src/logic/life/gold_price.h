@@ -23,11 +23,6 @@ struct RecycleQuote {
     QString title, name, price, unit, extra, change, date, url;
 };
 
-// Entities "&nbsp;", "&amp;", "&quot;", "&#39;" and "&#x2F;", nothing else.
-QString decodeHtml(QString text);
-// Scripts, styles and tags to line feeds, "&nbsp;" to a blank, runs of line
-// feeds collapsed.
-QString stripHtml(QString text);
 
 SgeData parseSgeQuotes(const QString& page);
 // Recycling articles on the column page whose address is `newsOrigin` +

@@ -1,5 +1,5 @@
 #include "logic/life/oil_price.h"
-#include "logic/life/gold_price.h"
+#include "logic/shared/html_text.h"
 #include "logic/shared/page_text.h"
 #include <QRegularExpression>
 #include <QUrl>
@@ -24,7 +24,7 @@ Retail parseRetailPrices(const QString& page)
     auto it = row.globalMatch(page);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        r.rows << Row{gold::decodeHtml(m.captured(1)), m.captured(2), m.captured(3), m.captured(4), m.captured(5)};
+        r.rows << Row{html_text::decodeEntities(m.captured(1)), m.captured(2), m.captured(3), m.captured(4), m.captured(5)};
     }
     return r;
 }
@@ -37,7 +37,7 @@ std::optional<Candidate> findLatestAnnouncement(const QString& listing, const QS
     auto it = re.globalMatch(listing);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        const QString title = gold::decodeHtml(m.captured(2)).trimmed();
+        const QString title = html_text::decodeEntities(m.captured(2)).trimmed();
         if (!title.contains(QStringLiteral("成品油"))) continue;
         QString url = m.captured(1);
         if (!url.startsWith(QLatin1String("http"))) url = QUrl(listingUrl).resolved(QUrl(url)).toString();
@@ -47,27 +47,10 @@ std::optional<Candidate> findLatestAnnouncement(const QString& listing, const QS
     return std::nullopt;
 }
 
-QString stripHtml(QString text)
-{
-    static const QRegularExpression script(QStringLiteral("<script[\\s\\S]*?</script>"), kOptsCi);
-    static const QRegularExpression style(QStringLiteral("<style[\\s\\S]*?</style>"), kOptsCi);
-    static const QRegularExpression tag(QStringLiteral("<[^>]+>"), kOpts);
-    static const QRegularExpression feeds(QStringLiteral("\\n+"), kOpts);
-    text.replace(script, QStringLiteral("\n"));
-    text.replace(style, QStringLiteral("\n"));
-    text.replace(tag, QStringLiteral("\n"));
-    text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
-    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    text.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
-    text.replace(feeds, QStringLiteral("\n"));
-    return text;
-}
-
 QString extractAnnouncementSummary(const QString& page)
 {
     QStringList lines;
-    for (const QString& line : stripHtml(page).split(QLatin1Char('\n'))) {
+    for (const QString& line : html_text::stripHtml(page, html_text::Tags::Lines).split(QLatin1Char('\n'))) {
         const QString t = line.trimmed();
         if (!t.isEmpty()) lines << t;
     }
@@ -90,9 +73,9 @@ Announcement parseAnnouncementDetail(const Candidate& candidate, const QString& 
     const QString heading = hm.hasMatch() ? hm.captured(1) : candidate.title;
     Announcement a;
     a.summary = extractAnnouncementSummary(page);
-    const QRegularExpressionMatch dm = dateRe.match(stripHtml(page));
+    const QRegularExpressionMatch dm = dateRe.match(html_text::stripHtml(page, html_text::Tags::Lines));
     a.date = (dm.hasMatch() ? dm.captured(1) : candidate.date).trimmed();
-    a.title = gold::decodeHtml(stripHtml(heading)).trimmed();
+    a.title = html_text::stripHtml(heading, html_text::Tags::Lines).trimmed();
     a.url = candidate.url;
     return a;
 }

@@ -19,7 +19,7 @@ namespace {
 constexpr int kBases[4] = {2, 8, 10, 16};
 }
 
-NumberBaseConverterTool::NumberBaseConverterTool(QWidget* parent) : QWidget(parent)
+NumberBaseTool::NumberBaseTool(QWidget* parent) : QWidget(parent)
 {
     FormColumn* form = FormColumn::fill(this);
     QVBoxLayout* column = form->column();
@@ -79,12 +79,12 @@ NumberBaseConverterTool::NumberBaseConverterTool(QWidget* parent) : QWidget(pare
         base_ = kBases[index];
         convert();
     });
-    connect(input_, &QLineEdit::textChanged, this, &NumberBaseConverterTool::convert);
-    connect(convertButton, &QPushButton::clicked, this, &NumberBaseConverterTool::convert);
+    connect(input_, &QLineEdit::textChanged, this, &NumberBaseTool::convert);
+    connect(convertButton, &QPushButton::clicked, this, &NumberBaseTool::convert);
     convert();
 }
 
-void NumberBaseConverterTool::convert()
+void NumberBaseTool::convert()
 {
     input_->setPlaceholderText(QStringLiteral("输入 ") + numbase::baseLabel(base_) + QStringLiteral(" 数值..."));
     const numbase::Conversion c = numbase::convert(input_->text(), base_);
@@ -99,4 +99,4 @@ void NumberBaseConverterTool::convert()
     }
 }
 
-TOVIK_TOOL(number_base, NumberBaseConverterTool)
+TOVIK_TOOL(number_base, NumberBaseTool)

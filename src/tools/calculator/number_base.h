@@ -8,10 +8,10 @@ class ValueRow;
 
 // The number base converter: a whole number typed in base 2, 8, 10 or 16,
 // shown in all four bases at every keystroke.
-class NumberBaseConverterTool : public QWidget {
+class NumberBaseTool : public QWidget {
     Q_OBJECT
 public:
-    explicit NumberBaseConverterTool(QWidget* parent = nullptr);
+    explicit NumberBaseTool(QWidget* parent = nullptr);
     int inputBase() const { return base_; }
 
 private:

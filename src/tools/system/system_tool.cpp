@@ -72,7 +72,7 @@ private:
     bool available_ = true;
 };
 
-SystemToolTool::SystemToolTool(QWidget* parent)
+SystemTool::SystemTool(QWidget* parent)
     : QWidget(parent),
       runner_(&ProcessRunner::system()),
       installed_([](const QString& program) { return !QStandardPaths::findExecutable(program).isEmpty(); })
@@ -94,14 +94,14 @@ SystemToolTool::SystemToolTool(QWidget* parent)
     refreshTiles();
 }
 
-void SystemToolTool::setLauncher(ProcessRunner* runner, std::function<bool(const QString&)> installed)
+void SystemTool::setLauncher(ProcessRunner* runner, std::function<bool(const QString&)> installed)
 {
     runner_ = runner;
     installed_ = std::move(installed);
     refreshTiles();
 }
 
-std::optional<toolbox::Plan> SystemToolTool::planFor(int index) const
+std::optional<toolbox::Plan> SystemTool::planFor(int index) const
 {
 #ifdef Q_OS_WIN
     return toolbox::windowsPlan(toolbox::entries().at(index));
@@ -110,14 +110,14 @@ std::optional<toolbox::Plan> SystemToolTool::planFor(int index) const
 #endif
 }
 
-bool SystemToolTool::isAvailable(int index) const { return tiles_.at(index)->isAvailable(); }
+bool SystemTool::isAvailable(int index) const { return tiles_.at(index)->isAvailable(); }
 
-void SystemToolTool::refreshTiles()
+void SystemTool::refreshTiles()
 {
     for (int i = 0; i < tiles_.size(); ++i) tiles_[i]->setAvailable(planFor(i).has_value());
 }
 
-void SystemToolTool::launch(int index)
+void SystemTool::launch(int index)
 {
     const std::optional<toolbox::Plan> plan = planFor(index);
     if (!plan) {
@@ -133,4 +133,4 @@ void SystemToolTool::launch(int index)
         Snackbar::show(this, QStringLiteral("启动失败: ") + error);
 }
 
-TOVIK_TOOL(system_tool, SystemToolTool)
+TOVIK_TOOL(system_tool, SystemTool)

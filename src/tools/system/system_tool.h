@@ -9,10 +9,10 @@ class ToolTile;
 // Sixteen square tiles that start the system's own administration programs:
 // on Linux the first installed of each tile's equivalents, our own tool where
 // we have one, or nothing (the tile is greyed out).
-class SystemToolTool : public QWidget {
+class SystemTool : public QWidget {
     Q_OBJECT
 public:
-    explicit SystemToolTool(QWidget* parent = nullptr);
+    explicit SystemTool(QWidget* parent = nullptr);
     // For tests: where programs start and how "installed" is decided; the
     // tiles are re-evaluated.
     void setLauncher(ProcessRunner* runner, std::function<bool(const QString&)> installed);
