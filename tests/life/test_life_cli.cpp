@@ -1,4 +1,3 @@
-#include "test_life_cli.h"
 #include "CliRunner.h"
 #include "FixtureHttpServer.h"
 #include "life_fixtures.h"
@@ -10,6 +9,24 @@
 #include <QUrlQuery>
 #include <QtTest>
 #include <nlohmann/json.hpp>
+
+class TestLifeCli : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void fromFile_data();
+    void fromFile();
+    void unconfiguredSendsNothing_data();
+    void unconfiguredSendsNothing();
+    void weatherAndQqOnServer();
+    void goldOnServer();
+    void oilOnServer();
+    void trainOnServer();
+    void listsOnServer();
+    void failuresOnServer();
+    void misuse_data();
+    void misuse();
+};
 
 namespace {
 QTemporaryDir* configDir = nullptr;
@@ -58,14 +75,14 @@ QString keys(const nlohmann::ordered_json& j)
 }
 }  // namespace
 
-void TestDailyCli::initTestCase()
+void TestLifeCli::initTestCase()
 {
     static QTemporaryDir dir;
     QVERIFY(dir.isValid());
     configDir = &dir;
 }
 
-void TestDailyCli::fromFile_data()
+void TestLifeCli::fromFile_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("input");
@@ -107,7 +124,7 @@ void TestDailyCli::fromFile_data()
                                  << QStringLiteral(R"({"avatar":"","nickname":"p","signature":"","fields":[{"key":"nickname","label":"昵称","value":"p"},{"key":"sex","label":"性别","value":"男"}]})");
 }
 
-void TestDailyCli::fromFile()
+void TestLifeCli::fromFile()
 {
     QFETCH(QStringList, args);
     QFETCH(QByteArray, input);
@@ -132,7 +149,7 @@ void TestDailyCli::fromFile()
     QCOMPARE(QString::fromStdString(first.dump()), firstLine);
 }
 
-void TestDailyCli::unconfiguredSendsNothing_data()
+void TestLifeCli::unconfiguredSendsNothing_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::newRow("weather") << QStringList{"weather", "北京"};
@@ -140,7 +157,7 @@ void TestDailyCli::unconfiguredSendsNothing_data()
     QTest::newRow("qq") << QStringList{"qq", "10001"};
 }
 
-void TestDailyCli::unconfiguredSendsNothing()
+void TestLifeCli::unconfiguredSendsNothing()
 {
     QFETCH(QStringList, args);
     // Every public host points at a server that would record any request.
@@ -154,7 +171,7 @@ void TestDailyCli::unconfiguredSendsNothing()
     QCOMPARE(server.requestCount(), 0);
 }
 
-void TestDailyCli::weatherAndQqOnServer()
+void TestLifeCli::weatherAndQqOnServer()
 {
     FixtureHttpServer server;
     server.on("GET", "/api/v1/misc/weather", FixtureHttpServer::Reply::json(R"({"code":"200","city":"上海","weather":"多云","temperature":20})"));
@@ -175,7 +192,7 @@ void TestDailyCli::weatherAndQqOnServer()
     QCOMPARE(sent.queryItemValue("qq", QUrl::FullyDecoded), QStringLiteral("1&x=2#3"));
 }
 
-void TestDailyCli::goldOnServer()
+void TestLifeCli::goldOnServer()
 {
     FixtureHttpServer server;
     // The exchange page is GBK, declared only in its meta tag.
@@ -198,7 +215,7 @@ void TestDailyCli::goldOnServer()
     QCOMPARE(paths.mid(2), QStringList({"/home/jg101.html", "/home/jg105.html", "/home/jg106.html", "/home/jg107.html"}));
 }
 
-void TestDailyCli::oilOnServer()
+void TestLifeCli::oilOnServer()
 {
     FixtureHttpServer server;
     server.on("GET", "/oilprice.html", FixtureHttpServer::Reply::text(daily::kRetailPage));
@@ -221,7 +238,7 @@ void TestDailyCli::oilOnServer()
     QCOMPARE(QString::fromStdString(lines(b)[0]["kind"].get<std::string>()), QStringLiteral("price"));
 }
 
-void TestDailyCli::trainOnServer()
+void TestLifeCli::trainOnServer()
 {
     FixtureHttpServer server;
     server.on("GET", "/otn/resources/js/framework/station_name.js", FixtureHttpServer::Reply::text("var s='@bjn|北京南|VNP|x@shh|上海虹桥|AOH|y"));
@@ -257,7 +274,7 @@ void TestDailyCli::trainOnServer()
     QCOMPARE(QUrlQuery(server.requests().at(server.requestCount() - 2).query).queryItemValue("keyword"), QStringLiteral("G1"));
 }
 
-void TestDailyCli::listsOnServer()
+void TestLifeCli::listsOnServer()
 {
     FixtureHttpServer server;
     server.on("GET", "/fdsnws/event/1/query?format=geojson&limit=30&orderby=time", FixtureHttpServer::Reply::json(daily::kQuakeFeed));
@@ -271,7 +288,7 @@ void TestDailyCli::listsOnServer()
     QCOMPARE(lines(h).size(), 4);
 }
 
-void TestDailyCli::failuresOnServer()
+void TestLifeCli::failuresOnServer()
 {
     FixtureHttpServer server;
     server.on("GET", "/fdsnws/event/1/query", FixtureHttpServer::Reply::text("down", 503));
@@ -295,7 +312,7 @@ void TestDailyCli::failuresOnServer()
     QVERIFY2(t.errText().contains(QStringLiteral("数据格式错误")), qPrintable(t.errText()));
 }
 
-void TestDailyCli::misuse_data()
+void TestLifeCli::misuse_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::newRow("weather blank") << QStringList{"weather", "   "};
@@ -307,10 +324,11 @@ void TestDailyCli::misuse_data()
     QTest::newRow("missing file") << QStringList{"quake", "--from-file", "/nonexistent/feed.json"};
 }
 
-void TestDailyCli::misuse()
+void TestLifeCli::misuse()
 {
     QFETCH(QStringList, args);
     QCOMPARE(runCli(args).code, 2);
 }
 
-QTEST_GUILESS_MAIN(TestDailyCli)
+QTEST_GUILESS_MAIN(TestLifeCli)
+#include "test_life_cli.moc"
