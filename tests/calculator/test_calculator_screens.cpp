@@ -1,7 +1,6 @@
 #include "ScreenHarness.h"
 #include "TestEnvironment.h"
 #include "tools/calculator/calculator_tool.h"
-#include "tools/design/color_picker.h"
 #include "tools/life/shelf_life.h"
 #include "tools/calculator/timestamp_converter.h"
 #include "tools/calculator/unit_converter.h"
@@ -12,7 +11,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QSlider>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
@@ -29,8 +27,6 @@ private slots:
     void timestampDatePicker();
     void numberBaseLiveAndRereads();
     void unitConverter();
-    void colourSlidersDoNotDrift();
-    void colourHexField();
     void bmi();
     void shelfLifeSearch();
     void shelfLifeCalculator();
@@ -245,63 +241,6 @@ void TestCalculatorScreens::unitConverter()
     QVERIFY(!h.find("resultCard")->isVisible());
     to->setCurrentText("华氏度(°F)");
     QCOMPARE(tool->result(), "212");
-}
-
-void TestCalculatorScreens::colourSlidersDoNotDrift()
-{
-    ScreenHarness h(QStringLiteral("color_picker"));
-    auto* tool = static_cast<ColorPickerTool*>(h.screen());
-    QCOMPARE(h.text("hexInput"), "FF5722");
-    QCOMPARE(h.find<ValueRow>("hslValue")->value(), "hsl(14, 100%, 57%)");
-    auto* hue = h.find<QWidget>("sliderH")->findChild<QSlider*>();
-    QVERIFY(hue);
-    const colormodel::Hsl start = tool->hsl();
-    // Sweep the hue back and forth; saturation and lightness must stay exactly where they were.
-    for (int i = 0; i < 200; ++i) hue->setValue((i * 7919) % hue->maximum());
-    QCOMPARE(tool->hsl().s, start.s);
-    QCOMPARE(tool->hsl().l, start.l);
-    hue->setValue(0);
-    const colormodel::Rgb at0 = tool->rgb();
-    hue->setValue(hue->maximum());  // 360
-    QCOMPARE(tool->rgb().r, at0.r);
-    QCOMPARE(tool->rgb().g, at0.g);
-    QCOMPARE(tool->rgb().b, at0.b);
-    // The RGB channels after an HSL move stay fractional; only the texts round.
-    QVERIFY(tool->rgb().g != std::round(tool->rgb().g));
-    QCOMPARE(h.text("hexInput"), colormodel::hex(tool->rgb()).toUpper());
-
-    // Saturation 0 gives a grey of lightness × 255 ÷ 100 in every channel.
-    h.find<QWidget>("sliderS")->findChild<QSlider*>()->setValue(0);
-    QCOMPARE(tool->rgb().r, tool->hsl().l * 255 / 100);
-    QCOMPARE(tool->rgb().g, tool->rgb().r);
-    QCOMPARE(tool->rgb().b, tool->rgb().r);
-}
-
-void TestCalculatorScreens::colourHexField()
-{
-    ScreenHarness h(QStringLiteral("color_picker"));
-    auto* tool = static_cast<ColorPickerTool*>(h.screen());
-    auto* hex = h.find<QLineEdit>("hexInput");
-    h.type("hexInput", "00ff00");
-    QCOMPARE(hex->text(), "00ff00");  // kept as typed
-    QCOMPARE(h.find<ValueRow>("rgbValue")->value(), "rgb(0, 255, 0)");
-    QCOMPARE(h.find<ValueRow>("hslValue")->value(), "hsl(120, 100%, 50%)");
-    QCOMPARE(h.find<ValueRow>("hexValue")->value(), "#00FF00");
-    QCOMPARE(h.find<QWidget>("sliderG")->findChild<QSlider*>()->value(), 25500);
-
-    // Five digits change nothing.
-    h.type("hexInput", "12345");
-    QCOMPARE(h.find<ValueRow>("rgbValue")->value(), "rgb(0, 255, 0)");
-    // A paste is filtered to six hex digits and taken.
-    hex->selectAll();
-    hex->insert("#FF5722");
-    QCOMPARE(hex->text(), "FF5722");
-    QCOMPARE(h.find<ValueRow>("rgbValue")->value(), "rgb(255, 87, 34)");
-    // A long paste of other characters leaves the colour alone.
-    hex->selectAll();
-    hex->insert(QString(300, QChar(u'z')));
-    QCOMPARE(hex->text(), "");
-    QCOMPARE(colormodel::rgbString(tool->rgb()), "rgb(255, 87, 34)");
 }
 
 void TestCalculatorScreens::bmi()

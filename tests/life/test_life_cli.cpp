@@ -1,47 +1,32 @@
-#include "test_life_cli.h"
 #include "CliRunner.h"
 #include "FixtureHttpServer.h"
 #include "life_fixtures.h"
 #include <QDate>
-#include <QProcess>
-#include <QSettings>
-#include <QSignalSpy>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
 #include <nlohmann/json.hpp>
 
+class TestLifeCli : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void fromFile_data();
+    void fromFile();
+    void unconfiguredSendsNothing_data();
+    void unconfiguredSendsNothing();
+    void weatherAndQqOnServer();
+    void goldOnServer();
+    void oilOnServer();
+    void trainOnServer();
+    void listsOnServer();
+    void failuresOnServer();
+    void misuse_data();
+    void misuse();
+};
+
 namespace {
-QTemporaryDir* configDir = nullptr;
-
-// Runs the command line without blocking the event loop, so the fixture server
-// in this process can answer it. The service hosts come from `hosts`.
-CliResult runAsync(const QStringList& args, const QMap<QString, QString>& hosts = {}, const QByteArray& input = {})
-{
-    {
-        QSettings store(configDir->path() + QStringLiteral("/TovikBox/TovikBox.ini"), QSettings::IniFormat);
-        store.clear();
-        for (auto it = hosts.begin(); it != hosts.end(); ++it) store.setValue(QStringLiteral("service_host_") + it.key(), it.value());
-        store.sync();
-    }
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir->path());
-    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        env.remove(QString::fromLatin1(name));
-    p.setProcessEnvironment(env);
-    QSignalSpy finished(&p, &QProcess::finished);
-    p.start(QStringLiteral(TOVIK_CLI_PATH), args);
-    p.write(input);
-    p.closeWriteChannel();
-    if (!finished.wait(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return {-1, p.readAllStandardOutput(), p.readAllStandardError()};
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
 QList<nlohmann::ordered_json> lines(const CliResult& r)
 {
     QList<nlohmann::ordered_json> out;
@@ -58,14 +43,16 @@ QString keys(const nlohmann::ordered_json& j)
 }
 }  // namespace
 
-void TestDailyCli::initTestCase()
+void TestLifeCli::initTestCase()
 {
+    // The command line reads its service hosts from a store of its own here,
+    // never from the user's.
     static QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    configDir = &dir;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
 }
 
-void TestDailyCli::fromFile_data()
+void TestLifeCli::fromFile_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("input");
@@ -107,7 +94,7 @@ void TestDailyCli::fromFile_data()
                                  << QStringLiteral(R"({"avatar":"","nickname":"p","signature":"","fields":[{"key":"nickname","label":"昵称","value":"p"},{"key":"sex","label":"性别","value":"男"}]})");
 }
 
-void TestDailyCli::fromFile()
+void TestLifeCli::fromFile()
 {
     QFETCH(QStringList, args);
     QFETCH(QByteArray, input);
@@ -132,7 +119,7 @@ void TestDailyCli::fromFile()
     QCOMPARE(QString::fromStdString(first.dump()), firstLine);
 }
 
-void TestDailyCli::unconfiguredSendsNothing_data()
+void TestLifeCli::unconfiguredSendsNothing_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::newRow("weather") << QStringList{"weather", "北京"};
@@ -140,7 +127,7 @@ void TestDailyCli::unconfiguredSendsNothing_data()
     QTest::newRow("qq") << QStringList{"qq", "10001"};
 }
 
-void TestDailyCli::unconfiguredSendsNothing()
+void TestLifeCli::unconfiguredSendsNothing()
 {
     QFETCH(QStringList, args);
     // Every public host points at a server that would record any request.
@@ -148,25 +135,27 @@ void TestDailyCli::unconfiguredSendsNothing()
     QMap<QString, QString> hosts;
     for (const char* name : {"earthquake", "encyclopedia", "gold_exchange", "gold_news", "oil_price", "ndrc", "railway_ticket", "railway_search"})
         hosts.insert(QString::fromLatin1(name), server.origin());
-    const CliResult r = runAsync(args, hosts);
+    setCliServiceHosts(hosts);
+    const CliResult r = runCliServing(args);
     QCOMPARE(r.code, 1);
     QVERIFY2(r.errText().contains(QStringLiteral("该服务未配置服务器地址")), qPrintable(r.errText()));
     QCOMPARE(server.requestCount(), 0);
 }
 
-void TestDailyCli::weatherAndQqOnServer()
+void TestLifeCli::weatherAndQqOnServer()
 {
     FixtureHttpServer server;
     server.on("GET", "/api/v1/misc/weather", FixtureHttpServer::Reply::json(R"({"code":"200","city":"上海","weather":"多云","temperature":20})"));
     server.on("GET", "/api/v1/social/qq/userinfo", FixtureHttpServer::Reply::text(R"({"code":0,"nickname":"n","avatar":"https://q.test/a"})"));
     const QMap<QString, QString> hosts{{"utility_api", server.origin()}};
-    const CliResult w = runAsync({"weather", "上海"}, hosts);
+    setCliServiceHosts(hosts);
+    const CliResult w = runCliServing({"weather", "上海"});
     QCOMPARE(w.code, 0);
     QCOMPARE(QString::fromStdString(lines(w).first()["icon"].get<std::string>()), QStringLiteral("cloud"));
     QCOMPARE(QUrlQuery(server.requests().first().query).queryItemValue("city", QUrl::FullyDecoded), QStringLiteral("上海"));
 
     server.clearLog();
-    const CliResult q = runAsync({"qq", "1&x=2#3"}, hosts);
+    const CliResult q = runCliServing({"qq", "1&x=2#3"});
     QCOMPARE(q.code, 0);
     QCOMPARE(QString::fromStdString(lines(q).first()["avatar"].get<std::string>()), QStringLiteral("https://q.test/a"));
     QCOMPARE(server.requestCount(), 1);
@@ -175,7 +164,7 @@ void TestDailyCli::weatherAndQqOnServer()
     QCOMPARE(sent.queryItemValue("qq", QUrl::FullyDecoded), QStringLiteral("1&x=2#3"));
 }
 
-void TestDailyCli::goldOnServer()
+void TestLifeCli::goldOnServer()
 {
     FixtureHttpServer server;
     // The exchange page is GBK, declared only in its meta tag.
@@ -187,7 +176,8 @@ void TestDailyCli::goldOnServer()
     server.on("GET", "/home/lm70/", FixtureHttpServer::Reply::text(daily::columnPage(server.origin().toUtf8())));
     for (int n : {101, 105, 106, 107, 108}) server.on("GET", QStringLiteral("/home/jg%1.html").arg(n), FixtureHttpServer::Reply::text(daily::kArticle10));
     server.on("GET", "/home/jg106.html", FixtureHttpServer::Reply::text("gone", 404));
-    const CliResult r = runAsync({"gold"}, {{"gold_exchange", server.origin()}, {"gold_news", server.origin()}});
+    setCliServiceHosts({{"gold_exchange", server.origin()}, {"gold_news", server.origin()}});
+    const CliResult r = runCliServing({"gold"});
     QCOMPARE(r.code, 0);
     const auto out = lines(r);
     QCOMPARE(out.size(), 1 + 3);  // four articles fetched, one failed and skipped
@@ -198,14 +188,15 @@ void TestDailyCli::goldOnServer()
     QCOMPARE(paths.mid(2), QStringList({"/home/jg101.html", "/home/jg105.html", "/home/jg106.html", "/home/jg107.html"}));
 }
 
-void TestDailyCli::oilOnServer()
+void TestLifeCli::oilOnServer()
 {
     FixtureHttpServer server;
     server.on("GET", "/oilprice.html", FixtureHttpServer::Reply::text(daily::kRetailPage));
     server.on("GET", "/xwdt/xwfb/", FixtureHttpServer::Reply::text(daily::kListingPage));
     server.on("GET", "/xwdt/xwfb/202405/t20240430_2.html", FixtureHttpServer::Reply::text(daily::kAnnouncementPage));
     const QMap<QString, QString> hosts{{"oil_price", server.origin()}, {"ndrc", server.origin()}};
-    const CliResult r = runAsync({"oil"}, hosts);
+    setCliServiceHosts(hosts);
+    const CliResult r = runCliServing({"oil"});
     QCOMPARE(r.code, 0);
     auto out = lines(r);
     QCOMPARE(out.size(), 3);
@@ -215,13 +206,14 @@ void TestDailyCli::oilOnServer()
     // A failing commission site still gives the prices.
     FixtureHttpServer bare;
     bare.on("GET", "/oilprice.html", FixtureHttpServer::Reply::text(daily::kRetailPage));
-    const CliResult b = runAsync({"oil"}, {{"oil_price", bare.origin()}, {"ndrc", bare.origin()}});
+    setCliServiceHosts({{"oil_price", bare.origin()}, {"ndrc", bare.origin()}});
+    const CliResult b = runCliServing({"oil"});
     QCOMPARE(b.code, 0);
     QCOMPARE(lines(b).size(), 2);
     QCOMPARE(QString::fromStdString(lines(b)[0]["kind"].get<std::string>()), QStringLiteral("price"));
 }
 
-void TestDailyCli::trainOnServer()
+void TestLifeCli::trainOnServer()
 {
     FixtureHttpServer server;
     server.on("GET", "/otn/resources/js/framework/station_name.js", FixtureHttpServer::Reply::text("var s='@bjn|北京南|VNP|x@shh|上海虹桥|AOH|y"));
@@ -231,8 +223,8 @@ void TestDailyCli::trainOnServer()
               FixtureHttpServer::Reply::text(QByteArray(R"({"data":{"result":[")") + parts.join('|').toUtf8() +
                                              R"("],"map":{"VNP":"北京南","AOH":"上海虹桥"}}})"));
     const QString date = QDate::currentDate().addDays(3).toString("yyyy-MM-dd");
-    const CliResult r = runAsync({"train", "between", "北京南", "AOH", "--date", date},
-                                 {{"railway_ticket", server.origin()}, {"railway_search", server.origin()}});
+    setCliServiceHosts({{"railway_ticket", server.origin()}, {"railway_search", server.origin()}});
+    const CliResult r = runCliServing({"train", "between", "北京南", "AOH", "--date", date});
     QCOMPARE(r.code, 0);
     QCOMPARE(QString::fromStdString(lines(r).first()["toStation"].get<std::string>()), QStringLiteral("上海虹桥"));
     const FixtureHttpServer::Request q = server.requests().last();
@@ -248,7 +240,7 @@ void TestDailyCli::trainOnServer()
     server.on("GET", "/search/v1/train/search", FixtureHttpServer::Reply::json(R"({"data":[{"station_train_code":"G1","train_no":"24G1"}]})"));
     server.on("GET", "/otn/queryTrainInfo/query",
               FixtureHttpServer::Reply::json(R"({"data":{"data":[{"station_name":"北京南","station_no":"01"}]}})"));
-    const CliResult n = runAsync({"train", "number", "g1"}, {{"railway_ticket", server.origin()}, {"railway_search", server.origin()}});
+    const CliResult n = runCliServing({"train", "number", "g1"});
     QCOMPARE(n.code, 0);
     QCOMPARE(QString::fromStdString(lines(n).first()["toStation"].get<std::string>()), QStringLiteral("第 01 站"));
     const QUrlQuery stops(server.requests().last().query);
@@ -257,21 +249,22 @@ void TestDailyCli::trainOnServer()
     QCOMPARE(QUrlQuery(server.requests().at(server.requestCount() - 2).query).queryItemValue("keyword"), QStringLiteral("G1"));
 }
 
-void TestDailyCli::listsOnServer()
+void TestLifeCli::listsOnServer()
 {
     FixtureHttpServer server;
     server.on("GET", "/fdsnws/event/1/query?format=geojson&limit=30&orderby=time", FixtureHttpServer::Reply::json(daily::kQuakeFeed));
     server.on("GET", "/cms/home/eventsOnHistory/05.json", FixtureHttpServer::Reply::text(daily::kHistoryFeed));
     const QMap<QString, QString> hosts{{"earthquake", server.origin()}, {"encyclopedia", server.origin()}};
-    const CliResult q = runAsync({"quake"}, hosts);
+    setCliServiceHosts(hosts);
+    const CliResult q = runCliServing({"quake"});
     QCOMPARE(q.code, 0);
     QCOMPARE(lines(q).size(), 3);
-    const CliResult h = runAsync({"history", "--date", "05-01"}, hosts);
+    const CliResult h = runCliServing({"history", "--date", "05-01"});
     QCOMPARE(h.code, 0);
     QCOMPARE(lines(h).size(), 4);
 }
 
-void TestDailyCli::failuresOnServer()
+void TestLifeCli::failuresOnServer()
 {
     FixtureHttpServer server;
     server.on("GET", "/fdsnws/event/1/query", FixtureHttpServer::Reply::text("down", 503));
@@ -280,22 +273,23 @@ void TestDailyCli::failuresOnServer()
     server.on("GET", "/otn/resources/js/framework/station_name.js", FixtureHttpServer::Reply::text("<html>busy</html>"));
     const QMap<QString, QString> hosts{{"earthquake", server.origin()}, {"gold_exchange", server.origin()}, {"gold_news", server.origin()},
                                        {"railway_ticket", server.origin()}, {"encyclopedia", QStringLiteral("http://127.0.0.1:%1").arg(FixtureHttpServer::closedPort())}};
-    const CliResult q = runAsync({"quake"}, hosts);
+    setCliServiceHosts(hosts);
+    const CliResult q = runCliServing({"quake"});
     QCOMPARE(q.code, 1);
     QVERIFY2(q.errText().contains(QStringLiteral("加载失败: ")), qPrintable(q.errText()));
-    const CliResult g = runAsync({"gold"}, hosts);
+    const CliResult g = runCliServing({"gold"});
     QCOMPARE(g.code, 1);
     QVERIFY2(g.errText().contains(QStringLiteral("加载失败: ")), qPrintable(g.errText()));
     QVERIFY(g.out.isEmpty());
-    const CliResult h = runAsync({"history"}, hosts);
+    const CliResult h = runCliServing({"history"});
     QCOMPARE(h.code, 1);
     QVERIFY2(h.errText().contains(QStringLiteral("加载失败: ")), qPrintable(h.errText()));
-    const CliResult t = runAsync({"train", "between", "北京", "上海"}, hosts);
+    const CliResult t = runCliServing({"train", "between", "北京", "上海"});
     QCOMPARE(t.code, 1);
     QVERIFY2(t.errText().contains(QStringLiteral("数据格式错误")), qPrintable(t.errText()));
 }
 
-void TestDailyCli::misuse_data()
+void TestLifeCli::misuse_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::newRow("weather blank") << QStringList{"weather", "   "};
@@ -307,10 +301,11 @@ void TestDailyCli::misuse_data()
     QTest::newRow("missing file") << QStringList{"quake", "--from-file", "/nonexistent/feed.json"};
 }
 
-void TestDailyCli::misuse()
+void TestLifeCli::misuse()
 {
     QFETCH(QStringList, args);
     QCOMPARE(runCli(args).code, 2);
 }
 
-QTEST_GUILESS_MAIN(TestDailyCli)
+QTEST_GUILESS_MAIN(TestLifeCli)
+#include "test_life_cli.moc"

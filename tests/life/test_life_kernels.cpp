@@ -1,4 +1,3 @@
-#include "test_life_kernels.h"
 #include "life_fixtures.h"
 #include "logic/life/car_info.h"
 #include "logic/life/earthquake_info.h"
@@ -13,10 +12,45 @@
 #include <QtTest>
 #include <nlohmann/json.hpp>
 
+class TestLifeKernels : public QObject {
+    Q_OBJECT
+private slots:
+    void pageCharset_data();
+    void pageCharset();
+    void jsonTextForms();
+    void weatherReply_data();
+    void weatherReply();
+    void weatherIcon_data();
+    void weatherIcon();
+    void sgeQuotes();
+    void recycleCandidates();
+    void recycleArticle_data();
+    void recycleArticle();
+    void retailPrices();
+    void announcement();
+    void announcementSummary_data();
+    void announcementSummary();
+    void stationTable();
+    void leftTicketRows();
+    void searchAndStops();
+    void trainRequests();
+    void quakeFeed();
+    void quakeFeedErrors_data();
+    void quakeFeedErrors();
+    void timeAgo_data();
+    void timeAgo();
+    void historyFeed();
+    void historyFeedErrors_data();
+    void historyFeedErrors();
+    void carRows();
+    void qqProfile();
+    void qqAddress();
+};
+
 using nlohmann::ordered_json;
 
 
-void TestDailyKernels::pageCharset_data()
+void TestLifeKernels::pageCharset_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QByteArray>("contentType");
@@ -42,7 +76,7 @@ void TestDailyKernels::pageCharset_data()
                                                  << QStringLiteral("中");
 }
 
-void TestDailyKernels::pageCharset()
+void TestLifeKernels::pageCharset()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, contentType);
@@ -50,7 +84,7 @@ void TestDailyKernels::pageCharset()
     QCOMPARE(pagetext::pageText(bytes, contentType), text);
 }
 
-void TestDailyKernels::jsonTextForms()
+void TestLifeKernels::jsonTextForms()
 {
     const ordered_json doc = ordered_json::parse(R"({"i":25,"f":25.5,"t":true,"n":null,"s":"x","a":[1]})");
     QCOMPARE(*pagetext::jsonText(doc["i"]), QStringLiteral("25"));
@@ -64,7 +98,7 @@ void TestDailyKernels::jsonTextForms()
     QVERIFY(!pagetext::parseJson(QStringLiteral("{\"a\":")));
 }
 
-void TestDailyKernels::weatherReply_data()
+void TestLifeKernels::weatherReply_data()
 {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
@@ -87,7 +121,7 @@ void TestDailyKernels::weatherReply_data()
     QTest::newRow("no response") << -1 << QByteArray() << fail << QString();
 }
 
-void TestDailyKernels::weatherReply()
+void TestLifeKernels::weatherReply()
 {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
@@ -100,7 +134,7 @@ void TestDailyKernels::weatherReply()
     if (out.reading) QCOMPARE(out.reading->copyText(), copy);
 }
 
-void TestDailyKernels::weatherIcon_data()
+void TestLifeKernels::weatherIcon_data()
 {
     QTest::addColumn<QString>("conditions");
     QTest::addColumn<QString>("icon");
@@ -114,14 +148,14 @@ void TestDailyKernels::weatherIcon_data()
     QTest::newRow("扬沙") << QStringLiteral("扬沙") << QStringLiteral("partly_cloudy");
 }
 
-void TestDailyKernels::weatherIcon()
+void TestLifeKernels::weatherIcon()
 {
     QFETCH(QString, conditions);
     QFETCH(QString, icon);
     QCOMPARE(weather::iconName(weather::iconFor(conditions)), icon);
 }
 
-void TestDailyKernels::sgeQuotes()
+void TestLifeKernels::sgeQuotes()
 {
     const gold::SgeData d = gold::parseSgeQuotes(QString::fromUtf8(daily::kSgePage));
     QCOMPARE(d.date, QStringLiteral("2024年05月01日"));
@@ -135,7 +169,7 @@ void TestDailyKernels::sgeQuotes()
     QVERIFY(gold::parseSgeQuotes(QStringLiteral("<html>改版</html>")).quotes.isEmpty());
 }
 
-void TestDailyKernels::recycleCandidates()
+void TestLifeKernels::recycleCandidates()
 {
     const QString origin = QStringLiteral("https://m.news.test");
     const QList<gold::Candidate> c = gold::findRecycleArticles(QString::fromUtf8(daily::columnPage(origin.toUtf8())), origin);
@@ -147,7 +181,7 @@ void TestDailyKernels::recycleCandidates()
     QVERIFY(gold::findRecycleArticles(QString::fromUtf8(daily::columnPage("https://mXnews.test")), origin).isEmpty());
 }
 
-void TestDailyKernels::recycleArticle_data()
+void TestLifeKernels::recycleArticle_data()
 {
     QTest::addColumn<QByteArray>("page");
     QTest::addColumn<QStringList>("expected");  // title, name, price, unit, extra, change, date; empty: no quote
@@ -170,7 +204,7 @@ void TestDailyKernels::recycleArticle_data()
         << QStringList({"候选标题", "候选标题", "p", "e", "f", "g", ""});
 }
 
-void TestDailyKernels::recycleArticle()
+void TestLifeKernels::recycleArticle()
 {
     QFETCH(QByteArray, page);
     QFETCH(QStringList, expected);
@@ -181,7 +215,7 @@ void TestDailyKernels::recycleArticle()
     QCOMPARE(q->url, QStringLiteral("https://a/1"));
 }
 
-void TestDailyKernels::retailPrices()
+void TestLifeKernels::retailPrices()
 {
     const oil::Retail r = oil::parseRetailPrices(QString::fromUtf8(daily::kRetailPage));
     QCOMPARE(r.updated, QStringLiteral("2024-05-01 10:00:00"));
@@ -191,7 +225,7 @@ void TestDailyKernels::retailPrices()
     QCOMPARE(r.rows[1].region, QStringLiteral("内蒙古&"));
 }
 
-void TestDailyKernels::announcement()
+void TestLifeKernels::announcement()
 {
     const QString listingUrl = QStringLiteral("https://gov.test/xwdt/xwfb/");
     const auto c = oil::findLatestAnnouncement(QString::fromUtf8(daily::kListingPage), listingUrl);
@@ -209,7 +243,7 @@ void TestDailyKernels::announcement()
     QVERIFY(!oil::findLatestAnnouncement(QStringLiteral("<ul></ul>"), listingUrl));
 }
 
-void TestDailyKernels::announcementSummary_data()
+void TestLifeKernels::announcementSummary_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("summary");
@@ -221,14 +255,14 @@ void TestDailyKernels::announcementSummary_data()
                                        << QStringLiteral("国家发改委成品油价格公告，请以官方发布为准。");
 }
 
-void TestDailyKernels::announcementSummary()
+void TestLifeKernels::announcementSummary()
 {
     QFETCH(QString, page);
     QFETCH(QString, summary);
     QCOMPARE(oil::extractAnnouncementSummary(page), summary);
 }
 
-void TestDailyKernels::stationTable()
+void TestLifeKernels::stationTable()
 {
     const auto t = train::parseStationTable(QStringLiteral("var station_names ='@bjb|北京北|VAP|beijingbei|bjb|0@bjn|北京南|VNP|x@bad|only"));
     QCOMPARE(t.value(QStringLiteral("北京南")), QStringLiteral("VNP"));
@@ -238,7 +272,7 @@ void TestDailyKernels::stationTable()
     QVERIFY(train::parseStationTable(QStringLiteral("<html>error</html>")).isEmpty());
 }
 
-void TestDailyKernels::leftTicketRows()
+void TestLifeKernels::leftTicketRows()
 {
     QStringList parts(33);
     parts[3] = "G1", parts[6] = "VNP", parts[7] = "AOH", parts[8] = "09:00", parts[9] = "13:28", parts[10] = "04:28";
@@ -262,7 +296,7 @@ void TestDailyKernels::leftTicketRows()
     QCOMPARE(train::leftTicketRows("<html>", "", "a", "b").error, QString::fromUtf8(train::kBadFormat));
 }
 
-void TestDailyKernels::searchAndStops()
+void TestLifeKernels::searchAndStops()
 {
     const train::Search s = train::searchMatches(
         R"({"data":[{"station_train_code":"G1","from_station_name":"北京南","lishi":"04:28","train_no":"240000G1"},3]})", "", "G1");
@@ -284,7 +318,7 @@ void TestDailyKernels::searchAndStops()
     QVERIFY(!train::stopRows("truncated {", ""));
 }
 
-void TestDailyKernels::trainRequests()
+void TestLifeKernels::trainRequests()
 {
     const QDate d(2024, 5, 1);
     QCOMPARE(train::stationCookie("北京", "BJP", "上海", "SHH", d),
@@ -296,7 +330,7 @@ void TestDailyKernels::trainRequests()
     QCOMPARE(train::dateChipText(d), QStringLiteral("2024-05-01 (周三)"));
 }
 
-void TestDailyKernels::quakeFeed()
+void TestLifeKernels::quakeFeed()
 {
     const quake::Feed f = quake::parseFeed(daily::kQuakeFeed, "application/json");
     QVERIFY(f.error.isEmpty());
@@ -315,7 +349,7 @@ void TestDailyKernels::quakeFeed()
     QCOMPARE(quake::magColor(2.9), quake::MagColor::green);
 }
 
-void TestDailyKernels::quakeFeedErrors_data()
+void TestLifeKernels::quakeFeedErrors_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("error");
@@ -326,14 +360,14 @@ void TestDailyKernels::quakeFeedErrors_data()
     QTest::newRow("no features") << QByteArray("{}") << QStringLiteral("无数据");
 }
 
-void TestDailyKernels::quakeFeedErrors()
+void TestLifeKernels::quakeFeedErrors()
 {
     QFETCH(QByteArray, body);
     QFETCH(QString, error);
     QCOMPARE(quake::parseFeed(body, "text/plain").error, error);
 }
 
-void TestDailyKernels::timeAgo_data()
+void TestLifeKernels::timeAgo_data()
 {
     QTest::addColumn<qint64>("ageMs");
     QTest::addColumn<QString>("text");
@@ -344,7 +378,7 @@ void TestDailyKernels::timeAgo_data()
     QTest::newRow("25 h") << qint64(25 * 3600000LL) << QStringLiteral("1天前");
 }
 
-void TestDailyKernels::timeAgo()
+void TestLifeKernels::timeAgo()
 {
     QFETCH(qint64, ageMs);
     QFETCH(QString, text);
@@ -352,7 +386,7 @@ void TestDailyKernels::timeAgo()
     QCOMPARE(quake::timeAgo(now - ageMs, now), text);
 }
 
-void TestDailyKernels::historyFeed()
+void TestLifeKernels::historyFeed()
 {
     const QDate may1(2024, 5, 1);
     QCOMPARE(history::feedPath(may1), QStringLiteral("/cms/home/eventsOnHistory/05.json"));
@@ -370,7 +404,7 @@ void TestDailyKernels::historyFeed()
     QCOMPARE(history::headerText(may1, 4), QStringLiteral("5月1日 · 共 4 件大事"));
 }
 
-void TestDailyKernels::historyFeedErrors_data()
+void TestLifeKernels::historyFeedErrors_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("error");
@@ -383,7 +417,7 @@ void TestDailyKernels::historyFeedErrors_data()
     QTest::newRow("day not a list") << QByteArray(R"({"05":{"0501":{}}})") << QString() << 0;
 }
 
-void TestDailyKernels::historyFeedErrors()
+void TestLifeKernels::historyFeedErrors()
 {
     QFETCH(QByteArray, body);
     QFETCH(QString, error);
@@ -393,7 +427,7 @@ void TestDailyKernels::historyFeedErrors()
     QCOMPARE(f.events.size(), count);
 }
 
-void TestDailyKernels::carRows()
+void TestLifeKernels::carRows()
 {
     const carinfo::Outcome list = carinfo::fromReply(200, R"([{"name":"宝马 X5","price":"60万","img":"i","level":"SUV","fuel":"汽油","seats":5},{"name":"A","price":1},3])", "");
     QCOMPARE(list.rows.size(), 3);
@@ -407,7 +441,7 @@ void TestDailyKernels::carRows()
     QCOMPARE(carinfo::fromReply(std::nullopt, "", "").error, QStringLiteral("查询失败"));
 }
 
-void TestDailyKernels::qqProfile()
+void TestLifeKernels::qqProfile()
 {
     const qqinfo::Outcome ok = qqinfo::fromReply(
         R"j({"code":0,"qq":"10001","nickname":"Pony","sex":"female","is_vip":"true","reg_time":"2010-05-01T08:00:00","email":"","age":null,"avatar":"javascript:alert(1)"})j",
@@ -424,7 +458,7 @@ void TestDailyKernels::qqProfile()
     QCOMPARE(qqinfo::fromReply("[1]", "").error, QStringLiteral("数据格式错误"));
 }
 
-void TestDailyKernels::qqAddress()
+void TestLifeKernels::qqAddress()
 {
     const QUrl url(qqinfo::requestUrl(QStringLiteral("http://127.0.0.1:9"), QStringLiteral(" 1&x=2#+ 3 ")));
     QCOMPARE(url.path(), QStringLiteral("/api/v1/social/qq/userinfo"));
@@ -434,4 +468,5 @@ void TestDailyKernels::qqAddress()
     QCOMPARE(q.queryItemValue(QStringLiteral("qq"), QUrl::FullyDecoded), QStringLiteral("1&x=2#+ 3"));
 }
 
-QTEST_GUILESS_MAIN(TestDailyKernels)
+QTEST_GUILESS_MAIN(TestLifeKernels)
+#include "test_life_kernels.moc"

@@ -1,4 +1,3 @@
-#include "test_life_lookups.h"
 #include "FixtureHttpServer.h"
 #include "ScreenHarness.h"
 #include "TestEnvironment.h"
@@ -22,6 +21,33 @@
 #include <QToolButton>
 #include <QUrlQuery>
 #include <QtTest>
+
+class TestLifeLookups : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void trainBetweenStations();
+    void trainByNumber_data();
+    void trainByNumber();
+    void trainFailures_data();
+    void trainFailures();
+    void trainStationTableRetried_data();
+    void trainStationTableRetried();
+    void trainNewestQueryWins();
+    void trainDate();
+    void trainLargeStationTable();
+    void unconfigured_data();
+    void unconfigured();
+    void carResults();
+    void carFailures_data();
+    void carFailures();
+    void qqProfile();
+    void qqAvatarPlaceholder_data();
+    void qqAvatarPlaceholder();
+    void qqNewestQueryWins();
+    void qqFailures_data();
+    void qqFailures();
+};
 
 using Reply = FixtureHttpServer::Reply;
 
@@ -114,7 +140,7 @@ QStringList record(const QString& code, const QString& from, const QString& to, 
 }
 }  // namespace
 
-void TestDailyLookups::initTestCase()
+void TestLifeLookups::initTestCase()
 {
     static TestEnvironment environment;
     env = &environment;
@@ -124,7 +150,7 @@ void TestDailyLookups::initTestCase()
 
 // ---- trains ----
 
-void TestDailyLookups::trainBetweenStations()
+void TestLifeLookups::trainBetweenStations()
 {
     FixtureHttpServer server;
     Reply table = Reply::text(kStationTable);
@@ -181,7 +207,7 @@ void TestDailyLookups::trainBetweenStations()
     QCOMPARE(getsTo(server, kTablePath), 1);
 }
 
-void TestDailyLookups::trainByNumber_data()
+void TestLifeLookups::trainByNumber_data()
 {
     QTest::addColumn<QByteArray>("search");
     QTest::addColumn<QByteArray>("stops");
@@ -212,7 +238,7 @@ void TestDailyLookups::trainByNumber_data()
                                        << QStringList() << QStringLiteral("数据格式错误") << 1;
 }
 
-void TestDailyLookups::trainByNumber()
+void TestLifeLookups::trainByNumber()
 {
     QFETCH(QByteArray, search);
     QFETCH(QByteArray, stops);
@@ -250,7 +276,7 @@ void TestDailyLookups::trainByNumber()
     }
 }
 
-void TestDailyLookups::trainFailures_data()
+void TestLifeLookups::trainFailures_data()
 {
     QTest::addColumn<int>("kind");  // 0 reply, 1 refused
     QTest::addColumn<int>("status");
@@ -264,7 +290,7 @@ void TestDailyLookups::trainFailures_data()
     QTest::newRow("refused") << 1 << 0 << QByteArray() << QStringLiteral("无法连接到服务器，请检查网络");
 }
 
-void TestDailyLookups::trainFailures()
+void TestLifeLookups::trainFailures()
 {
     QFETCH(int, kind);
     QFETCH(int, status);
@@ -290,7 +316,7 @@ void TestDailyLookups::trainFailures()
     QVERIFY(!visible(h, QStringLiteral("hintText")));
 }
 
-void TestDailyLookups::trainStationTableRetried_data()
+void TestLifeLookups::trainStationTableRetried_data()
 {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
@@ -300,7 +326,7 @@ void TestDailyLookups::trainStationTableRetried_data()
     QTest::newRow("no stations") << 200 << QByteArray("<html>busy</html>") << QStringLiteral("数据格式错误");
 }
 
-void TestDailyLookups::trainStationTableRetried()
+void TestLifeLookups::trainStationTableRetried()
 {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
@@ -338,7 +364,7 @@ void TestDailyLookups::trainStationTableRetried()
     QCOMPARE(getsTo(server, kLeftTicketPath), 1);
 }
 
-void TestDailyLookups::trainNewestQueryWins()
+void TestLifeLookups::trainNewestQueryWins()
 {
     FixtureHttpServer server;
     server.on("GET", kSearchPath, [](const FixtureHttpServer::Request& r) {
@@ -364,7 +390,7 @@ void TestDailyLookups::trainNewestQueryWins()
     QVERIFY(h.find<QPushButton>(QStringLiteral("numberQueryButton"))->isEnabled());
 }
 
-void TestDailyLookups::trainDate()
+void TestLifeLookups::trainDate()
 {
     FixtureHttpServer server;
     server.on("GET", kSearchPath, Reply::json(R"({"data":[{"station_train_code":"G1"}]})"));
@@ -401,7 +427,7 @@ void TestDailyLookups::trainDate()
     QCOMPARE(QUrlQuery(lastTo(server, kSearchPath).query).queryItemValue(QStringLiteral("date")), today(3));
 }
 
-void TestDailyLookups::trainLargeStationTable()
+void TestLifeLookups::trainLargeStationTable()
 {
     QByteArray table = "var station_names ='";
     table.reserve(3'000'000);
@@ -428,7 +454,7 @@ void TestDailyLookups::trainLargeStationTable()
 
 // ---- car and QQ ----
 
-void TestDailyLookups::unconfigured_data()
+void TestLifeLookups::unconfigured_data()
 {
     QTest::addColumn<QString>("tool");
     QTest::addColumn<QString>("stateName");
@@ -437,7 +463,7 @@ void TestDailyLookups::unconfigured_data()
     QTest::newRow("qq") << QStringLiteral("qq_avatar") << QStringLiteral("qqState") << QStringLiteral("QQ头像查询");
 }
 
-void TestDailyLookups::unconfigured()
+void TestLifeLookups::unconfigured()
 {
     QFETCH(QString, tool);
     QFETCH(QString, stateName);
@@ -463,7 +489,7 @@ void TestDailyLookups::unconfigured()
     QCOMPARE(server.requestCount(), 0);
 }
 
-void TestDailyLookups::carResults()
+void TestLifeLookups::carResults()
 {
     FixtureHttpServer server;
     server.on("GET", kCarPath, [](const FixtureHttpServer::Request& r) {
@@ -495,7 +521,7 @@ void TestDailyLookups::carResults()
     QCOMPARE(getsTo(server, kCarPath), 2);
 }
 
-void TestDailyLookups::carFailures_data()
+void TestLifeLookups::carFailures_data()
 {
     QTest::addColumn<int>("kind");  // 0 JSON reply, 1 text reply, 2 refused
     QTest::addColumn<int>("status");
@@ -511,7 +537,7 @@ void TestDailyLookups::carFailures_data()
     QTest::newRow("refused") << 2 << 0 << QByteArray() << QStringLiteral("查询失败") << 0;
 }
 
-void TestDailyLookups::carFailures()
+void TestLifeLookups::carFailures()
 {
     QFETCH(int, kind);
     QFETCH(int, status);
@@ -551,7 +577,7 @@ QByteArray pngBytes()
 }
 }  // namespace
 
-void TestDailyLookups::qqProfile()
+void TestLifeLookups::qqProfile()
 {
     FixtureHttpServer server;
     Reply picture;
@@ -588,7 +614,7 @@ void TestDailyLookups::qqProfile()
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("女"));
 }
 
-void TestDailyLookups::qqAvatarPlaceholder_data()
+void TestLifeLookups::qqAvatarPlaceholder_data()
 {
     QTest::addColumn<QString>("avatar");  // %1: the server's origin; null: no avatar key
     QTest::addColumn<bool>("fetched");
@@ -599,7 +625,7 @@ void TestDailyLookups::qqAvatarPlaceholder_data()
     QTest::newRow("not a picture") << QStringLiteral("%1/bad.png") << true;
 }
 
-void TestDailyLookups::qqAvatarPlaceholder()
+void TestLifeLookups::qqAvatarPlaceholder()
 {
     QFETCH(QString, avatar);
     QFETCH(bool, fetched);
@@ -626,7 +652,7 @@ void TestDailyLookups::qqAvatarPlaceholder()
     QVERIFY(!view->property("hasPicture").toBool());
 }
 
-void TestDailyLookups::qqNewestQueryWins()
+void TestLifeLookups::qqNewestQueryWins()
 {
     FixtureHttpServer server;
     Reply slowPicture;
@@ -653,7 +679,7 @@ void TestDailyLookups::qqNewestQueryWins()
     QCOMPARE(h.text(QStringLiteral("nickname")), QStringLiteral("二号"));
 }
 
-void TestDailyLookups::qqFailures_data()
+void TestLifeLookups::qqFailures_data()
 {
     QTest::addColumn<int>("kind");  // 0 JSON reply, 1 text reply, 2 refused
     QTest::addColumn<int>("status");
@@ -671,7 +697,7 @@ void TestDailyLookups::qqFailures_data()
     QTest::newRow("refused") << 2 << 0 << QByteArray() << QStringLiteral("请求异常: 无法连接到服务器，请检查网络");
 }
 
-void TestDailyLookups::qqFailures()
+void TestLifeLookups::qqFailures()
 {
     QFETCH(int, kind);
     QFETCH(int, status);
@@ -695,4 +721,5 @@ void TestDailyLookups::qqFailures()
     QVERIFY(h.find<QPushButton>(QStringLiteral("queryButton"))->isEnabled());
 }
 
-QTEST_MAIN(TestDailyLookups)
+QTEST_MAIN(TestLifeLookups)
+#include "test_life_lookups.moc"

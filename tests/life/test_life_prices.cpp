@@ -1,4 +1,3 @@
-#include "test_life_prices.h"
 #include "FixtureHttpServer.h"
 #include "ScreenHarness.h"
 #include "TestEnvironment.h"
@@ -15,6 +14,21 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QtTest>
+
+class TestLifePrices : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void goldLoadsListsAtOnceAndArticlesInTurn();
+    void goldOneEmptyListIsNoError();
+    void failures_data();
+    void failures();
+    void newestLoadWins_data();
+    void newestLoadWins();
+    void oilAnnouncement_data();
+    void oilAnnouncement();
+};
 
 using Reply = FixtureHttpServer::Reply;
 
@@ -76,7 +90,7 @@ void serveOil(FixtureHttpServer& server)
 QString closedOrigin() { return QStringLiteral("http://127.0.0.1:%1").arg(FixtureHttpServer::closedPort()); }
 }  // namespace
 
-void TestDailyPrices::initTestCase()
+void TestLifePrices::initTestCase()
 {
     static TestEnvironment environment;
     env = &environment;
@@ -84,7 +98,7 @@ void TestDailyPrices::initTestCase()
     HttpService::instance().setTimeouts({1500, 1500}, {1500, 1500});
 }
 
-void TestDailyPrices::init()
+void TestLifePrices::init()
 {
     opened.clear();
     UrlLauncher::setHandler([](const QUrl& u) {
@@ -93,7 +107,7 @@ void TestDailyPrices::init()
     });
 }
 
-void TestDailyPrices::goldLoadsListsAtOnceAndArticlesInTurn()
+void TestLifePrices::goldLoadsListsAtOnceAndArticlesInTurn()
 {
     FixtureHttpServer server;
     // The exchange page is GBK, declared only in its meta tag.
@@ -164,7 +178,7 @@ void TestDailyPrices::goldLoadsListsAtOnceAndArticlesInTurn()
     QCOMPARE(opened, QList<QUrl>({QUrl(server.url(QStringLiteral("/home/jg105.html")))}));
 }
 
-void TestDailyPrices::goldOneEmptyListIsNoError()
+void TestLifePrices::goldOneEmptyListIsNoError()
 {
     FixtureHttpServer server;
     serveGold(server, "<html>no table today</html>");
@@ -176,7 +190,7 @@ void TestDailyPrices::goldOneEmptyListIsNoError()
     QCOMPARE(h.screen()->findChildren<QWidget*>(QStringLiteral("recycleCard")).size(), 3);
 }
 
-void TestDailyPrices::failures_data()
+void TestLifePrices::failures_data()
 {
     QTest::addColumn<QString>("tool");
     QTest::addColumn<QString>("path");     // the page that fails; empty: its host refuses connections
@@ -207,7 +221,7 @@ void TestDailyPrices::failures_data()
     QTest::newRow("oil refused keeps rows") << "oil_price" << "" << 0 << QByteArray() << true << QString();
 }
 
-void TestDailyPrices::failures()
+void TestLifePrices::failures()
 {
     QFETCH(QString, tool);
     QFETCH(QString, path);
@@ -259,7 +273,7 @@ void TestDailyPrices::failures()
     QVERIFY(!h.screen()->findChildren<QWidget*>(cardName).isEmpty());
 }
 
-void TestDailyPrices::newestLoadWins_data()
+void TestLifePrices::newestLoadWins_data()
 {
     QTest::addColumn<QString>("tool");
     QTest::addColumn<QString>("path");  // the page whose first answer is stale
@@ -267,7 +281,7 @@ void TestDailyPrices::newestLoadWins_data()
     QTest::newRow("oil") << "oil_price" << "/oilprice.html";
 }
 
-void TestDailyPrices::newestLoadWins()
+void TestLifePrices::newestLoadWins()
 {
     QFETCH(QString, tool);
     QFETCH(QString, path);
@@ -305,7 +319,7 @@ void TestDailyPrices::newestLoadWins()
     else QCOMPARE(getsTo(server, QStringLiteral("/xwdt/xwfb/")), 2);  // the refresh's listing and announcement
 }
 
-void TestDailyPrices::oilAnnouncement_data()
+void TestLifePrices::oilAnnouncement_data()
 {
     QTest::addColumn<QByteArray>("listing");
     QTest::addColumn<int>("listingStatus");
@@ -320,7 +334,7 @@ void TestDailyPrices::oilAnnouncement_data()
     QTest::newRow("listing fails") << daily::kListingPage << 500 << "";
 }
 
-void TestDailyPrices::oilAnnouncement()
+void TestLifePrices::oilAnnouncement()
 {
     QFETCH(QByteArray, listing);
     QFETCH(int, listingStatus);
@@ -351,4 +365,5 @@ void TestDailyPrices::oilAnnouncement()
     QCOMPARE(opened, QList<QUrl>({QUrl(server.url(opens))}));
 }
 
-QTEST_MAIN(TestDailyPrices)
+QTEST_MAIN(TestLifePrices)
+#include "test_life_prices.moc"

@@ -1,4 +1,3 @@
-#include "test_life_screens.h"
 #include "FixtureHttpServer.h"
 #include "ScreenHarness.h"
 #include "TestEnvironment.h"
@@ -18,6 +17,24 @@
 #include <QUrlQuery>
 #include <QtTest>
 #include <memory>
+
+class TestLifeScreens : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void weatherUnconfigured();
+    void weatherCard();
+    void weatherFailures_data();
+    void weatherFailures();
+    void weatherNewestQueryWins();
+    void quakeList();
+    void quakeErrorAndRetry();
+    void quakeStopsWithScreen();
+    void historyList();
+    void historyErrors_data();
+    void historyErrors();
+};
 
 using Reply = FixtureHttpServer::Reply;
 
@@ -61,7 +78,7 @@ void clickWidget(QWidget* w)
 }
 }  // namespace
 
-void TestDailyScreens::initTestCase()
+void TestLifeScreens::initTestCase()
 {
     static TestEnvironment environment;
     env = &environment;
@@ -69,13 +86,13 @@ void TestDailyScreens::initTestCase()
     HttpService::instance().setTimeouts({1500, 1500}, {1500, 1500});
 }
 
-void TestDailyScreens::init()
+void TestLifeScreens::init()
 {
     waits.clear();
     UrlLauncher::setHandler(nullptr);
 }
 
-void TestDailyScreens::weatherUnconfigured()
+void TestLifeScreens::weatherUnconfigured()
 {
     FixtureHttpServer server;
     useHosts({}, server.origin());
@@ -89,7 +106,7 @@ void TestDailyScreens::weatherUnconfigured()
     QCOMPARE(server.requestCount(), 0);
 }
 
-void TestDailyScreens::weatherCard()
+void TestLifeScreens::weatherCard()
 {
     FixtureHttpServer server;
     server.on("GET", "/api/v1/misc/weather",
@@ -111,7 +128,7 @@ void TestDailyScreens::weatherCard()
     QCOMPARE(QUrlQuery(server.requests().last().query).queryItemValue("city", QUrl::FullyDecoded), QStringLiteral("北京"));
 }
 
-void TestDailyScreens::weatherFailures_data()
+void TestLifeScreens::weatherFailures_data()
 {
     QTest::addColumn<int>("kind");  // 0 reply, 1 refused, 2 dns
     QTest::addColumn<int>("status");
@@ -129,7 +146,7 @@ void TestDailyScreens::weatherFailures_data()
     QTest::newRow("dns") << 2 << 0 << QByteArray() << fail << 0;
 }
 
-void TestDailyScreens::weatherFailures()
+void TestLifeScreens::weatherFailures()
 {
     QFETCH(int, kind);
     QFETCH(int, status);
@@ -164,7 +181,7 @@ void TestDailyScreens::weatherFailures()
     if (attempts >= 0) QCOMPARE(getsTo(server, QStringLiteral("/api/v1/misc/weather")), attempts);
 }
 
-void TestDailyScreens::weatherNewestQueryWins()
+void TestLifeScreens::weatherNewestQueryWins()
 {
     FixtureHttpServer server;
     server.on("GET", "/api/v1/misc/weather", [](const FixtureHttpServer::Request& r) {
@@ -193,7 +210,7 @@ void TestDailyScreens::weatherNewestQueryWins()
     QCOMPARE(h.text(QStringLiteral("cityName")), QStringLiteral("快城"));
 }
 
-void TestDailyScreens::quakeList()
+void TestLifeScreens::quakeList()
 {
     FixtureHttpServer server;
     server.on("GET", "/fdsnws/event/1/query", Reply::text(daily::kQuakeFeed));
@@ -213,7 +230,7 @@ void TestDailyScreens::quakeList()
     QCOMPARE(tool->refreshTimer()->interval(), 300000);
 }
 
-void TestDailyScreens::quakeErrorAndRetry()
+void TestLifeScreens::quakeErrorAndRetry()
 {
     FixtureHttpServer server;
     server.on("GET", "/fdsnws/event/1/query", Reply::text("<html>down</html>", 502));
@@ -235,7 +252,7 @@ void TestDailyScreens::quakeErrorAndRetry()
     QCOMPARE(h.screen()->findChildren<QWidget*>(QStringLiteral("quakeCard")).size(), 3);
 }
 
-void TestDailyScreens::quakeStopsWithScreen()
+void TestLifeScreens::quakeStopsWithScreen()
 {
     FixtureHttpServer server;
     server.on("GET", "/fdsnws/event/1/query", Reply::json(daily::kQuakeFeed));
@@ -255,7 +272,7 @@ void TestDailyScreens::quakeStopsWithScreen()
     QCOMPARE(server.requestCount(), seen);
 }
 
-void TestDailyScreens::historyList()
+void TestLifeScreens::historyList()
 {
     FixtureHttpServer server;
     server.on("GET", "/cms/home/eventsOnHistory/05.json", Reply::text(daily::kHistoryFeed));
@@ -281,7 +298,7 @@ void TestDailyScreens::historyList()
     QVERIFY(!visible(h, QStringLiteral("emptyText")));
 }
 
-void TestDailyScreens::historyErrors_data()
+void TestLifeScreens::historyErrors_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("status");
@@ -293,7 +310,7 @@ void TestDailyScreens::historyErrors_data()
     QTest::newRow("day missing") << QByteArray(R"({"05":{}})") << 200 << QStringLiteral("今天暂无历史事件");
 }
 
-void TestDailyScreens::historyErrors()
+void TestLifeScreens::historyErrors()
 {
     QFETCH(QByteArray, body);
     QFETCH(int, status);
@@ -319,4 +336,5 @@ void TestDailyScreens::historyErrors()
     }
 }
 
-QTEST_MAIN(TestDailyScreens)
+QTEST_MAIN(TestLifeScreens)
+#include "test_life_screens.moc"

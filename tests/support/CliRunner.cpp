@@ -1,6 +1,7 @@
 #include "CliRunner.h"
 #include <QEventLoop>
 #include <QProcess>
+#include <QSettings>
 #include <QTimer>
 
 CliResult runCli(const QStringList& args, const QByteArray& stdinData, int timeoutMs)
@@ -38,4 +39,13 @@ CliResult runCliServing(const QStringList& args, const QByteArray& stdinData, in
     }
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
             p.readAllStandardError()};
+}
+
+void setCliServiceHosts(const QMap<QString, QString>& hosts)
+{
+    QSettings store(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/TovikBox/TovikBox.ini"), QSettings::IniFormat);
+    for (const QString& key : store.allKeys())
+        if (key.startsWith(QStringLiteral("service_host_"))) store.remove(key);
+    for (auto it = hosts.begin(); it != hosts.end(); ++it) store.setValue(QStringLiteral("service_host_") + it.key(), it.value());
+    store.sync();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QMap>
 #include <QStringList>
 
 // Runs the built `tovik` command line with these arguments, feeding `stdinData`
@@ -14,3 +15,6 @@ CliResult runCli(const QStringList& args, const QByteArray& stdinData = {}, int 
 // The same, running this process's event loop while it waits, so a fixture
 // server of the test can answer the command line's requests.
 CliResult runCliServing(const QStringList& args, const QByteArray& stdinData = {}, int timeoutMs = 60000);
+// Replaces the service hosts (name -> origin) in the preference store the
+// command line reads, $XDG_CONFIG_HOME/TovikBox/TovikBox.ini, with these.
+void setCliServiceHosts(const QMap<QString, QString>& hosts);

@@ -11,23 +11,30 @@ ScreenHarness::ScreenHarness(const QString& toolId, QSize size)
 {
     const ToolBuilder builder = toolBuilders().value(toolId);
     if (!builder) {
-        qWarning("ScreenHarness: no screen is registered for '%s'", qPrintable(toolId));
+        report("ScreenHarness: no screen is registered for '" + toolId.toUtf8() + "'");
         return;
     }
     owned_.reset(builder());
     screen_ = owned_.get();
     screen_->resize(size);
     screen_->show();
-    if (!QTest::qWaitForWindowExposed(screen_)) qWarning("ScreenHarness: the screen was not exposed");
+    if (!QTest::qWaitForWindowExposed(screen_)) report("ScreenHarness: the screen was not exposed");
 }
 
 ScreenHarness::ScreenHarness(QWidget* existing) : screen_(existing) {}
 
 ScreenHarness::~ScreenHarness() = default;
 
-void ScreenHarness::warnMissing(const QString& objectName)
+void ScreenHarness::reportMissing(const QString& objectName)
 {
-    qWarning("ScreenHarness: no child named '%s'", qPrintable(objectName));
+    report("ScreenHarness: no child named '" + objectName.toUtf8() + "'");
+}
+
+void ScreenHarness::report(const QByteArray& message)
+{
+    // A test that drives a widget which is not there proves nothing: fail it.
+    if (QTest::currentTestFunction()) QTest::qFail(message.constData(), __FILE__, __LINE__);
+    else qWarning("%s", message.constData());
 }
 
 void ScreenHarness::type(const QString& objectName, const QString& text)
@@ -47,7 +54,7 @@ void ScreenHarness::paste(const QString& objectName, const QString& text)
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
     else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) e->setPlainText(text);
     else if (auto* e = qobject_cast<QTextEdit*>(w)) e->setPlainText(text);
-    else if (w) qWarning("ScreenHarness: '%s' takes no text", qPrintable(objectName));
+    else if (w) report("ScreenHarness: '" + objectName.toUtf8() + "' takes no text");
 }
 
 void ScreenHarness::click(const QString& objectName)

@@ -14,8 +14,9 @@ class QAbstractButton;
 //   QVERIFY(h.waitIdle());
 //   QCOMPARE(h.text("resultText"), "[\n  1,\n  2\n]");
 //
-// Children are found by object name; a missing name fails the lookup with a
-// warning that names it, and the calls on it do nothing (check with has()).
+// Children are found by object name. Inside a test function a missing name
+// fails the test, naming it (elsewhere, as in the screenshot programs, it is a
+// warning); the calls on it then do nothing. has() asks without failing.
 class ScreenHarness {
 public:
     explicit ScreenHarness(const QString& toolId, QSize size = QSize(960, 720));
@@ -25,12 +26,12 @@ public:
     ~ScreenHarness();
 
     QWidget* screen() const { return screen_; }
-    bool has(const QString& objectName) const { return find<QWidget>(objectName) != nullptr; }
+    bool has(const QString& objectName) const { return screen_ && screen_->findChild<QWidget*>(objectName); }
     template <typename T = QWidget>
     T* find(const QString& objectName) const
     {
         T* w = screen_ ? screen_->findChild<T*>(objectName) : nullptr;
-        if (!w) warnMissing(objectName);
+        if (!w) reportMissing(objectName);
         return w;
     }
 
@@ -47,7 +48,8 @@ public:
     QImage grab() const;
 
 private:
-    static void warnMissing(const QString& objectName);
+    static void reportMissing(const QString& objectName);
+    static void report(const QByteArray& message);
     std::unique_ptr<QWidget> owned_;
     QWidget* screen_ = nullptr;
 };

@@ -4,7 +4,7 @@
 #include "ScreenHarness.h"
 #include "ShotSetup.h"
 #include "TestEnvironment.h"
-#include "platform/system/FakeProcessRunner.h"
+#include "FakeProcessRunner.h"
 #include "platform/system/HardwareSource.h"
 #include "tools/system/system_info.h"
 #include "tools/system/system_tool.h"

@@ -7,7 +7,7 @@
 #include "logic/system/system_metrics.h"
 #include "logic/system/system_tool.h"
 #include "logic/system/windows_facts.h"
-#include "platform/system/FakeProcessRunner.h"
+#include "FakeProcessRunner.h"
 #include "platform/system/HardwareSource.h"
 #include "platform/system/MetricsProbe.h"
 #include "service/WindowsSystemMetricsService.h"

@@ -1,7 +1,7 @@
 // The hardware information, PC benchmark and system toolbox screens.
 #include "ScreenHarness.h"
 #include "TestEnvironment.h"
-#include "platform/system/FakeProcessRunner.h"
+#include "FakeProcessRunner.h"
 #include "platform/system/HardwareSource.h"
 #include "tools/system/pc_benchmark.h"
 #include "tools/system/system_info.h"

@@ -2,7 +2,7 @@
 // Linux control against a fake /proc and real processes.
 #include "TestEnvironment.h"
 #include "logic/system/windows_facts.h"
-#include "platform/system/FakeProcessRunner.h"
+#include "FakeProcessRunner.h"
 #include "platform/system/WidgetProcessControl.h"
 #include "service/TaskbarWidgetService.h"
 #include <QDir>
