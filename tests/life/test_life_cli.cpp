@@ -146,7 +146,7 @@ void TestLifeCli::weatherAndQqOnServer()
 {
     FixtureHttpServer server;
     server.on("GET", "/api/v1/misc/weather", FixtureHttpServer::Reply::json(R"({"code":"200","city":"上海","weather":"多云","temperature":20})"));
-    server.on("GET", "/api/v1/social/qq/userinfo", FixtureHttpServer::Reply::text(R"({"code":0,"nickname":"n","avatar":"https://q.test/a"})"));
+    server.on("GET", "/api/v1/social/qq/userinfo", FixtureHttpServer::Reply::text("{\"code\":0,\"nickname\":\"n\",\"avatar\":\"https://q.test/a\"}"));
     const QMap<QString, QString> hosts{{"utility_api", server.origin()}};
     setCliServiceHosts(hosts);
     const CliResult w = runCliServing({"weather", "上海"});

@@ -451,8 +451,8 @@ void TestLifeKernels::qqProfile()
     for (const auto& f : ok.profile->fields) shown << f.label + '=' + f.value;
     QCOMPARE(shown, QStringList({"QQ号=10001", "昵称=Pony", "性别=女", "会员=否", "注册时间=2010-05-01"}));
     QCOMPARE(ok.profile->avatar, QString());  // not http(s): the placeholder
-    QCOMPARE(qqinfo::fromReply(R"({"is_vip":true,"avatar_url":"https://q.test/a.png"})", "").profile->fields.value(0).value, QStringLiteral("是"));
-    QCOMPARE(qqinfo::fromReply(R"({"is_vip":true,"avatar_url":"https://q.test/a.png"})", "").profile->avatar, QStringLiteral("https://q.test/a.png"));
+    QCOMPARE(qqinfo::fromReply("{\"is_vip\":true,\"avatar_url\":\"https://q.test/a.png\"}", "").profile->fields.value(0).value, QStringLiteral("是"));
+    QCOMPARE(qqinfo::fromReply("{\"is_vip\":true,\"avatar_url\":\"https://q.test/a.png\"}", "").profile->avatar, QStringLiteral("https://q.test/a.png"));
     QCOMPARE(qqinfo::fromReply(R"({"code":404,"message":"不存在"})", "").error, QStringLiteral("不存在"));
     QCOMPARE(qqinfo::fromReply(R"({"code":"0"})", "").error, QStringLiteral("查询失败"));
     QCOMPARE(qqinfo::fromReply("[1]", "").error, QStringLiteral("数据格式错误"));

@@ -31,9 +31,10 @@ class NetToolsTest : public QObject {
         QWidget* w = h.screen()->findChild<QWidget*>(name);
         return w && w->isVisibleTo(h.screen());
     }
+    // A row that is not (yet) there is a state the tests look for, not a fault.
     static QString value(const ScreenHarness& h, const QString& key)
     {
-        auto* r = h.find<ValueRow>("value_" + key);
+        auto* r = h.screen()->findChild<ValueRow*>("value_" + key);
         return r ? (r->value().isEmpty() ? QStringLiteral("-") : r->value()) : QStringLiteral("<missing>");
     }
     static QString errorText(const ScreenHarness& h)
