@@ -7,6 +7,8 @@
 #include "logic/dev/js_obfuscator.h"
 #include "logic/dev/regex_tool.h"
 #include "logic/dev/html_minifier.h"
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -327,16 +329,20 @@ void CodecsTest::minifiedJsRunsAlike()
 void CodecsTest::minifyLargeLine()
 {
     // Five megabytes on one line, and an unterminated literal at its end.
+    const QString unit = QStringLiteral("var a  =  'x  y' + b ;  ");
     QString big;
     big.reserve(5 << 20);
-    while (big.size() < (5 << 20)) big += QStringLiteral("var a  =  'x  y' + b ;  ");
+    while (big.size() < (5 << 20)) big += unit;
+    const int units = int(big.size() / unit.size());
     QString out = minify::js(big + QStringLiteral("c = \"open"));
     QVERIFY(out.startsWith(QStringLiteral("var a='x  y'+b;var a=")));
     QVERIFY(out.endsWith(QStringLiteral("c=\"open")));
+    // Every statement the same way, however far along the line: the string
+    // keeps its two blanks in CSS; in HTML text a run of blanks is one blank.
     out = minify::css(big);
-    QVERIFY(!out.isEmpty());
+    QVERIFY(out == QStringLiteral("var a = 'x  y'+b;").repeated(units));
     out = minify::html(big);
-    QVERIFY(!out.isEmpty());
+    QVERIFY(out == QStringLiteral(" var a = 'x y' + b ;").repeated(units).mid(1));
 }
 
 // ---------------------------------------------------------------- regular expressions
@@ -440,14 +446,22 @@ void CodecsTest::regexBudget()
     r = jsregex::match(QStringLiteral("x*"), QString(1 << 20, u'y'), jsregex::Flags{});
     QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
     QCOMPARE(r.matchCount(), (1 << 20) + 1);
-    // A very long pattern matches, or (past the library's compiled size) is
-    // refused with a compile error: never a crash or a time-out.
-    const QString longPattern = QString(100000, u'a');
-    r = jsregex::match(longPattern, QString(100001, u'a'), jsregex::Flags{});
-    if (r.error.isEmpty())
+    // A long pattern within the library's compiled size matches; one past it
+    // is refused with the library's compile error: never a crash or a time-out.
+    r = jsregex::match(QString(30000, u'a'), QString(30001, u'a'), jsregex::Flags{});
+    QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+    QCOMPARE(r.matchCount(), 1);
+    r = jsregex::match(QString(100000, u'a'), QString(100001, u'a'), jsregex::Flags{});
+    QVERIFY(!r.timedOut);
+    uint32_t linkSize = 0;
+    pcre2_config(PCRE2_CONFIG_LINKSIZE, &linkSize);
+    if (linkSize == 2) {  // compiled patterns up to 64 K code units, as most builds
+        QCOMPARE(r.error, QStringLiteral("正则表达式错误: regular expression is too large"));
+        QCOMPARE(r.matchCount(), 0);
+    } else {
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         QCOMPARE(r.matchCount(), 1);
-    else
-        QVERIFY2(r.error.startsWith(QStringLiteral("正则表达式错误: ")), qPrintable(r.error));
+    }
 }
 
 void CodecsTest::regexCli()
@@ -499,12 +513,14 @@ void CodecsTest::obfuscateSteps()
     QRandomGenerator a(5), b(5);
     const QString code = QStringLiteral("var x = 'a';\nx += 1;\nconsole.log(x);\n");
     QCOMPARE(jsobf::obfuscate(code, {true, true, true}, a), jsobf::obfuscate(code, {true, true, true}, b));
-    // Unbalanced braces and unterminated literals come back without a crash.
-    for (const QString& broken : {QStringLiteral("}}} var a = 1; {{{"), QStringLiteral("var s = 'open"),
-                                  QStringLiteral("x = `a ${ b"), QStringLiteral("))]]};")}) {
-        const QString out = jsobf::obfuscate(broken, {true, true, true}, random);
-        QVERIFY(!out.isEmpty());
-    }
+    // Unbalanced braces and unterminated literals: the code around them is
+    // still worked on, and what cannot be read comes back as written.
+    const QRegularExpression unbalanced(QStringLiteral("^\\}\\}\\} var _[_a-z]{5} = 1; \\{\\{\\{$"));
+    QVERIFY(unbalanced.match(jsobf::obfuscate(QStringLiteral("}}} var a = 1; {{{"), {true, true, false}, random)).hasMatch());
+    const QRegularExpression open(QStringLiteral("^var _[_a-z]{5} = 'open$"));
+    QVERIFY(open.match(jsobf::obfuscate(QStringLiteral("var s = 'open"), {true, true, false}, random)).hasMatch());
+    for (const QString& asWritten : {QStringLiteral("x = `a ${ b"), QStringLiteral("))]]};")})
+        QCOMPARE(jsobf::obfuscate(asWritten, {true, true, false}, random), asWritten);
 }
 
 void CodecsTest::obfuscatedRunsAlike_data()

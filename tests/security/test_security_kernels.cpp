@@ -550,7 +550,7 @@ void SecurityKernelsTest::archiveBadTokens_data()
                                  << QStringLiteral("Base64 格式无效: 第 %1 个字符不合法").arg(good.size() - 2);
     QTest::newRow("url-safe characters") << QString(good).replace('+', '-').replace('/', '_').replace(0, 1, "-") << ""
                                          << "Base64 格式无效: 第 1 个字符不合法";
-    QTest::newRow("wrong password") << keyed << "secreT" << "";
+    QTest::newRow("wrong password") << keyed << "secreT" << "数据不是有效的 GZip 格式";
     QTest::newRow("missing password") << keyed << "" << "数据不是有效的 GZip 格式";
     QTest::newRow("truncated") << QString::fromLatin1(member.left(member.size() - 4).toBase64()) << ""
                                << "GZip 数据不完整";
@@ -570,7 +570,7 @@ void SecurityKernelsTest::archiveBadTokens()
         const QString text = archive::unpack(token, password);
         QFAIL(qPrintable("unpacked to " + text));
     } catch (const archive::ArchiveError& e) {
-        if (!error.isEmpty()) QCOMPARE(QString::fromUtf8(e.what()), error);
+        QCOMPARE(QString::fromUtf8(e.what()), error);
     }
 }
 
