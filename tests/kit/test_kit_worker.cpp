@@ -31,29 +31,30 @@ public:
     }
 };
 
-// A job that runs for up to 20 s unless cancelled, reporting progress all the
-// time, and records when it noticed the flag.
+// A job that runs until it is cancelled (60 s at most), reporting progress
+// all the time. The test marks the moment its cancelling action has returned;
+// every check of the flag the job makes after that must see the cancel.
 struct LoopJob {
-    QElapsedTimer clock;
     std::atomic<bool> started{false};
     std::atomic<bool> ended{false};
     std::atomic<bool> sawCancel{false};
-    std::atomic<qint64> endedAtMs{-1};
+    std::atomic<bool> actionDone{false};
+    std::atomic<int> checksThatMissedIt{0};
 
-    LoopJob() { clock.start(); }
     int operator()(JobContext& ctx)
     {
         started = true;
         QElapsedTimer t;
         t.start();
-        for (qint64 i = 0; t.elapsed() < 20000; ++i) {
+        for (qint64 i = 0; t.elapsed() < 60000; ++i) {
+            const bool afterAction = actionDone.load();  // read first: the action's flag write happened before
             if (ctx.cancelled()) {
                 sawCancel = true;
                 break;
             }
+            if (afterAction) ++checksThatMissedIt;
             ctx.progress(int(i / 100000 % 100), QStringLiteral("运行中"));
         }
-        endedAtMs = clock.elapsed();
         ended = true;
         return 1;
     }
@@ -88,7 +89,6 @@ private slots:
         QVERIFY(runner->isBusy());
         QTRY_VERIFY(progressSeen > 0);  // the job is running and reporting
 
-        const qint64 actionAt = probe->clock.elapsed();
         if (how == "cancel" || how == "cancel twice") {
             runner->cancel();
             QVERIFY(!runner->isBusy());  // at once, not when the job ends
@@ -99,12 +99,13 @@ private slots:
             delete owner;
             owner = nullptr;
         }
+        probe->actionDone = true;
         const int progressAtAction = progressSeen;
 
-        QTRY_VERIFY_WITH_TIMEOUT(probe->ended, 5000);
+        // The flag is set by the action itself: the job's next check sees it.
+        QTRY_VERIFY_WITH_TIMEOUT(probe->ended, 20000);
         QVERIFY(probe->sawCancel);
-        const qint64 latency = probe->endedAtMs - actionAt;
-        QVERIFY2(latency < 1000, qPrintable(QStringLiteral("the job stopped %1 ms after the cancel").arg(latency)));
+        QCOMPARE(probe->checksThatMissedIt.load(), 0);
         QVERIFY(drain());
         if (how == "supersede") {
             QTRY_COMPARE(delivered, QList<int>{2});
@@ -350,12 +351,12 @@ private slots:
         auto probe = std::make_shared<LoopJob>();
         runner.run([probe](JobContext& ctx) { return (*probe)(ctx); }, [&](int v) { delivered << v; });
         QTRY_VERIFY(probe->started);
-        const qint64 quitAt = probe->clock.elapsed();
         QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+        probe->actionDone = true;
         QVERIFY(!runner.isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(probe->ended, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe->ended, 20000);
         QVERIFY(probe->sawCancel);
-        QVERIFY(probe->endedAtMs - quitAt < 1000);
+        QCOMPARE(probe->checksThatMissedIt.load(), 0);
 
         // A run started after the quit never starts.
         std::atomic<bool> ran{false};

@@ -182,10 +182,15 @@ void TextKernelsTest::diffLimit()
         y += QStringLiteral("right %1\n").arg(i);
     }
     auto a = line_diff::splitLines(x), b = line_diff::splitLines(y);
-    QElapsedTimer t;
-    t.start();
-    QVERIFY_THROWS_EXCEPTION(line_diff::TooLarge, line_diff::compare(a, b));
-    QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+    // The search asks `cancelled` once a round: it is never asked when the
+    // comparison fails before searching.
+    int rounds = 0;
+    const auto countRounds = [&rounds] {
+        ++rounds;
+        return false;
+    };
+    QVERIFY_THROWS_EXCEPTION(line_diff::TooLarge, line_diff::compare(a, b, countRounds));
+    QCOMPARE(rounds, 0);
     QCOMPARE(line_diff::tooLargeMessage(), QStringLiteral("对比失败: 差异过大，无法对比"));
 
     // The same lines in another order: no line is alone, the search itself stops.
@@ -196,7 +201,8 @@ void TextKernelsTest::diffLimit()
     const QString backward = lines.join('\n');
     a = line_diff::splitLines(forward);
     b = line_diff::splitLines(backward);
-    QVERIFY_THROWS_EXCEPTION(line_diff::TooLarge, line_diff::compare(a, b, {}, 20));
+    QVERIFY_THROWS_EXCEPTION(line_diff::TooLarge, line_diff::compare(a, b, countRounds, 20));
+    QVERIFY(rounds > 0);
     QCOMPARE(line_diff::compare(a, b, {}, 200), line_diff::compareByTable(a, b));
 }
 
