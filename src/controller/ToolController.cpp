@@ -11,6 +11,7 @@ ToolController& ToolController::instance()
 ToolController::ToolController()
     : searchTimer_(new QTimer(this)), statusSource_([](const QString&) { return true; })
 {
+    searchTimer_->setObjectName(QStringLiteral("searchDebounce"));
     searchTimer_->setSingleShot(true);
     searchTimer_->setInterval(300);
     connect(searchTimer_, &QTimer::timeout, this, &ToolController::changed);

@@ -66,6 +66,7 @@ TovikBoxApp::TovikBoxApp(MainWindow* window) : QObject(window), window_(window)
 #endif
 
     boundsTimer_ = new QTimer(this);
+    boundsTimer_->setObjectName(QStringLiteral("boundsSettleTimer"));
     boundsTimer_->setSingleShot(true);
     boundsTimer_->setInterval(kBoundsSettleMs);
     connect(boundsTimer_, &QTimer::timeout, this, [this] {

@@ -113,22 +113,17 @@ void TestLifePrices::goldLoadsListsAtOnceAndArticlesInTurn()
     // The exchange page is GBK, declared only in its meta tag.
     QByteArray gbk("<meta charset=\"gbk\"><table><tr><td>\xBB\xC6\xBD\xF0</td><td>1.5</td><td>2</td><td>1</td><td>1.2</td></tr></table>");
     serveGold(server, gbk);
+    // Both list pages are held unanswered: fetched one after the other, the
+    // second would be asked for only after the first answered.
+    for (const QString path : {QStringLiteral("/sjzx/yshqbg"), QStringLiteral("/home/lm70/")}) {
+        Reply r;
+        r.headers = {{"Content-Type", "text/html"}};  // no charset: the meta tag decides
+        r.body = path.startsWith(QLatin1String("/sjzx")) ? gbk : daily::columnPage(server.origin().toUtf8());
+        r.held = true;
+        server.on("GET", path, r);
+    }
     QElapsedTimer clock;
     clock.start();
-    QMap<QString, qint64> arrived;
-    // Both list pages answer late: fetched one after the other, the second
-    // would arrive only after the first answered.
-    for (const QString path : {QStringLiteral("/sjzx/yshqbg"), QStringLiteral("/home/lm70/")}) {
-        const QByteArray body = path.startsWith(QLatin1String("/sjzx")) ? gbk : daily::columnPage(server.origin().toUtf8());
-        server.on("GET", path, [&, body, path](const FixtureHttpServer::Request&) {
-            arrived[path] = clock.elapsed();
-            Reply r;
-            r.headers = {{"Content-Type", "text/html"}};  // no charset: the meta tag decides
-            r.body = body;
-            r.delayBeforeHeadersMs = 400;
-            return r;
-        });
-    }
     QList<qint64> articleTimes;
     for (int n : {101, 105, 106, 107, 108})
         server.on("GET", QStringLiteral("/home/jg%1.html").arg(n), [&, n](const FixtureHttpServer::Request&) {
@@ -141,10 +136,11 @@ void TestLifePrices::goldLoadsListsAtOnceAndArticlesInTurn()
     ScreenHarness h(QStringLiteral("gold_price"));
     auto* state = h.find<StateView>(QStringLiteral("goldState"));
     QCOMPARE(state->state(), StateView::State::Loading);
+    QTRY_COMPARE(server.heldCount(), 2);  // the two list pages are requested at once
+    QCOMPARE(state->state(), StateView::State::Loading);
+    QCOMPARE(server.releaseHeld(), 2);
     QTRY_COMPARE_WITH_TIMEOUT(state->state(), StateView::State::Content, 10000);
 
-    QCOMPARE(arrived.size(), 2);
-    QVERIFY2(qAbs(arrived.first() - arrived.last()) < 250, "the two list pages are requested at once");
     // The first four qualifying articles, one after the other; the failed one is skipped.
     QStringList paths;
     for (const auto& r : server.requests())

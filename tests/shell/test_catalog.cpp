@@ -2,8 +2,10 @@
 #include "controller/ToolController.h"
 #include "controller/ToolRegistry.h"
 #include "core/Icons.h"
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 class CatalogTest : public QObject {
@@ -86,23 +88,36 @@ private slots:
         QCOMPARE(spy.count(), 1);
     }
 
+    // Listeners hear of a query 300 ms after the last call of a burst. The
+    // test drives the wait: with a long interval no stall of a busy machine
+    // can end a burst early.
     void searchIsDebounced()
     {
         QSignalSpy spy(&controller, &ToolController::changed);
-        QElapsedTimer clock;
-        clock.start();
+        auto* debounce = controller.findChild<QTimer*>(QStringLiteral("searchDebounce"));
+        QVERIFY(debounce);
+        QCOMPARE(debounce->interval(), 300);
+        QVERIFY(debounce->isSingleShot());
+        const Qt::TimerType type = debounce->timerType();
+        const auto restore = qScopeGuard([debounce, type] {
+            debounce->setInterval(300);
+            debounce->setTimerType(type);
+        });
+        debounce->setTimerType(Qt::PreciseTimer);  // a coarse one may shift by 5 % of the interval
+        debounce->setInterval(60000);
+
         controller.setSearchQuery(QStringLiteral("j"));
-        QTest::qWait(100);
+        QVERIFY(debounce->isActive());
+        QTRY_VERIFY(debounce->remainingTime() < 59800);
         controller.setSearchQuery(QStringLiteral("js"));
-        QTest::qWait(100);
+        QVERIFY(debounce->remainingTime() > 59800);  // every call starts the wait again
         controller.setSearchQuery(QStringLiteral("jso"));
-        const qint64 lastCall = clock.elapsed();
         QCOMPARE(controller.searchQuery(), QStringLiteral("jso"));  // visible at once
         QCOMPARE(spy.count(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 2000);
-        QVERIFY(clock.elapsed() - lastCall >= 290);
-        QTest::qWait(400);
-        QCOMPARE(spy.count(), 1);
+
+        debounce->setInterval(0);  // the wait ends
+        QTRY_COMPARE(spy.count(), 1);
+        QVERIFY(!debounce->isActive());  // and nothing else is pending
     }
 
     // Answers are kept for the current tool-status document and renewed when

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPalette>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -257,38 +258,58 @@ private slots:
 
     // ---- bounds ----------------------------------------------------------
 
+    // The test drives the settle wait: with a long interval no stall of a busy
+    // machine can end a burst early, and ending the wait is its own step.
     void boundsSavedWhenAMoveHasEnded()
     {
+        auto* settle = root->findChild<QTimer*>(QStringLiteral("boundsSettleTimer"));
+        QVERIFY(settle);
+        QCOMPARE(settle->interval(), TovikBoxApp::kBoundsSettleMs);
+        QVERIFY(settle->isSingleShot());
+        auto endTheWait = [settle] {
+            settle->setInterval(0);
+            const bool ended = QTest::qWaitFor([settle] { return !settle->isActive(); });
+            settle->setInterval(60000);
+            return ended;
+        };
+        settle->setTimerType(Qt::PreciseTimer);  // a coarse one may shift by 5 % of the interval
+        settle->setInterval(60000);
         window->resize(800, 600);
         window->move(10, 20);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QTest::qWait(TovikBoxApp::kBoundsSettleMs + 150);
+        QVERIFY(endTheWait());
         env.resetSettings();  // forget what showing the window saved
         QVERIFY(!s.windowX());
 
         // a burst of moves is saved once, after it has settled; what is saved
         // is the client area (inside the frame the platform may draw)
         window->move(100, 120);
-        QTest::qWait(100);
+        QTRY_VERIFY(settle->isActive());
+        QTRY_VERIFY(settle->remainingTime() < 59800);
         window->move(110, 130);
-        QTest::qWait(100);
+        QTRY_VERIFY(settle->remainingTime() > 59800);  // each move starts the wait again
         QVERIFY(!s.windowX());
-        QTRY_COMPARE_WITH_TIMEOUT(s.windowX().value_or(-1), double(window->geometry().x()), 1000);
+        QVERIFY(endTheWait());
+        QCOMPARE(s.windowX().value_or(-1), double(window->geometry().x()));
         QCOMPARE(s.windowY().value_or(-1), double(window->geometry().y()));
 
         // a second move, after a pause, is saved again
-        QTest::qWait(TovikBoxApp::kBoundsSettleMs + 50);
         window->move(300, 200);
-        QTRY_COMPARE_WITH_TIMEOUT(s.windowX().value_or(-1), double(window->geometry().x()), 1000);
+        QTRY_VERIFY(settle->isActive());
+        QVERIFY(endTheWait());
+        QCOMPARE(s.windowX().value_or(-1), double(window->geometry().x()));
         QCOMPARE(s.windowY().value_or(-1), double(window->geometry().y()));
         QCOMPARE(s.windowWidth().value_or(-1), 800.0);
         QVERIFY(!s.windowMaximized());
 
         // resizing is saved the same way
         window->resize(820, 610);
-        QTRY_COMPARE_WITH_TIMEOUT(s.windowWidth().value_or(-1), 820.0, 1000);
+        QTRY_VERIFY(settle->isActive());
+        QVERIFY(endTheWait());
+        QCOMPARE(s.windowWidth().value_or(-1), 820.0);
         QCOMPARE(s.windowHeight().value_or(-1), 610.0);
+        settle->setInterval(TovikBoxApp::kBoundsSettleMs);
     }
 
     // Quit and start again three times: the window comes back where it was,

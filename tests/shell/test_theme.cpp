@@ -1,11 +1,11 @@
 #include "TestEnvironment.h"
+#include "ThreadCpuTime.h"
 #include "core/AppTheme.h"
 #include "core/Dimensions.h"
 #include "core/Hct.h"
 #include "core/Language.h"
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QStyle>
 #include <QPalette>
@@ -273,16 +273,18 @@ private slots:
         QCOMPARE(AppThemes::current().primary, t.primary);
     }
 
-    // Re-theming runs on the UI thread: building a theme and its sheet stays cheap.
+    // Re-theming runs on the UI thread: building a theme and its sheet stays
+    // cheap. Counted in this thread's CPU time, which a busy machine does not
+    // stretch.
     void buildingAThemeIsFast()
     {
-        QElapsedTimer timer;
-        timer.start();
+        const double start = threadCpuMs();
         for (int i = 0; i < 10; ++i) {
             const AppTheme t = AppThemes::getAppTheme(QColor::fromHsv(i * 36, 200, 220), i % 2, false);
             QVERIFY(!AppThemes::styleSheet(t).isEmpty());
         }
-        QVERIFY2(timer.elapsed() < 160, qPrintable(QString::number(timer.elapsed())));
+        const double spent = threadCpuMs() - start;
+        QVERIFY2(spent < 160, qPrintable(QStringLiteral("%1 ms of CPU time").arg(spent)));
     }
 
     // ---- layout dimensions ---------------------------------------------
