@@ -29,8 +29,6 @@ private slots:
     void trainBetweenStations();
     void trainByNumber_data();
     void trainByNumber();
-    void trainFailures_data();
-    void trainFailures();
     void trainStationTableRetried_data();
     void trainStationTableRetried();
     void trainNewestQueryWins();
@@ -39,14 +37,12 @@ private slots:
     void unconfigured_data();
     void unconfigured();
     void carResults();
-    void carFailures_data();
-    void carFailures();
     void qqProfile();
     void qqAvatarPlaceholder_data();
     void qqAvatarPlaceholder();
     void qqNewestQueryWins();
-    void qqFailures_data();
-    void qqFailures();
+    void lookupFailures_data();
+    void lookupFailures();
 };
 
 using Reply = FixtureHttpServer::Reply;
@@ -276,46 +272,6 @@ void TestLifeLookups::trainByNumber()
     }
 }
 
-void TestLifeLookups::trainFailures_data()
-{
-    QTest::addColumn<int>("kind");  // 0 reply, 1 refused
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QString>("error");
-    QTest::newRow("5xx") << 0 << 503 << QByteArray("busy") << QStringLiteral("服务器返回错误 (HTTP 503)");
-    QTest::newRow("4xx page read as a reply") << 0 << 404 << QByteArray("<html>not found</html>") << QStringLiteral("数据格式错误");
-    QTest::newRow("truncated") << 0 << 200 << QByteArray(R"({"data":[{"station_train_code")") << QStringLiteral("数据格式错误");
-    QTest::newRow("empty") << 0 << 200 << QByteArray() << QStringLiteral("数据格式错误");
-    QTest::newRow("bare list") << 0 << 200 << QByteArray("[1,2]") << QStringLiteral("未找到车次 G2");
-    QTest::newRow("refused") << 1 << 0 << QByteArray() << QStringLiteral("无法连接到服务器，请检查网络");
-}
-
-void TestLifeLookups::trainFailures()
-{
-    QFETCH(int, kind);
-    QFETCH(int, status);
-    QFETCH(QByteArray, body);
-    QFETCH(QString, error);
-    FixtureHttpServer server;
-    server.on("GET", kSearchPath, Reply::json(R"({"data":[{"station_train_code":"G1"}]})"));
-    useHosts({QStringLiteral("railway_search")}, server.origin());
-    ScreenHarness h(QStringLiteral("train_query"));
-    h.paste(QStringLiteral("trainInput"), QStringLiteral("G1"));
-    h.click(QStringLiteral("numberQueryButton"));
-    QTRY_COMPARE(cards(h, QStringLiteral("trainCard")).size(), 1);
-
-    if (kind == 1) useHosts({QStringLiteral("railway_search")}, closedOrigin());
-    else server.on("GET", kSearchPath, Reply::text(body, status));
-    h.paste(QStringLiteral("trainInput"), QStringLiteral("G2"));
-    h.click(QStringLiteral("numberQueryButton"));
-    QVERIFY(cards(h, QStringLiteral("trainCard")).isEmpty());  // the earlier result goes at once
-    QVERIFY(visible(h, QStringLiteral("spinner")));
-    QTRY_COMPARE(errorText(h), error);
-    QVERIFY(cards(h, QStringLiteral("trainCard")).isEmpty());
-    QVERIFY(!visible(h, QStringLiteral("spinner")));
-    QVERIFY(!visible(h, QStringLiteral("hintText")));
-}
-
 void TestLifeLookups::trainStationTableRetried_data()
 {
     QTest::addColumn<int>("status");
@@ -521,49 +477,6 @@ void TestLifeLookups::carResults()
     QCOMPARE(getsTo(server, kCarPath), 2);
 }
 
-void TestLifeLookups::carFailures_data()
-{
-    QTest::addColumn<int>("kind");  // 0 JSON reply, 1 text reply, 2 refused
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QString>("error");  // empty: no error and no cards
-    QTest::addColumn<int>("attempts");   // -1: not counted
-    QTest::newRow("5xx with retries") << 0 << 503 << QByteArray("{}") << QStringLiteral("查询失败") << 3;
-    QTest::newRow("4xx") << 0 << 404 << QByteArray("{}") << QStringLiteral("查询失败") << 3;
-    QTest::newRow("truncated json") << 0 << 200 << QByteArray(R"({"data":[)") << QStringLiteral("查询失败") << -1;
-    QTest::newRow("html page") << 1 << 200 << QByteArray("<html>down</html>") << QString() << 1;
-    QTest::newRow("empty") << 1 << 200 << QByteArray() << QString() << 1;
-    QTest::newRow("data not a list") << 0 << 200 << QByteArray(R"({"data":{"name":"x"}})") << QString() << 1;
-    QTest::newRow("refused") << 2 << 0 << QByteArray() << QStringLiteral("查询失败") << 0;
-}
-
-void TestLifeLookups::carFailures()
-{
-    QFETCH(int, kind);
-    QFETCH(int, status);
-    QFETCH(QByteArray, body);
-    QFETCH(QString, error);
-    QFETCH(int, attempts);
-    FixtureHttpServer server;
-    server.on("GET", kCarPath, Reply::json(R"({"data":[{"name":"旧车","price":"1万"}]})"));
-    useHosts({QStringLiteral("utility_api")}, server.origin());
-    ScreenHarness h(QStringLiteral("car_info"));
-    h.paste(QStringLiteral("queryInput"), QStringLiteral("旧车"));
-    h.click(QStringLiteral("queryButton"));
-    QTRY_COMPARE(cards(h, QStringLiteral("carCard")).size(), 1);
-
-    if (kind == 2) useHosts({QStringLiteral("utility_api")}, closedOrigin());
-    else server.on("GET", kCarPath, kind == 1 ? Reply::text(body, status) : Reply::json(body, status));
-    server.clearLog();
-    h.paste(QStringLiteral("queryInput"), QStringLiteral("新车"));
-    h.click(QStringLiteral("queryButton"));
-    QVERIFY(cards(h, QStringLiteral("carCard")).isEmpty());
-    QTRY_VERIFY(h.find<QPushButton>(QStringLiteral("queryButton"))->isEnabled());
-    QCOMPARE(errorText(h), error);
-    QVERIFY(cards(h, QStringLiteral("carCard")).isEmpty());
-    if (attempts >= 0) QCOMPARE(getsTo(server, kCarPath), attempts);
-}
-
 namespace {
 QByteArray pngBytes()
 {
@@ -679,46 +592,112 @@ void TestLifeLookups::qqNewestQueryWins()
     QCOMPARE(h.text(QStringLiteral("nickname")), QStringLiteral("二号"));
 }
 
-void TestLifeLookups::qqFailures_data()
+// ---- failures of the three lookups ----
+
+namespace {
+// How a lookup screen is driven: the host and path it asks, a good first
+// answer, where a query is typed and run, and the object whose visible copies
+// show a result.
+struct Lookup {
+    QString host;
+    QString path;
+    QByteArray goodReply;
+    QString input;
+    QString button;
+    QString firstQuery;
+    QString secondQuery;
+    QString result;
+};
+
+Lookup lookupOf(const QString& tool)
 {
+    if (tool == QLatin1String("train_query"))
+        return {QStringLiteral("railway_search"), kSearchPath, R"({"data":[{"station_train_code":"G1"}]})",
+                QStringLiteral("trainInput"), QStringLiteral("numberQueryButton"), QStringLiteral("G1"), QStringLiteral("G2"),
+                QStringLiteral("trainCard")};
+    if (tool == QLatin1String("car_info"))
+        return {QStringLiteral("utility_api"), kCarPath, R"({"data":[{"name":"旧车","price":"1万"}]})", QStringLiteral("queryInput"),
+                QStringLiteral("queryButton"), QStringLiteral("旧车"), QStringLiteral("新车"), QStringLiteral("carCard")};
+    return {QStringLiteral("utility_api"), kQqPath, R"({"code":200,"nickname":"旧号"})", QStringLiteral("queryInput"),
+            QStringLiteral("queryButton"), QStringLiteral("10001"), QStringLiteral("10002"), QStringLiteral("profile")};
+}
+}  // namespace
+
+void TestLifeLookups::lookupFailures_data()
+{
+    QTest::addColumn<QString>("tool");
     QTest::addColumn<int>("kind");  // 0 JSON reply, 1 text reply, 2 refused
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QString>("error");
-    QTest::newRow("code with msg") << 0 << 200 << QByteArray(R"({"code":404,"msg":"用户不存在","nickname":"x"})") << QStringLiteral("用户不存在");
-    QTest::newRow("text code with message") << 0 << 200 << QByteArray(R"({"code":"500","message":"服务繁忙"})") << QStringLiteral("服务繁忙");
-    QTest::newRow("code alone") << 0 << 200 << QByteArray(R"({"code":1})") << QStringLiteral("查询失败");
-    QTest::newRow("list") << 0 << 200 << QByteArray(R"([{"nickname":"x"}])") << QStringLiteral("数据格式错误");
-    QTest::newRow("html page") << 1 << 200 << QByteArray("<html>down</html>") << QStringLiteral("数据格式错误");
-    QTest::newRow("empty") << 1 << 200 << QByteArray() << QStringLiteral("数据格式错误");
-    QTest::newRow("truncated json") << 0 << 200 << QByteArray(R"({"code":0,"nick)") << QStringLiteral("请求异常: 网络请求失败: 响应不是有效的 JSON");
-    QTest::newRow("5xx") << 0 << 502 << QByteArray("{}") << QStringLiteral("请求异常: 服务器返回错误 (HTTP 502)");
-    QTest::newRow("4xx") << 1 << 404 << QByteArray("nf") << QStringLiteral("请求异常: 服务器返回错误 (HTTP 404)");
-    QTest::newRow("refused") << 2 << 0 << QByteArray() << QStringLiteral("请求异常: 无法连接到服务器，请检查网络");
+    QTest::addColumn<QString>("error");  // empty: no error, and no result either
+    QTest::addColumn<int>("attempts");   // requests the failing query makes; -1: not counted
+    const QString train = QStringLiteral("train_query"), car = QStringLiteral("car_info"), qq = QStringLiteral("qq_avatar");
+
+    QTest::newRow("train 5xx") << train << 1 << 503 << QByteArray("busy") << QStringLiteral("服务器返回错误 (HTTP 503)") << -1;
+    QTest::newRow("train 4xx page read as a reply") << train << 1 << 404 << QByteArray("<html>not found</html>")
+                                                    << QStringLiteral("数据格式错误") << -1;
+    QTest::newRow("train truncated") << train << 1 << 200 << QByteArray(R"({"data":[{"station_train_code")")
+                                     << QStringLiteral("数据格式错误") << -1;
+    QTest::newRow("train empty") << train << 1 << 200 << QByteArray() << QStringLiteral("数据格式错误") << -1;
+    QTest::newRow("train bare list") << train << 1 << 200 << QByteArray("[1,2]") << QStringLiteral("未找到车次 G2") << -1;
+    QTest::newRow("train refused") << train << 2 << 0 << QByteArray() << QStringLiteral("无法连接到服务器，请检查网络") << -1;
+
+    QTest::newRow("car 5xx with retries") << car << 0 << 503 << QByteArray("{}") << QStringLiteral("查询失败") << 3;
+    QTest::newRow("car 4xx") << car << 0 << 404 << QByteArray("{}") << QStringLiteral("查询失败") << 3;
+    QTest::newRow("car truncated json") << car << 0 << 200 << QByteArray(R"({"data":[)") << QStringLiteral("查询失败") << -1;
+    QTest::newRow("car html page") << car << 1 << 200 << QByteArray("<html>down</html>") << QString() << 1;
+    QTest::newRow("car empty") << car << 1 << 200 << QByteArray() << QString() << 1;
+    QTest::newRow("car data not a list") << car << 0 << 200 << QByteArray(R"({"data":{"name":"x"}})") << QString() << 1;
+    QTest::newRow("car refused") << car << 2 << 0 << QByteArray() << QStringLiteral("查询失败") << 0;
+
+    QTest::newRow("qq code with msg") << qq << 0 << 200 << QByteArray(R"({"code":404,"msg":"用户不存在","nickname":"x"})")
+                                      << QStringLiteral("用户不存在") << -1;
+    QTest::newRow("qq text code with message") << qq << 0 << 200 << QByteArray(R"({"code":"500","message":"服务繁忙"})")
+                                               << QStringLiteral("服务繁忙") << -1;
+    QTest::newRow("qq code alone") << qq << 0 << 200 << QByteArray(R"({"code":1})") << QStringLiteral("查询失败") << -1;
+    QTest::newRow("qq list") << qq << 0 << 200 << QByteArray(R"([{"nickname":"x"}])") << QStringLiteral("数据格式错误") << -1;
+    QTest::newRow("qq html page") << qq << 1 << 200 << QByteArray("<html>down</html>") << QStringLiteral("数据格式错误") << -1;
+    QTest::newRow("qq empty") << qq << 1 << 200 << QByteArray() << QStringLiteral("数据格式错误") << -1;
+    QTest::newRow("qq truncated json") << qq << 0 << 200 << QByteArray(R"({"code":0,"nick)")
+                                       << QStringLiteral("请求异常: 网络请求失败: 响应不是有效的 JSON") << -1;
+    QTest::newRow("qq 5xx") << qq << 0 << 502 << QByteArray("{}") << QStringLiteral("请求异常: 服务器返回错误 (HTTP 502)") << -1;
+    QTest::newRow("qq 4xx") << qq << 1 << 404 << QByteArray("nf") << QStringLiteral("请求异常: 服务器返回错误 (HTTP 404)") << -1;
+    QTest::newRow("qq refused") << qq << 2 << 0 << QByteArray() << QStringLiteral("请求异常: 无法连接到服务器，请检查网络") << -1;
 }
 
-void TestLifeLookups::qqFailures()
+// A failed query clears the earlier result at once, shows the spinner while it
+// runs and then its message (or nothing), and leaves the screen ready for the
+// next query.
+void TestLifeLookups::lookupFailures()
 {
+    QFETCH(QString, tool);
     QFETCH(int, kind);
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(QString, error);
+    QFETCH(int, attempts);
+    const Lookup lookup = lookupOf(tool);
     FixtureHttpServer server;
-    server.on("GET", kQqPath, Reply::json(R"({"code":200,"nickname":"旧号"})"));
-    useHosts({QStringLiteral("utility_api")}, server.origin());
-    ScreenHarness h(QStringLiteral("qq_avatar"));
-    h.paste(QStringLiteral("queryInput"), QStringLiteral("10001"));
-    h.click(QStringLiteral("queryButton"));
-    QTRY_COMPARE(h.text(QStringLiteral("nickname")), QStringLiteral("旧号"));
+    server.on("GET", lookup.path, Reply::json(lookup.goodReply));
+    useHosts({lookup.host}, server.origin());
+    ScreenHarness h(tool);
+    h.paste(lookup.input, lookup.firstQuery);
+    h.click(lookup.button);
+    QTRY_COMPARE(cards(h, lookup.result).size(), 1);
 
-    if (kind == 2) useHosts({QStringLiteral("utility_api")}, closedOrigin());
-    else server.on("GET", kQqPath, kind == 1 ? Reply::text(body, status) : Reply::json(body, status));
-    h.paste(QStringLiteral("queryInput"), QStringLiteral("10002"));
-    h.click(QStringLiteral("queryButton"));
-    QVERIFY(!visible(h, QStringLiteral("profile")));
-    QTRY_COMPARE(errorText(h), error);
-    QVERIFY(!visible(h, QStringLiteral("profile")));
-    QVERIFY(h.find<QPushButton>(QStringLiteral("queryButton"))->isEnabled());
+    if (kind == 2) useHosts({lookup.host}, closedOrigin());
+    else server.on("GET", lookup.path, kind == 1 ? Reply::text(body, status) : Reply::json(body, status));
+    server.clearLog();
+    h.paste(lookup.input, lookup.secondQuery);
+    h.click(lookup.button);
+    QVERIFY(cards(h, lookup.result).isEmpty());  // the earlier result goes at once
+    QVERIFY(visible(h, QStringLiteral("spinner")));
+    QTRY_VERIFY(!visible(h, QStringLiteral("spinner")));
+    QCOMPARE(errorText(h), error);
+    QVERIFY(cards(h, lookup.result).isEmpty());
+    QVERIFY(h.find<QPushButton>(lookup.button)->isEnabled());
+    if (h.has(QStringLiteral("hintText"))) QVERIFY(!visible(h, QStringLiteral("hintText")));
+    if (attempts >= 0) QCOMPARE(getsTo(server, lookup.path), attempts);
 }
 
 QTEST_MAIN(TestLifeLookups)
