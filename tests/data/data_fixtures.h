@@ -80,6 +80,16 @@ inline constexpr char articlePage[] = R"x(<html><body>
 <a href="/user/9">不是文章链接</a>
 </body></html>)x";
 
+// The football front page: article links relative and on the own host
+// ({own}), and one link that is no article.
+inline constexpr char footballFrontPage[] = R"x(<html><body>
+<a href="/news/1">不是文章的链接</a>
+<a href="/articles/5001.html">球队赢下了德比</a>
+<a href="{own}/articles/5002.html">转会窗口的新消息</a>
+</body></html>)x";
+
+inline constexpr char moviePage[] = R"x(<script>{"movieName": "电影甲","x":1},{"movieName": "电影乙"}</script>)x";
+
 inline constexpr char hotPage[] = R"x(<html><body>
 <a href="/weibo?q=%23话题%23&amp;t=31">话题一 热搜</a>
 <a href="/top/summary?cate=realtime">实时热搜榜单</a>

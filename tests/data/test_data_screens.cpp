@@ -6,6 +6,7 @@
 #include "platform/UrlLauncher.h"
 #include "service/DataSourceService.h"
 #include "service/ServiceHosts.h"
+#include "tools/ToolBuilders.h"
 #include "tools/data/baidu_hot.h"
 #include "tools/data/hot_list_view.h"
 #include "tools/data/hotboard.h"
@@ -86,6 +87,60 @@ private slots:
     {
         HotListView::setDefaultTiming({});
         UrlLauncher::setHandler(nullptr);
+    }
+
+    // Each list tool, built from its catalogue id as the tool page does: the
+    // page it asks its own host for, and the first row it shows from it.
+    void listTools_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("host");     // the host name pointed at the fixture server
+        QTest::addColumn<QString>("target");   // path and query requested there
+        QTest::addColumn<QByteArray>("page");  // its answer; {own} is the server's origin
+        QTest::addColumn<QString>("title");    // the first row
+        QTest::addColumn<QString>("link");     // its link; {own} the server, {other} every other host
+        QTest::newRow("bili_hot") << "bili_hot" << "bilibili_api" << "/x/web-interface/popular?ps=40&pn=1"
+                                  << QByteArray(hotfix::biliPopular) << "视频甲" << "{other}/video/BV1aa";
+        QTest::newRow("movie_box_office") << "movie_box_office" << "maoyan" << "/rankings/year" << QByteArray(hotfix::moviePage)
+                                          << "电影甲" << "{own}/rankings/year";
+        QTest::newRow("tech_news") << "tech_news" << "kr36" << "/hot-list/catalog" << QByteArray(hotfix::articlePage)
+                                   << "第一篇科技文章" << "{own}/p/3001";
+        QTest::newRow("zhihu_hot") << "zhihu_hot" << "zhihu" << "/billboard" << QByteArray(hotfix::zhihuBillboard) << "问题一"
+                                   << "{own}/question/101";
+        QTest::newRow("cctv_news") << "cctv_news" << "cctv_news" << "/" << QByteArray(hotfix::newsFrontPage)
+                                   << "要闻：新年第一天" << "{own}/2026/01/05/ARTI123.shtml";
+        QTest::newRow("football_news") << "football_news" << "dongqiudi" << "/" << QByteArray(hotfix::footballFrontPage)
+                                       << "球队赢下了德比" << "{own}/articles/5001.html";
+    }
+    void listTools()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, host);
+        QFETCH(QString, target);
+        QFETCH(QByteArray, page);
+        QFETCH(QString, title);
+        QFETCH(QString, link);
+        FixtureHttpServer server;
+        const QString other = QStringLiteral("http://127.0.0.1:%1").arg(FixtureHttpServer::closedPort());
+        server.on("GET", target.section(QLatin1Char('?'), 0, 0), Reply::text(page.replace("{own}", server.origin().toUtf8())));
+        for (const QString& name : hot::hostNames()) ServiceHosts::setOverride(name, name == host ? server.origin() : other);
+        timing.retryDelayMs = 600000;
+        HotListView::setDefaultTiming(timing);
+
+        const ToolBuilder build = toolBuilders().value(id);
+        QVERIFY(build);
+        const std::unique_ptr<QWidget> screen(build());
+        auto* view = qobject_cast<HotListView*>(screen.get());
+        QVERIFY(view);
+        view->show();
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isLoading(), 15000);
+        QCOMPARE(view->errorMessage(), QString());
+        QCOMPARE(server.requestCount(), 1);
+        const FixtureHttpServer::Request request = server.requests().first();
+        QCOMPARE(request.query.isEmpty() ? request.path : request.path + QLatin1Char('?') + request.query, target);
+        QVERIFY(!rows(view).isEmpty());
+        QCOMPARE(rows(view).first()->accessibleName(), title);
+        QCOMPARE(rows(view).first()->toolTip(), link.replace("{own}", server.origin()).replace("{other}", other));
     }
 
     // The first load fills the list; a timer tick inside the cache lifetime
