@@ -15,14 +15,13 @@
 #include "ui/kit/Glyph.h"
 #include "ui/kit/HoverFade.h"
 #include "ui/kit/KitPaint.h"
-#include "ui/kit/RequestGuard.h"
+#include "ui/kit/LoadRunner.h"
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/StateView.h"
 #include "ui/kit/Surfaces.h"
 #include "ui/kit/WorkerRunner.h"
 #include <QDateTime>
 #include <QDir>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,7 +39,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -314,14 +312,15 @@ private:
             reply->deleteLater();
             if (reply->error() != QNetworkReply::NoError) return fail();
             const QByteArray bytes = reply->readAll();
-            auto* watcher = new QFutureWatcher<QImage>(this);
-            connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-                watcher->deleteLater();
-                image_ = watcher->result();
-                state_ = image_.isNull() ? Thumb::failed : Thumb::loaded;
-                update();
-            });
-            watcher->setFuture(QtConcurrent::run([bytes] { return decodeForDisplay(bytes, kThumbnailSide); }));
+            // Decoded off the UI thread; a tile that goes away drops the result.
+            auto* decoder = new WorkerRunner(this);
+            decoder->run([bytes] { return decodeForDisplay(bytes, kThumbnailSide); },
+                         [this, decoder](const QImage& image) {
+                             decoder->deleteLater();
+                             image_ = image;
+                             state_ = image_.isNull() ? Thumb::failed : Thumb::loaded;
+                             update();
+                         });
         });
     }
     void fail()
@@ -620,8 +619,8 @@ private:
 };
 
 RandomCinemaTool::RandomCinemaTool(EngineFactory engines, QWidget* parent)
-    : QWidget(parent), engines_(std::move(engines)), net_(new QNetworkAccessManager(this)), guard_(new RequestGuard(this)),
-      runner_(new WorkerRunner(this))
+    : QWidget(parent), engines_(std::move(engines)), net_(new QNetworkAccessManager(this)),
+      loads_(new LoadRunner(this))
 {
     if (!engines_)
         engines_ = [] { return new MpvEngine(MpvEngine::Options{QString(), mediaui::engineProxy()}); };
@@ -755,6 +754,7 @@ MediaEngine* RandomCinemaTool::player() const { return video_ ? video_->engine()
 
 void RandomCinemaTool::showView(View view)
 {
+    if (view != View::viewer) loads_->cancel();  // a load lives only while the viewer shows
     view_ = view;
     pages_->setCurrentIndex(int(view));
 }
@@ -861,31 +861,28 @@ void RandomCinemaTool::goToViewer(int index)
     loadMedia();
 }
 
-void RandomCinemaTool::beginLoad()
+void RandomCinemaTool::clearViewer()
 {
-    // Whatever the previous load still does is dropped with its context:
-    // HttpService and picture replies are aborted, its parse result ignored.
-    delete loadContext_;
-    loadContext_ = new QObject(this);
-    runner_->cancel();
     releaseVideo();
     pictureBytes_.clear();
-    loading_ = true;
     error_.clear();
     address_.clear();
     isVideo_ = false;
-    ++reloadCounter_;
 }
 
 void RandomCinemaTool::loadMedia()
 {
     if (view_ != View::viewer) return;
-    beginLoad();
+    // Whatever the previous load still does ends here: its requests and the
+    // picture's download are aborted, its parsing and decoding dropped.
+    QObject* load = loads_->begin();
+    clearViewer();
+    loading_ = true;
     const QString apiUrl = subcategory_.apiUrl.trimmed();
     if (apiUrl.isEmpty()) {
         // Nothing to ask: the viewer says so instead of loading for ever.
+        loads_->cancel();
         loading_ = false;
-        guard_->reset();
         updateViewer();
         return;
     }
@@ -893,7 +890,7 @@ void RandomCinemaTool::loadMedia()
     if (!cinema::isWebAddress(apiUrl)) {
         // Only http and https sources are asked; a document naming a local
         // file or another scheme gets the failure of an unreachable source.
-        guard_->reset();
+        loads_->cancel();
         failLoad(connectFailure());
         return;
     }
@@ -908,23 +905,20 @@ void RandomCinemaTool::loadMedia()
         return !type.contains("json") && !type.contains("text");
     };
     QNetworkRequest request{QUrl(apiUrl)};
-    HttpService::send(net_, request, options, loadContext_, guard_->wrap([this](const HttpOutcome& outcome) {
+    HttpService::send(net_, request, options, load, [this, load](const HttpOutcome& outcome) {
         if (!outcome.ok()) return failLoad(connectFailure());
         const HttpResponse& r = *outcome.response;
         const QString contentType = QString::fromLatin1(r.header("Content-Type"));
         const QString finalUrl = r.url.toString();
         const QByteArray body = r.body;
-        const int load = reloadCounter_;
-        runner_->run([contentType, finalUrl, body] { return cinema::mediaAddress(contentType, finalUrl, nullptr, body); },
-                     [this, load](const std::optional<QString>& address) {
-                         if (load != reloadCounter_ || view_ != View::viewer) return;
-                         if (!address) return failLoad(extractFailure());
-                         finishLoad(*address);
-                     },
-                     [this, load](const QString&) {
-                         if (load == reloadCounter_ && view_ == View::viewer) failLoad(extractFailure());
-                     });
-    }));
+        loads_->run(
+            load, [contentType, finalUrl, body] { return cinema::mediaAddress(contentType, finalUrl, nullptr, body); },
+            [this](const std::optional<QString>& address) {
+                if (!address) return failLoad(extractFailure());
+                finishLoad(*address);
+            },
+            [this](const QString&) { failLoad(extractFailure()); });
+    });
 }
 
 void RandomCinemaTool::failLoad(const QString& message)
@@ -948,32 +942,32 @@ void RandomCinemaTool::finishLoad(const QString& address)
     if (isVideo_)
         video_->open(address);  // after the view shows: a GL view makes its context when first shown
     else
-        loadPicture(address, reloadCounter_);
+        loadPicture(address, loads_->current());
 }
 
-void RandomCinemaTool::loadPicture(const QString& address, int load)
+void RandomCinemaTool::loadPicture(const QString& address, QObject* load)
 {
     picture_->showLoading();
     QNetworkReply* reply = net_->get(mediaRequest(address));
-    reply->setParent(loadContext_);  // a newer load or leaving the viewer aborts it
-    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply, load](qint64 received, qint64 total) {
+    // The download belongs to the load: a newer load or leaving the viewer
+    // deletes the reply (aborting it) and its connections with it.
+    reply->setParent(load);
+    connect(reply, &QNetworkReply::downloadProgress, load, [this, reply](qint64 received, qint64 total) {
         if (received > kMaxPictureBytes || total > kMaxPictureBytes) return reply->abort();
-        if (load == reloadCounter_) picture_->setProgress(received, total);
+        picture_->setProgress(received, total);
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, load] {
+    connect(reply, &QNetworkReply::finished, load, [this, reply, load] {
         reply->deleteLater();
-        if (load != reloadCounter_ || view_ != View::viewer) return;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() != QNetworkReply::NoError || status >= 400) return picture_->showFailed();
         const QByteArray bytes = reply->readAll();
-        runner_->run([bytes] { return decodeForDisplay(bytes, kMaxShownSide); },
-                     [this, load, bytes](const QImage& image) {
-                         if (load != reloadCounter_ || view_ != View::viewer) return;
-                         if (image.isNull()) return picture_->showFailed();
-                         pictureBytes_ = bytes;  // what "下载" saves: the picture shown, not a new one
-                         picture_->showImage(image);
-                         updateViewer();
-                     });
+        loads_->run(load, [bytes] { return decodeForDisplay(bytes, kMaxShownSide); },
+                    [this, bytes](const QImage& image) {
+                        if (image.isNull()) return picture_->showFailed();
+                        pictureBytes_ = bytes;  // what "下载" saves: the picture shown, not a new one
+                        picture_->showImage(image);
+                        updateViewer();
+                    });
     });
 }
 
@@ -1003,18 +997,10 @@ void RandomCinemaTool::goBack()
 {
     if (video_) video_->stop();
     if (view_ == View::viewer) {
-        delete loadContext_;
-        loadContext_ = nullptr;
-        guard_->reset();
-        runner_->cancel();
-        ++reloadCounter_;
-        releaseVideo();
-        pictureBytes_.clear();
+        loads_->cancel();
+        clearViewer();
         picture_->showLoading();
         loading_ = false;
-        error_.clear();
-        address_.clear();
-        isVideo_ = false;
         updateViewer();
         showView(View::subcategories);
     } else if (view_ == View::subcategories) {
@@ -1057,22 +1043,23 @@ void RandomCinemaTool::saveDownload(const QString& path)
 {
     if (pictureBytes_.isEmpty()) return;
     const QByteArray bytes = pictureBytes_;
-    auto* watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, path] {
-        watcher->deleteLater();
-        const QString error = watcher->result();
-        if (error.isEmpty())
-            noticeSaved(this, path);
-        else
-            noticeFailed(this, error);
-    });
-    watcher->setFuture(QtConcurrent::run([bytes, path]() -> QString {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-        if (file.write(bytes) != bytes.size()) return file.errorString();
-        if (!file.commit()) return file.errorString();
-        return {};
-    }));
+    // One runner per save, so a second "下载" does not drop the first one's notice.
+    auto* saver = new WorkerRunner(this);
+    saver->run(
+        [bytes, path]() -> QString {
+            QSaveFile file(path);
+            if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+            if (file.write(bytes) != bytes.size()) return file.errorString();
+            if (!file.commit()) return file.errorString();
+            return {};
+        },
+        [this, saver, path](const QString& error) {
+            saver->deleteLater();
+            if (error.isEmpty())
+                noticeSaved(this, path);
+            else
+                noticeFailed(this, error);
+        });
 }
 
 void RandomCinemaTool::downloadVideo(const QString& url, const QString& path)

@@ -6,6 +6,7 @@
 #include <functional>
 
 class MediaEngine;
+class LoadRunner;
 class QLabel;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -13,9 +14,7 @@ class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
-class RequestGuard;
 class StateView;
-class WorkerRunner;
 class CinemaPicture;
 class CinemaVideo;
 
@@ -60,10 +59,10 @@ private:
     void buildCategories();
     void buildSources();
     void showView(View view);
-    void beginLoad();
+    void clearViewer();
     void failLoad(const QString& message);
     void finishLoad(const QString& address);
-    void loadPicture(const QString& address, int load);
+    void loadPicture(const QString& address, QObject* load);
     void releaseVideo();
     void updateViewer();
     void saveDownload(const QString& path);
@@ -72,9 +71,9 @@ private:
 
     EngineFactory engines_;
     QNetworkAccessManager* net_;
-    RequestGuard* guard_;
-    WorkerRunner* runner_;
-    QObject* loadContext_ = nullptr;  // owns the requests of the current load
+    // The viewer's loads: a newer one, or leaving the viewer, ends the one
+    // before (its requests are aborted, its parsing and decoding dropped).
+    LoadRunner* loads_;
 
     View view_ = View::categories;
     QList<MediaCategory> categories_;
@@ -85,7 +84,6 @@ private:
     QString error_;
     QString address_;
     bool isVideo_ = false;
-    int reloadCounter_ = 0;
     QByteArray pictureBytes_;
 
     QStackedWidget* pages_;
