@@ -15,8 +15,10 @@ class QToolButton;
 class QVBoxLayout;
 class QWidget;
 class StateView;
+namespace cinemaui {
 class CinemaPicture;
 class CinemaVideo;
+}  // namespace cinemaui
 
 // Browses the categories and sources of the media-types document and shows
 // one random item of a source at a time: each load asks the source's address
@@ -104,8 +106,8 @@ private:
     QToolButton* downloadButton_;
     StateView* viewerState_;
     QStackedWidget* mediaStack_;
-    CinemaPicture* picture_;
+    cinemaui::CinemaPicture* picture_;
     QWidget* videoHolder_;
     QVBoxLayout* videoLayout_;
-    CinemaVideo* video_ = nullptr;
+    cinemaui::CinemaVideo* video_ = nullptr;
 };
