@@ -2,7 +2,11 @@
 #include "FixtureHttpServer.h"
 #include "TestEnvironment.h"
 #include "service/HttpService.h"
-#include "ui/kit/RequestGuard.h"
+#include "ui/kit/LoadRunner.h"
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <atomic>
+#include <memory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QtTest>
@@ -28,63 +32,111 @@ private slots:
         http.setTimeouts({3000, 3000}, {3000, 3000});
     }
 
-    // Two requests from one screen whose replies come back in either order:
-    // only the newer one is shown.
-    void guardKeepsTheNewestReply_data()
+    // A load ends when a newer one starts, when the screen cancels it and when
+    // the screen closes: its request is aborted at the server and nothing of it
+    // is shown, though the server answers it afterwards.
+    void olderLoadIsAborted_data()
     {
-        QTest::addColumn<int>("olderDelayMs");
-        QTest::addColumn<int>("newerDelayMs");
-        QTest::addColumn<QStringList>("arrival");
-        QTest::newRow("newer reply first") << 400 << 0 << QStringList{"new", "old"};
-        QTest::newRow("older reply first") << 0 << 400 << QStringList{"old", "new"};
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("newer load") << "newer" << QStringList{"parsed new"};
+        QTest::newRow("cancel") << "cancel" << QStringList{};
+        QTest::newRow("screen closed") << "close" << QStringList{};
     }
-    void guardKeepsTheNewestReply()
+    void olderLoadIsAborted()
     {
-        QFETCH(int, olderDelayMs);
-        QFETCH(int, newerDelayMs);
-        QFETCH(QStringList, arrival);
+        QFETCH(QString, ending);
+        QFETCH(QStringList, shown);
+        // Time-outs far beyond the waits below: the connection closes because
+        // the load ended, not because the client gave up.
+        const HttpService::Timeouts before = http.apiTimeouts();
+        http.setTimeouts(http.configTimeouts(), {60000, 60000});
+        const auto restore = qScopeGuard([&] { http.setTimeouts(http.configTimeouts(), before); });
         FixtureHttpServer server;
-        server.on("GET", "/old", delayed("old", olderDelayMs));
-        server.on("GET", "/new", delayed("new", newerDelayMs));
-        QObject screen;
-        auto* guard = new RequestGuard(&screen);
-        QStringList arrived, shown;
-        auto request = [&](const QString& path) {
-            auto show = guard->wrap([&shown](const HttpOutcome& o) { shown << o.response->text(); });
-            http.apiGet(server.url(path), {}, guard, [&arrived, show](const HttpOutcome& o) mutable {
-                arrived << (o.ok() ? o.response->text() : o.error->message);
-                show(o);
-            });
+        Reply held = Reply::text("old");
+        held.held = true;
+        server.on("GET", "/old", held);
+        server.on("GET", "/new", Reply::text("new"));
+        auto* screen = new QObject;
+        auto* loads = new LoadRunner(screen);
+        QStringList got;
+        // A fetch in the style of the fetch modules: request, then parse through the offload.
+        auto load = [&](const QString& path) {
+            loads->start(
+                [&](QObject* scope, const LoadRunner::Offload& offload, auto done) {
+                    http.apiGet(server.url(path), {}, scope, [offload, done](const HttpOutcome& o) {
+                        auto parsed = std::make_shared<QString>();
+                        const QString text = o.ok() ? o.response->text() : o.error->message;
+                        offload([parsed, text] { *parsed = QStringLiteral("parsed ") + text; },
+                                [parsed, done]() mutable { done(*parsed); });
+                    });
+                },
+                [&got](const QString& text) { got << text; });
         };
-        request("/old");
-        request("/new");
-        QTRY_COMPARE_WITH_TIMEOUT(arrived.size(), 2, 5000);
-        QCOMPARE(arrived, arrival);  // the row really had this order
-        QCOMPARE(shown, QStringList{"new"});
+        load("/old");
+        QTRY_COMPARE(server.heldOpenCount(), 1);
+        if (ending == "newer") load("/new");
+        if (ending == "cancel") loads->cancel();
+        if (ending == "close") delete screen;
+        QTRY_COMPARE_WITH_TIMEOUT(server.heldOpenCount(), 0, 5000);  // the client closed the connection
+        QCOMPARE(server.releaseHeld(), 0);
+        if (!shown.isEmpty()) QTRY_COMPARE_WITH_TIMEOUT(got, shown, 5000);
+        // Give a stray reply of the old load every chance to arrive.
+        server.on("GET", "/probe", Reply::text("probe"));
+        QObject other;
+        QVERIFY(awaitCallback<HttpOutcome>([&](auto done) { http.apiGet(server.url("/probe"), {}, &other, done); }));
+        QCoreApplication::processEvents();
+        QCOMPARE(got, shown);
+        if (ending != "close") delete screen;
     }
 
-    // Closing the screen aborts what the guard was context of; nothing arrives.
-    void guardDropsRepliesAfterItsScreenCloses()
+    // The older load's reply is in and its parse is running when a newer load
+    // starts: the parse is told to stop and its result never shows. Two runs
+    // of one load do not drop each other.
+    void olderParseIsDropped()
     {
         FixtureHttpServer server;
-        server.on("GET", "/slow", delayed("slow", 200));
-        server.on("GET", "/later", delayed("later", 600));
-        auto* screen = new QObject;
-        auto* guard = new RequestGuard(screen);
-        bool called = false, wrappedCalled = false;
-        http.apiGet(server.url("/slow"), {}, guard, [&](const HttpOutcome&) { called = true; });
-        auto late = guard->wrap([&](const HttpOutcome&) { wrappedCalled = true; });
-        QObject other;  // a reply that outlives the screen, delivered to the wrapped callback
-        bool sentinel = false;
-        http.apiGet(server.url("/later"), {}, &other, [&, late](const HttpOutcome& o) mutable {
-            late(o);
-            sentinel = true;
+        server.on("GET", "/a", Reply::text("a"));
+        server.on("GET", "/b", Reply::text("b"));
+        QObject screen;
+        auto* loads = new LoadRunner(&screen);
+        QStringList shown;
+        auto release = std::make_shared<QSemaphore>();
+        auto started = std::make_shared<std::atomic<bool>>(false);
+        auto sawCancel = std::make_shared<std::atomic<bool>>(false);
+        auto finished = std::make_shared<std::atomic<bool>>(false);
+
+        QObject* first = loads->begin();
+        http.apiGet(server.url("/a"), {}, first, [&, first](const HttpOutcome& o) {
+            const QString text = o.response->text();
+            loads->run(
+                first,
+                [=](JobContext& ctx) {
+                    *started = true;
+                    release->acquire();
+                    *sawCancel = ctx.cancelled();
+                    *finished = true;
+                    return text;
+                },
+                [&shown](const QString& t) { shown << t; });
         });
-        QTRY_COMPARE(server.requestCount(), 2);
-        delete screen;
-        QTRY_VERIFY_WITH_TIMEOUT(sentinel, 5000);  // by now /slow would have answered too
-        QVERIFY(!called);
-        QVERIFY(!wrappedCalled);
+        QTRY_VERIFY_WITH_TIMEOUT(started->load(), 5000);
+        QVERIFY(loads->isBusy());
+
+        QObject* second = loads->begin();
+        http.apiGet(server.url("/b"), {}, second, [&, second](const HttpOutcome& o) {
+            const QString text = o.response->text();
+            loads->run(second, [text] { return text + "1"; }, [&shown](const QString& t) { shown << t; });
+            loads->run(second, [text] { return text + "2"; }, [&shown](const QString& t) { shown << t; });
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 2, 5000);
+        release->release();
+        QTRY_VERIFY_WITH_TIMEOUT(finished->load(), 5000);
+        QVERIFY(sawCancel->load());
+        QTest::qWait(50);  // the finished run's delivery would be queued by now
+        shown.sort();
+        QCOMPARE(shown, (QStringList{"b1", "b2"}));
+        QVERIFY(!loads->isBusy());  // the dropped run counts as ended
     }
 
     // A tool's own client that sets no time-outs still gives up on a silent

@@ -1,4 +1,3 @@
-#include "ui/kit/RequestGuard.h"
 #include "ui/kit/WorkerRunner.h"
 #include <QElapsedTimer>
 #include <QSemaphore>
@@ -298,49 +297,6 @@ private slots:
         QCOMPARE(seen.load(), 5);
         QVERIFY(last > first);
         QVERIFY(!runner.isBusy());
-    }
-
-    void requestGuardNewestWins_data()
-    {
-        QTest::addColumn<QString>("events");  // what happens, in order
-        QTest::addColumn<QStringList>("shown");
-        QTest::newRow("newer reply first") << "new old" << QStringList{"new"};
-        QTest::newRow("older reply first") << "old new" << QStringList{"new"};
-        QTest::newRow("reset before the replies") << "reset old new" << QStringList{};
-        QTest::newRow("owner gone before the replies") << "close new old" << QStringList{};
-    }
-    void requestGuardNewestWins()
-    {
-        QFETCH(QString, events);
-        QFETCH(QStringList, shown);
-        auto* owner = new QObject;
-        auto* guard = new RequestGuard(owner);
-        QStringList got;
-        auto show = [&got](const QString& text) { got << text; };
-        auto older = guard->wrap(show);
-        auto newer = guard->wrap(show);
-        for (const QString& e : events.split(' ')) {
-            if (e == "old") older(QStringLiteral("old"));
-            if (e == "new") newer(QStringLiteral("new"));
-            if (e == "reset") guard->reset();
-            if (e == "close") {
-                delete owner;
-                owner = nullptr;
-            }
-        }
-        QCOMPARE(got, shown);
-        delete owner;
-
-        // begin() / isCurrent() for code that keeps the number itself.
-        RequestGuard plain(nullptr);
-        const int a = plain.begin();
-        QVERIFY(plain.isCurrent(a));
-        const int b = plain.begin();
-        QVERIFY(!plain.isCurrent(a));
-        QVERIFY(plain.isCurrent(b));
-        plain.reset();
-        QVERIFY(!plain.isCurrent(b));
-        QVERIFY(!plain.isCurrent(0));
     }
 
     // Last: quitting sets a process-wide state that stays.

@@ -6,8 +6,8 @@
 #include "service/HttpService.h"
 #include "tools/life/train_query.h"
 #include "ui/kit/Chip.h"
+#include "ui/kit/LoadRunner.h"
 #include "ui/kit/StateView.h"
-#include "ui/kit/WorkerRunner.h"
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -393,9 +393,9 @@ void TestLifeLookups::trainLargeStationTable()
     server.on("GET", kLeftTicketPath, Reply::json(leftTickets({record(QStringLiteral("G9"), QStringLiteral("C0"), QStringLiteral("C99999"))}, "{}")));
     useHosts({QStringLiteral("railway_ticket")}, server.origin());
     ScreenHarness h(QStringLiteral("train_query"));
-    auto* runner = h.screen()->findChild<WorkerRunner*>();
-    QVERIFY(runner);
-    QSignalSpy busy(runner, &WorkerRunner::busyChanged);
+    auto* loads = h.screen()->findChild<LoadRunner*>();
+    QVERIFY(loads);
+    QSignalSpy busy(loads, &LoadRunner::busyChanged);
     h.find<QTabBar>(QStringLiteral("trainTabs"))->setCurrentIndex(1);
     h.paste(QStringLiteral("fromInput"), QStringLiteral("站0"));
     h.paste(QStringLiteral("toInput"), QStringLiteral("站99999"));
@@ -549,7 +549,7 @@ void TestLifeLookups::qqAvatarPlaceholder()
     server.on("GET", kQqPath, Reply::json("{\"code\":200,\"nickname\":\"n\"" + key + "}"));
     useHosts({QStringLiteral("utility_api")}, server.origin());
     ScreenHarness h(QStringLiteral("qq_avatar"));
-    QSignalSpy busy(h.screen()->findChild<WorkerRunner*>(), &WorkerRunner::busyChanged);
+    QSignalSpy busy(h.screen()->findChild<LoadRunner*>(), &LoadRunner::busyChanged);
     h.paste(QStringLiteral("queryInput"), QStringLiteral("10001"));
     h.click(QStringLiteral("queryButton"));
     QTRY_VERIFY(visible(h, QStringLiteral("profile")));

@@ -8,7 +8,6 @@
 #include "tools/life/earthquake_info.h"
 #include "tools/life/history_today.h"
 #include "ui/kit/StateView.h"
-#include "ui/kit/WorkerRunner.h"
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -200,12 +199,9 @@ void TestLifeScreens::weatherNewestQueryWins()
     h.key(QStringLiteral("cityInput"), Qt::Key_Return);
     QTRY_COMPARE(h.text(QStringLiteral("cityName")), QStringLiteral("快城"));
     QCOMPARE(server.requestCount(), 2);
-    // Now the older query's reply arrives: it is parsed off the UI thread and dropped.
-    auto* runner = h.screen()->findChild<WorkerRunner*>();
-    QVERIFY(runner);
-    QSignalSpy busy(runner, &WorkerRunner::busyChanged);
-    QCOMPARE(server.releaseHeld(), 1);
-    QTRY_VERIFY(busy.count() >= 2 && !runner->isBusy());
+    // The newer query aborted the older one at the server: its reply cannot arrive.
+    QTRY_COMPARE(server.heldOpenCount(), 0);
+    QCOMPARE(server.releaseHeld(), 0);
     QVERIFY(h.waitIdle());
     QCOMPARE(h.text(QStringLiteral("cityName")), QStringLiteral("快城"));
 }

@@ -74,6 +74,13 @@ int FixtureHttpServer::releaseHeld(int count)
     return sent;
 }
 
+int FixtureHttpServer::heldOpenCount() const
+{
+    return int(std::count_if(held_.begin(), held_.end(), [](const Held& h) {
+        return h.socket && h.socket->state() == QAbstractSocket::ConnectedState;
+    }));
+}
+
 FixtureHttpServer::FixtureHttpServer(QObject* parent, quint16 port) : QObject(parent), server_(new QTcpServer(this))
 {
     connect(server_, &QTcpServer::newConnection, this, &FixtureHttpServer::onNewConnection);

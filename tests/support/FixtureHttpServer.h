@@ -84,6 +84,9 @@ public:
     // returns how many were sent. Replies whose client has gone are dropped.
     int releaseHeld(int count = -1);
     int heldCount() const { return int(held_.size()); }
+    // Held replies whose client is still connected (a client that aborted its
+    // request has closed the connection).
+    int heldOpenCount() const;
 
     // A port on 127.0.0.1 with nothing listening on it.
     static quint16 closedPort();

@@ -7,10 +7,9 @@
 #include "service/HttpService.h"
 #include "service/ServiceHosts.h"
 #include "ui/kit/Buttons.h"
-#include "ui/kit/RequestGuard.h"
+#include "ui/kit/LoadRunner.h"
 #include "ui/kit/StateView.h"
 #include "ui/kit/Surfaces.h"
-#include "ui/kit/WorkerRunner.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -275,8 +274,7 @@ HotListView::HotListView(const QStringList& sourceIds, const QString& browserHos
       browserUrl_(ServiceHosts::url(browserHost, browserPath)),
       timing_(defaultTiming()),
       items_(std::make_unique<QList<hot::Item>>()),
-      guard_(new RequestGuard(this)),
-      parser_(new WorkerRunner(this)),
+      loads_(new LoadRunner(this)),
       client_(new QNetworkAccessManager(this)),
       refreshTimer_(new QTimer(this)),
       retryTimer_(new QTimer(this))
@@ -401,12 +399,12 @@ void HotListView::load(bool forceRefresh)
     errorKind_.clear();
     pendingMessage_.clear();
     pendingKind_ = QStringLiteral("unknown");
-    const int request = guard_->begin();  // an older load's replies are dropped from here on
+    QObject* load = loads_->begin();  // an older load is aborted and its replies dropped from here on
     render();
-    fetchSource(0, forceRefresh, request);
+    fetchSource(0, forceRefresh, load);
 }
 
-void HotListView::fetchSource(int index, bool forceRefresh, int request)
+void HotListView::fetchSource(int index, bool forceRefresh, QObject* load)
 {
     if (index >= sources_.size()) return allFailed();
     const hot::Source& source = *sources_[index];
@@ -416,43 +414,40 @@ void HotListView::fetchSource(int index, bool forceRefresh, int request)
     r.headers = hot::requestHeaders();
     r.cacheDurationSeconds = hot::kCacheSeconds;
     r.timeouts = {timing_.connectTimeoutMs, timing_.receiveTimeoutMs};
-    DataSourceService::instance().fetch(client_, r, forceRefresh, guard_,
-                                        [this, index, forceRefresh, request](const DataSourceOutcome& outcome) {
-                                            if (guard_->isCurrent(request))
-                                                sourceFetched(index, forceRefresh, request, outcome);
+    DataSourceService::instance().fetch(client_, r, forceRefresh, load,
+                                        [this, index, forceRefresh, load](const DataSourceOutcome& outcome) {
+                                            sourceFetched(index, forceRefresh, load, outcome);
                                         });
 }
 
-void HotListView::sourceFetched(int index, bool forceRefresh, int request, const DataSourceOutcome& outcome)
+void HotListView::sourceFetched(int index, bool forceRefresh, QObject* load, const DataSourceOutcome& outcome)
 {
     if (!outcome.result) {
         const HttpRequestException& e = *outcome.error;
         const hot::Failure f = hot::describeFailure(e.kind, e.message, e.statusCode);
-        return sourceFailed(index, forceRefresh, request, f.message, f.kind);
+        return sourceFailed(index, forceRefresh, load, f.message, f.kind);
     }
     // Pages can be megabytes: the parser runs off the UI thread.
     hot::Data data;
     data.json = outcome.result->json;
     data.text = outcome.result->text;
     const hot::Source* source = sources_[index];
-    parser_->run([source, data, origins = origins_] { return hot::parse(*source, data, origins); },
-                 [this, index, forceRefresh, request](std::optional<QList<hot::Item>> items) {
-                     if (!guard_->isCurrent(request)) return;
-                     if (items && !items->isEmpty()) return sourceSucceeded(index, std::move(*items));
-                     sourceFailed(index, forceRefresh, request, hot::emptyMessage(), QStringLiteral("empty"));
-                 },
-                 [this, index, forceRefresh, request](const QString& error) {
-                     if (guard_->isCurrent(request))
-                         sourceFailed(index, forceRefresh, request, QStringLiteral("请求异常: ") + error,
-                                      QStringLiteral("unknown"));
-                 });
+    loads_->run(
+        load, [source, data, origins = origins_] { return hot::parse(*source, data, origins); },
+        [this, index, forceRefresh, load](std::optional<QList<hot::Item>> items) {
+            if (items && !items->isEmpty()) return sourceSucceeded(index, std::move(*items));
+            sourceFailed(index, forceRefresh, load, hot::emptyMessage(), QStringLiteral("empty"));
+        },
+        [this, index, forceRefresh, load](const QString& error) {
+            sourceFailed(index, forceRefresh, load, QStringLiteral("请求异常: ") + error, QStringLiteral("unknown"));
+        });
 }
 
-void HotListView::sourceFailed(int index, bool forceRefresh, int request, const QString& message, const QString& kind)
+void HotListView::sourceFailed(int index, bool forceRefresh, QObject* load, const QString& message, const QString& kind)
 {
     pendingMessage_ = message;
     pendingKind_ = kind;
-    fetchSource(index + 1, forceRefresh, request);
+    fetchSource(index + 1, forceRefresh, load);
 }
 
 void HotListView::sourceSucceeded(int index, QList<hot::Item> items)

@@ -6,15 +6,14 @@
 #include <functional>
 #include <memory>
 
+class LoadRunner;
 class QCheckBox;
 class QLabel;
 class QNetworkAccessManager;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
-class RequestGuard;
 class StateView;
-class WorkerRunner;
 struct DataSourceOutcome;
 
 namespace hot {
@@ -63,9 +62,10 @@ public:
 
 private:
     void load(bool forceRefresh);
-    void fetchSource(int index, bool forceRefresh, int request);
-    void sourceFetched(int index, bool forceRefresh, int request, const DataSourceOutcome& outcome);
-    void sourceFailed(int index, bool forceRefresh, int request, const QString& message, const QString& kind);
+    // `load` is the load's scope (LoadRunner): its callbacks run only while it is current.
+    void fetchSource(int index, bool forceRefresh, QObject* load);
+    void sourceFetched(int index, bool forceRefresh, QObject* load, const DataSourceOutcome& outcome);
+    void sourceFailed(int index, bool forceRefresh, QObject* load, const QString& message, const QString& kind);
     void sourceSucceeded(int index, QList<hot::Item> items);
     void allFailed();
     void openLink(const QString& url);
@@ -91,10 +91,9 @@ private:
     QString pendingKind_;
     bool rowsDirty_ = false;
 
-    // Destroyed in this order with the screen: the guard first, which aborts
-    // what is in flight and drops every reply, then the parser, then the client.
-    RequestGuard* guard_;
-    WorkerRunner* parser_;
+    // Destroyed in this order with the screen: the loads first, which abort
+    // what is in flight, drop every reply and cancel the parsing, then the client.
+    LoadRunner* loads_;
     QNetworkAccessManager* client_;
     QTimer* refreshTimer_;
     QTimer* retryTimer_;

@@ -7,7 +7,6 @@
 #include "tools/dev/codec_common.h"
 #include "tools/security/security_common.h"
 #include "ui/kit/Chip.h"
-#include "ui/kit/RequestGuard.h"
 #include "ui/kit/ResultArea.h"
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/WorkerRunner.h"
@@ -188,7 +187,7 @@ struct RunOutcome {
 }  // namespace
 
 RegexTool::RegexTool(QWidget* parent)
-    : QWidget(parent), runner_(new WorkerRunner(this)), guard_(new RequestGuard(this))
+    : QWidget(parent), runner_(new WorkerRunner(this))
 {
     setObjectName(QStringLiteral("regexTool"));
     auto* column = new QVBoxLayout(this);
@@ -275,7 +274,6 @@ void RegexTool::runMatch()
     const QString text = codecui::rawText(text_);
     if (pattern.isEmpty() || text.isEmpty()) {
         runner_->cancel();
-        guard_->reset();
         model_->reset();
         errorBox_->hide();
         count_->setText(QStringLiteral("匹配结果: 0 个"));
@@ -287,7 +285,7 @@ void RegexTool::runMatch()
     flags.ignoreCase = !caseChip_->isChecked();
     flags.multiline = multilineChip_->isChecked();
     flags.dotAll = dotAllChip_->isChecked();
-    const int request = guard_->begin();
+    // A newer run (or the cancel above) drops this one's result.
     runner_->run(
         [pattern, text, flags](JobContext& ctx) {
             RunOutcome o;
@@ -295,8 +293,7 @@ void RegexTool::runMatch()
             o.text = text;
             return o;
         },
-        [this, request](RunOutcome o) {
-            if (!guard_->isCurrent(request)) return;
+        [this](RunOutcome o) {
             const bool failed = !o.result.error.isEmpty();
             if (failed) {
                 errorBox_->set(security::Banner::Kind::Error, QStringLiteral("error_outline"), o.result.error);

@@ -7,7 +7,6 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPlainTextEdit;
-class RequestGuard;
 class WorkerRunner;
 namespace security {
 class Banner;
@@ -42,5 +41,4 @@ private:
     QListView* list_;
     regexui::MatchModel* model_;
     WorkerRunner* runner_;
-    RequestGuard* guard_;
 };

@@ -7,10 +7,9 @@
 #include "tools/life/daily_lookups.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Glyph.h"
-#include "ui/kit/RequestGuard.h"
+#include "ui/kit/LoadRunner.h"
 #include "ui/kit/StateView.h"
 #include "ui/kit/Surfaces.h"
-#include "ui/kit/WorkerRunner.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,8 +54,7 @@ QWidget* makeCarCard(const carinfo::Row& row, QWidget* parent)
 }  // namespace
 
 CarInfoTool::CarInfoTool(QWidget* parent)
-    : QWidget(parent), configured_(ApiManager::instance().isConfigured(kEndpoint)), guard_(new RequestGuard(this)),
-      runner_(new WorkerRunner(this))
+    : QWidget(parent), configured_(ApiManager::instance().isConfigured(kEndpoint)), loads_(new LoadRunner(this))
 {
     const dailyui::StateForm frame = dailyui::makeStateForm(this, QStringLiteral("carState"), 640);
     StateView* state = frame.state;
@@ -93,18 +91,20 @@ void CarInfoTool::query()
     const QString keyword = keyword_->text().trimmed();
     clearRows();
     if (keyword.isEmpty()) {
-        guard_->reset();  // a query still running would bring back rows under the message
+        loads_->cancel();  // a query still running would bring back rows under the message
         setLoading(false);
         return status_->showError(QString::fromUtf8(carinfo::kEmptyKeyword));
     }
     status_->clear();
     setLoading(true);
-    // A newer query (Enter works while one runs) makes this one's reply stale.
-    dailyfetch::car(keyword, guard_, dailyui::offloadTo(runner_), guard_->wrap([this](carinfo::Outcome out) {
-                        setLoading(false);
-                        if (out.error.isEmpty()) showRows(out.rows);
-                        else status_->showError(out.error);
-                    }));
+    // A newer query (Enter works while one runs) ends this one.
+    loads_->start([keyword](QObject* scope, const LoadRunner::Offload& offload,
+                            auto done) { dailyfetch::car(keyword, scope, offload, done); },
+                  [this](carinfo::Outcome out) {
+                      setLoading(false);
+                      if (out.error.isEmpty()) showRows(out.rows);
+                      else status_->showError(out.error);
+                  });
 }
 
 void CarInfoTool::clearRows()

@@ -1,11 +1,10 @@
 #pragma once
 #include <QWidget>
 
+class LoadRunner;
 class QLineEdit;
 class QVBoxLayout;
-class RequestGuard;
 class SpinnerButton;
-class WorkerRunner;
 namespace carinfo {
 struct Row;
 }
@@ -30,6 +29,5 @@ private:
     dailylookup::QueryStatus* status_;
     QVBoxLayout* resultList_;
     bool configured_;
-    RequestGuard* guard_;
-    WorkerRunner* runner_;
+    LoadRunner* loads_;
 };

@@ -7,7 +7,6 @@
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Glyph.h"
 #include "ui/kit/StateView.h"
-#include "ui/kit/WorkerRunner.h"
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -18,39 +17,6 @@
 #include <QVBoxLayout>
 
 namespace dailyui {
-
-dailyfetch::Offload offloadTo(WorkerRunner* runner)
-{
-    QPointer<WorkerRunner> guard(runner);
-    return [guard](std::function<void()> work, std::function<void()> then) {
-        if (guard) guard->run([work] { work(); }, [then] { then(); });
-    };
-}
-
-// ---- loads ----
-
-LoadRunner::LoadRunner(QObject* screen) : QObject(screen), runner_(new WorkerRunner(this)), guard_(new RequestGuard(this)) {}
-
-QObject* LoadRunner::renew()
-{
-    // Deleting the context aborts the previous load's requests and drops
-    // their callbacks; its parsing is dropped by offloadFor.
-    delete scope_.data();
-    scope_ = new QObject(this);
-    return scope_;
-}
-
-dailyfetch::Offload LoadRunner::offloadFor(QObject* context)
-{
-    QPointer<WorkerRunner> runner(runner_);
-    QPointer<QObject> scope(context);
-    return [runner, scope](std::function<void()> work, std::function<void()> then) {
-        if (!runner || !scope) return;
-        runner->run([work] { work(); }, [scope, then] {
-            if (scope) then();
-        });
-    };
-}
 
 // ---- frame and list ----
 

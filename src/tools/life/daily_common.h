@@ -1,10 +1,8 @@
 #pragma once
 // Pieces shared by the everyday-information screens.
 #include "service/DailyFetch.h"
-#include "ui/kit/RequestGuard.h"
 #include "ui/kit/Surfaces.h"
 #include <QLabel>
-#include <QPointer>
 #include <QWidget>
 
 enum class Tone;
@@ -14,38 +12,8 @@ class QLineEdit;
 class QToolButton;
 class QVBoxLayout;
 class StateView;
-class WorkerRunner;
 
 namespace dailyui {
-
-// Parsing of the shared requests runs in the screen's worker.
-dailyfetch::Offload offloadTo(WorkerRunner* runner);
-
-// Runs a screen's loads so that the newest one wins: starting a load ends the
-// one before it (its requests are aborted, its parsing and its result are
-// dropped), whatever order the replies come back in. Parsing runs in the
-// runner's worker; nothing arrives after the screen closed.
-class LoadRunner : public QObject {
-    Q_OBJECT
-public:
-    explicit LoadRunner(QObject* screen);
-
-    // Calls fetch(context, offload, done) for a new load; `show` gets what the
-    // load hands to `done` unless a newer load started first.
-    template <typename Fetch, typename Show>
-    void start(Fetch&& fetch, Show show)
-    {
-        QObject* context = renew();
-        fetch(context, offloadFor(context), guard_->wrap(std::move(show)));
-    }
-
-private:
-    QObject* renew();
-    dailyfetch::Offload offloadFor(QObject* context);
-    WorkerRunner* runner_;
-    RequestGuard* guard_;
-    QPointer<QObject> scope_;
-};
 
 // A state view filling the screen (no margins), named for tests.
 StateView* addStateView(QWidget* screen, const QString& stateName);

@@ -5,6 +5,7 @@
 #include "tools/life/daily_common.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Glyph.h"
+#include "ui/kit/LoadRunner.h"
 #include "ui/kit/StateView.h"
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -112,7 +113,7 @@ private:
 }  // namespace
 
 EarthquakeInfoTool::EarthquakeInfoTool(QWidget* parent)
-    : QWidget(parent), timer_(new QTimer(this)), ripple_(new QVariantAnimation(this)), loads_(new dailyui::LoadRunner(this)),
+    : QWidget(parent), timer_(new QTimer(this)), ripple_(new QVariantAnimation(this)), loads_(new LoadRunner(this)),
       now_([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
     const dailyui::ListFrame frame =

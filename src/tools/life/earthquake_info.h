@@ -8,9 +8,9 @@ class QLabel;
 class QTimer;
 class QVariantAnimation;
 class StateView;
+class LoadRunner;
 namespace dailyui {
 class CardList;
-class LoadRunner;
 }
 
 // The latest earthquakes worldwide, refreshed every five minutes.
@@ -35,7 +35,7 @@ private:
     dailyui::CardList* list_;
     QTimer* timer_;
     QVariantAnimation* ripple_;
-    dailyui::LoadRunner* loads_;
+    LoadRunner* loads_;
     QList<quake::Item> items_;
     bool loading_ = false;
     std::function<qint64()> now_;

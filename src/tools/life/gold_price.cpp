@@ -4,6 +4,7 @@
 #include "tools/life/daily_common.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Glyph.h"
+#include "ui/kit/LoadRunner.h"
 #include "ui/kit/StateView.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,7 +91,7 @@ QWidget* recycleCard(const gold::RecycleQuote& q, QWidget* parent)
 }
 }  // namespace
 
-GoldPriceTool::GoldPriceTool(QWidget* parent) : QWidget(parent), loads_(new dailyui::LoadRunner(this))
+GoldPriceTool::GoldPriceTool(QWidget* parent) : QWidget(parent), loads_(new LoadRunner(this))
 {
     const dailyui::ListFrame frame = dailyui::makeListFrame(this, QStringLiteral("goldState"), QStringLiteral("monetization_on"),
                                                             Tone::amber, QStringLiteral("goldTitle"), QStringLiteral("黄金价格查询"));

@@ -8,9 +8,9 @@ class StateView;
 namespace dailyfetch {
 struct GoldResult;
 }
+class LoadRunner;
 namespace dailyui {
 class CardList;
-class LoadRunner;
 }
 
 // The exchange's delayed benchmark quotes and gold recycling prices, on two tabs.
@@ -30,7 +30,7 @@ private:
     QStackedWidget* pages_;
     dailyui::CardList* sgeList_;
     dailyui::CardList* recycleList_;
-    dailyui::LoadRunner* loads_;
+    LoadRunner* loads_;
     gold::SgeData sge_;
     QList<gold::RecycleQuote> recycle_;
 };

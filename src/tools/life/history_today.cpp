@@ -3,6 +3,7 @@
 #include "tools/ToolBuilders.h"
 #include "tools/life/daily_common.h"
 #include "ui/kit/Glyph.h"
+#include "ui/kit/LoadRunner.h"
 #include "ui/kit/StateView.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,7 +70,7 @@ private:
 }  // namespace
 
 HistoryTodayTool::HistoryTodayTool(QWidget* parent)
-    : QWidget(parent), loads_(new dailyui::LoadRunner(this)), today_([] { return QDate::currentDate(); })
+    : QWidget(parent), loads_(new LoadRunner(this)), today_([] { return QDate::currentDate(); })
 {
     const dailyui::ListFrame frame = dailyui::makeListFrame(this, QStringLiteral("historyState"), QStringLiteral("calendar_today"),
                                                             Tone::primary, QStringLiteral("historyTitle"));

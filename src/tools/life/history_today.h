@@ -6,9 +6,9 @@
 
 class QLabel;
 class StateView;
+class LoadRunner;
 namespace dailyui {
 class CardList;
-class LoadRunner;
 }
 
 // Events, births and deaths of today's calendar day in past years.
@@ -28,6 +28,6 @@ private:
     QLabel* title_;
     QLabel* empty_;
     dailyui::CardList* list_;
-    dailyui::LoadRunner* loads_;
+    LoadRunner* loads_;
     std::function<QDate()> today_;
 };

@@ -2,6 +2,7 @@
 #include "tools/ToolBuilders.h"
 #include "tools/life/daily_common.h"
 #include "ui/kit/Glyph.h"
+#include "ui/kit/LoadRunner.h"
 #include "ui/kit/StateView.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,7 +53,7 @@ QWidget* regionCard(const oil::Row& r, QWidget* parent)
 }
 }  // namespace
 
-OilPriceTool::OilPriceTool(QWidget* parent) : QWidget(parent), loads_(new dailyui::LoadRunner(this))
+OilPriceTool::OilPriceTool(QWidget* parent) : QWidget(parent), loads_(new LoadRunner(this))
 {
     const dailyui::ListFrame frame =
         dailyui::makeListFrame(this, QStringLiteral("oilState"), {}, Tone::primary, QStringLiteral("oilTitle"), QStringLiteral("全国油价查询"));

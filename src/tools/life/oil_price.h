@@ -7,9 +7,9 @@ class StateView;
 namespace dailyfetch {
 struct OilResult;
 }
+class LoadRunner;
 namespace dailyui {
 class CardList;
-class LoadRunner;
 }
 
 // Retail fuel prices of every region, under the commission's latest
@@ -27,7 +27,7 @@ private:
 
     StateView* state_;
     dailyui::CardList* list_;
-    dailyui::LoadRunner* loads_;
+    LoadRunner* loads_;
     oil::Retail retail_;
     std::optional<oil::Announcement> announcement_;
 };

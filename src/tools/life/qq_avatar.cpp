@@ -9,11 +9,10 @@
 #include "tools/life/daily_common.h"
 #include "tools/life/daily_lookups.h"
 #include "ui/kit/Buttons.h"
-#include "ui/kit/RequestGuard.h"
+#include "ui/kit/LoadRunner.h"
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/StateView.h"
 #include "ui/kit/Surfaces.h"
-#include "ui/kit/WorkerRunner.h"
 #include <QBuffer>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -124,8 +123,7 @@ QWidget* makeFieldCard(const qqinfo::Field& field, QWidget* parent)
 }  // namespace
 
 QqAvatarTool::QqAvatarTool(QWidget* parent)
-    : QWidget(parent), configured_(ApiManager::instance().isConfigured(kEndpoint)), guard_(new RequestGuard(this)),
-      runner_(new WorkerRunner(this))
+    : QWidget(parent), configured_(ApiManager::instance().isConfigured(kEndpoint)), loads_(new LoadRunner(this))
 {
     const dailyui::StateForm frame = dailyui::makeStateForm(this, QStringLiteral("qqState"), 600);
     StateView* state = frame.state;
@@ -190,18 +188,20 @@ void QqAvatarTool::query()
     const QString number = number_->text().trimmed();
     profile_->hide();
     if (number.isEmpty()) {
-        guard_->reset();  // a query still running would bring back a profile under the message
+        loads_->cancel();  // a query still running would bring back a profile under the message
         setLoading(false);
         return status_->showError(QString::fromUtf8(qqinfo::kEmptyNumber));
     }
     status_->clear();
     setLoading(true);
-    // A newer query (Enter works while one runs) makes this one's reply stale.
-    dailyfetch::qq(number, guard_, dailyui::offloadTo(runner_), guard_->wrap([this](qqinfo::Outcome out) {
-                       setLoading(false);
-                       if (out.profile) showProfile(*out.profile);
-                       else status_->showError(out.error);
-                   }));
+    // A newer query (Enter works while one runs) ends this one.
+    loads_->start([number](QObject* scope, const LoadRunner::Offload& offload,
+                           auto done) { dailyfetch::qq(number, scope, offload, done); },
+                  [this](qqinfo::Outcome out) {
+                      setLoading(false);
+                      if (out.profile) showProfile(*out.profile);
+                      else status_->showError(out.error);
+                  });
 }
 
 void QqAvatarTool::showProfile(const qqinfo::Profile& profile)
@@ -223,14 +223,13 @@ void QqAvatarTool::showProfile(const qqinfo::Profile& profile)
 
 void QqAvatarTool::loadAvatar(const QString& url)
 {
-    // The picture belongs to the profile on screen: a newer query drops it.
-    const int request = guard_->begin();
-    HttpService::instance().apiGet(url, {}, guard_, [this, request](const HttpOutcome& outcome) {
-        if (!guard_->isCurrent(request) || !outcome.ok()) return;
-        runner_->run([bytes = outcome.response->body] { return decodeAvatar(bytes); },
-                     [this, request](const QImage& image) {
-                         if (guard_->isCurrent(request)) static_cast<AvatarView*>(avatar_)->setPicture(image);
-                     });
+    // The picture is part of the load that brought the profile on screen: a
+    // newer query ends both.
+    QObject* load = loads_->current();
+    HttpService::instance().apiGet(url, {}, load, [this, load](const HttpOutcome& outcome) {
+        if (!outcome.ok()) return;
+        loads_->run(load, [bytes = outcome.response->body] { return decodeAvatar(bytes); },
+                    [this](const QImage& image) { static_cast<AvatarView*>(avatar_)->setPicture(image); });
     });
 }
 

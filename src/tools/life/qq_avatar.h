@@ -1,12 +1,11 @@
 #pragma once
 #include <QWidget>
 
+class LoadRunner;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
-class RequestGuard;
 class SpinnerButton;
-class WorkerRunner;
 namespace dailylookup {
 class QueryStatus;
 }
@@ -35,6 +34,5 @@ private:
     QLabel* signature_;
     QVBoxLayout* fields_;
     bool configured_;
-    RequestGuard* guard_;
-    WorkerRunner* runner_;
+    LoadRunner* loads_;
 };

@@ -6,9 +6,8 @@
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/Glyph.h"
-#include "ui/kit/RequestGuard.h"
+#include "ui/kit/LoadRunner.h"
 #include "ui/kit/Surfaces.h"
-#include "ui/kit/WorkerRunner.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,7 +103,7 @@ QWidget* formCard(QWidget* parent, QHBoxLayout*& row)
 }  // namespace
 
 TrainQueryTool::TrainQueryTool(QWidget* parent)
-    : QWidget(parent), guard_(new RequestGuard(this)), runner_(new WorkerRunner(this)), date_(QDate::currentDate())
+    : QWidget(parent), loads_(new LoadRunner(this)), date_(QDate::currentDate())
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -221,28 +220,29 @@ void TrainQueryTool::setLoading(bool on)
 
 void TrainQueryTool::query()
 {
-    // Only the newest query counts: the one before goes with its client (which
-    // aborts its requests) and its parsing; a station table it loaded stays.
-    runner_->cancel();
-    if (client_) {
-        if (client_->hasStationTable()) stations_ = client_->stationTable();
-        delete client_;
-    }
-    client_ = new dailyfetch::TrainClient(this, dailyui::offloadTo(runner_));
-    client_->setStationTable(stations_);
+    // Only the newest query counts: the one before ends with its load, and its
+    // client with it (aborting its requests); a station table it loaded stays.
+    if (client_ && client_->hasStationTable()) stations_ = client_->stationTable();
 
     clearRows();
     status_->clear();
     setLoading(true);
-    auto done = guard_->wrap([this](train::Rows result) {
-        // A table that failed to load is not kept, so the next query asks again.
-        if (client_->hasStationTable()) stations_ = client_->stationTable();
-        if (result.error.isEmpty()) showRows(result.rows);
-        else status_->showError(result.error);
-        setLoading(false);
-    });
-    if (tabs_->currentIndex() == 0) client_->byNumber(number_->text(), date_, done);
-    else client_->byStations(from_->text(), to_->text(), date_, done);
+    const bool byNumber = tabs_->currentIndex() == 0;
+    const QString number = number_->text(), from = from_->text(), to = to_->text();
+    loads_->start(
+        [this, byNumber, number, from, to](QObject* scope, const LoadRunner::Offload& offload, auto done) {
+            client_ = new dailyfetch::TrainClient(scope, offload);
+            client_->setStationTable(stations_);
+            if (byNumber) client_->byNumber(number, date_, done);
+            else client_->byStations(from, to, date_, done);
+        },
+        [this](train::Rows result) {
+            // A table that failed to load is not kept, so the next query asks again.
+            if (client_->hasStationTable()) stations_ = client_->stationTable();
+            if (result.error.isEmpty()) showRows(result.rows);
+            else status_->showError(result.error);
+            setLoading(false);
+        });
 }
 
 void TrainQueryTool::pickDate()

@@ -3,17 +3,17 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class Chip;
+class LoadRunner;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
 class QTabBar;
 class QVBoxLayout;
-class RequestGuard;
 class SpinnerButton;
-class WorkerRunner;
 namespace dailyfetch {
 class TrainClient;
 }
@@ -54,9 +54,8 @@ private:
     QLabel* hint_;
     QWidget* results_;
     QVBoxLayout* resultList_;
-    RequestGuard* guard_;
-    WorkerRunner* runner_;
-    dailyfetch::TrainClient* client_ = nullptr;
+    LoadRunner* loads_;
+    QPointer<dailyfetch::TrainClient> client_;  // the current load's; it goes with the load
     QHash<QString, QString> stations_;
     QDate date_;
     DatePicker datePicker_ = pickDateDialog;

@@ -5,11 +5,10 @@
 #include "tools/life/daily_common.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Glyph.h"
-#include "ui/kit/RequestGuard.h"
+#include "ui/kit/LoadRunner.h"
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/StateView.h"
 #include "ui/kit/Surfaces.h"
-#include "ui/kit/WorkerRunner.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +17,7 @@
 #include <QVBoxLayout>
 
 WeatherTool::WeatherTool(QWidget* parent)
-    : QWidget(parent), guard_(new RequestGuard(this)), runner_(new WorkerRunner(this))
+    : QWidget(parent), loads_(new LoadRunner(this))
 {
     const dailyui::StateForm frame = dailyui::makeStateForm(this, QStringLiteral("weatherState"), 600);
     StateView* state = frame.state;
@@ -102,12 +101,14 @@ void WeatherTool::query()
     setLoading(true);
     error_->hide();
     card_->hide();
-    // A newer query (Enter works while one runs) makes this one's reply stale.
-    dailyfetch::weather(city, guard_, dailyui::offloadTo(runner_), guard_->wrap([this](weather::Outcome out) {
-                            setLoading(false);
-                            if (out.reading) showReading(*out.reading);
-                            else showError(out.error);
-                        }));
+    // A newer query (Enter works while one runs) ends this one.
+    loads_->start([city](QObject* scope, const LoadRunner::Offload& offload,
+                         auto done) { dailyfetch::weather(city, scope, offload, done); },
+                  [this](weather::Outcome out) {
+                      setLoading(false);
+                      if (out.reading) showReading(*out.reading);
+                      else showError(out.error);
+                  });
 }
 
 void WeatherTool::showError(const QString& text)

@@ -6,8 +6,7 @@ class BusySpinner;
 class QLabel;
 class QLineEdit;
 class SpinnerButton;
-class RequestGuard;
-class WorkerRunner;
+class LoadRunner;
 class GlyphLabel;
 class QGridLayout;
 namespace dailyui {
@@ -36,6 +35,5 @@ private:
     QLabel* conditions_;
     QGridLayout* tiles_;
     QString copyText_;
-    RequestGuard* guard_;
-    WorkerRunner* runner_;
+    LoadRunner* loads_;
 };

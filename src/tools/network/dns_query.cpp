@@ -7,7 +7,7 @@
 #include "tools/ToolBuilders.h"
 #include "tools/network/lookup_common.h"
 #include "ui/kit/Buttons.h"
-#include "ui/kit/RequestGuard.h"
+#include "ui/kit/LoadRunner.h"
 #include "ui/kit/ResultArea.h"
 #include "ui/kit/SegmentedChoice.h"
 #include "ui/kit/Snackbar.h"
@@ -24,7 +24,7 @@ DnsQueryTool::DnsQueryTool(QWidget* parent) : QWidget(parent)
     FormColumn* form = FormColumn::fill(this, 720);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
-    guard_ = new RequestGuard(this);
+    loads_ = new LoadRunner(this);
 
     input_ = makeLookupField(QStringLiteral("dns"), QStringLiteral("输入域名，如 example.com"), content);
     input_->setObjectName(QStringLiteral("domainInput"));
@@ -82,7 +82,7 @@ void DnsQueryTool::query()
     clearRecords();
     ApiManager::instance().call(
         QStringLiteral("ip-query"), ServiceHosts::url(QStringLiteral("dns_resolver"), dnsquery::resolvePath()),
-        dnsquery::queryParams(domain, type), guard_, guard_->wrap([this, type](const std::optional<HttpResponse>& r) {
+        dnsquery::queryParams(domain, type), loads_->begin(), [this, type](const std::optional<HttpResponse>& r) {
             setLoading(false);
             const dnsquery::Outcome out = dnsquery::interpret(type, netReplyOf(r));
             error_->showMessage(out.error);
@@ -110,7 +110,7 @@ void DnsQueryTool::query()
                 h->addWidget(copy, 0, Qt::AlignVCenter);
                 recordsLayout_->addWidget(card);
             }
-        }));
+        });
 }
 
 TOVIK_TOOL(dns_query, DnsQueryTool)

@@ -2,11 +2,11 @@
 #include <QWidget>
 
 class BusySpinner;
+class LoadRunner;
 class MessageCard;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
-class RequestGuard;
 class SegmentedChoice;
 
 // DNS records of one type for a domain, one card per record.
@@ -27,5 +27,5 @@ private:
     MessageCard* error_;
     QWidget* records_;
     QVBoxLayout* recordsLayout_;
-    RequestGuard* guard_;
+    LoadRunner* loads_;
 };

@@ -12,7 +12,7 @@
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/FlowLayout.h"
-#include "ui/kit/RequestGuard.h"
+#include "ui/kit/LoadRunner.h"
 #include "ui/kit/Surfaces.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -131,7 +131,7 @@ DomainPriceTool::DomainPriceTool(QWidget* parent) : QWidget(parent)
     FormColumn* form = FormColumn::fill(this, 760);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
-    guard_ = new RequestGuard(this);
+    loads_ = new LoadRunner(this);
 
     input_ = makeLookupField(QStringLiteral("language"), QStringLiteral("输入域名后缀，如 .com"), content);
     input_->setObjectName(QStringLiteral("suffixInput"));
@@ -186,7 +186,7 @@ void DomainPriceTool::query()
 {
     const QString suffix = domainprice::normaliseSuffix(input_->text());
     if (suffix.isEmpty()) {
-        guard_->reset();
+        loads_->cancel();
         setLoading(false);
         error_->showMessage(domainprice::inputErrorText());
         return;
@@ -200,15 +200,15 @@ void DomainPriceTool::query()
     sources_->setText(domainprice::sourcesLine({}));
 
     // A private client per query, with the user's proxy; it goes when both
-    // sources have answered (or the screen closes).
+    // sources have answered, or with its load (a newer query, the screen closing).
     struct Pending {
         std::optional<domainprice::SourceData> vvhan, uapis;
         int waiting = 0;
     };
     auto pending = std::make_shared<Pending>();
-    auto* client = new QNetworkAccessManager(guard_);
+    auto* client = new QNetworkAccessManager(loads_->begin());
     HttpService::applyProxyTo(client);
-    auto finish = guard_->wrap([this, suffix, pending] { showMerged(domainprice::merge(suffix, pending->vvhan, pending->uapis)); });
+    auto finish = [this, suffix, pending] { showMerged(domainprice::merge(suffix, pending->vvhan, pending->uapis)); };
     auto oneDone = [client, pending, finish]() mutable {
         if (--pending->waiting > 0) return;
         client->deleteLater();

@@ -2,11 +2,11 @@
 #include <QWidget>
 
 class BusySpinner;
+class LoadRunner;
 class MessageCard;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
-class RequestGuard;
 class SpinnerButton;
 namespace domainprice {
 struct Merged;
@@ -31,5 +31,5 @@ private:
     BusySpinner* spinner_;
     QWidget* list_;
     QVBoxLayout* listLayout_;
-    RequestGuard* guard_;
+    LoadRunner* loads_;
 };

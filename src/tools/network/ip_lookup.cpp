@@ -6,7 +6,7 @@
 #include "tools/ToolBuilders.h"
 #include "tools/network/lookup_common.h"
 #include "ui/kit/Buttons.h"
-#include "ui/kit/RequestGuard.h"
+#include "ui/kit/LoadRunner.h"
 #include "ui/kit/Surfaces.h"
 #include "ui/kit/ValueRow.h"
 #include <QHBoxLayout>
@@ -35,7 +35,7 @@ IpQueryView::IpQueryView(iplookup::Panel panel, QWidget* parent) : QWidget(paren
     FormColumn* form = FormColumn::fill(this, 600);
     column_ = form->column();
     QWidget* content = form->content();
-    guard_ = new RequestGuard(this);
+    loads_ = new LoadRunner(this);
 
     if (full) column_->addWidget(makeSectionTitle(QStringLiteral("IP 查询"), content));
     input_ = full ? makeLookupField(QStringLiteral("public"), QStringLiteral("输入 IP 地址（留空查询当前 IP）"), content)
@@ -90,14 +90,13 @@ void IpQueryView::query(const QString& text)
     resultCard_->hide();
     const std::optional<QString> path = iplookup::requestPath(text);
     if (!path) {  // no such address: nothing to ask
-        guard_->reset();
-        QTimer::singleShot(0, guard_, [this] { showOutcome(iplookup::interpret(panel_, std::nullopt)); });
+        QTimer::singleShot(0, loads_->begin(), [this] { showOutcome(iplookup::interpret(panel_, std::nullopt)); });
         return;
     }
-    ApiManager::instance().call(QStringLiteral("ip-info"), ServiceHosts::url(QStringLiteral("ipinfo"), *path), {}, guard_,
-                                guard_->wrap([this](const std::optional<HttpResponse>& response) {
+    ApiManager::instance().call(QStringLiteral("ip-info"), ServiceHosts::url(QStringLiteral("ipinfo"), *path), {},
+                                loads_->begin(), [this](const std::optional<HttpResponse>& response) {
                                     showOutcome(iplookup::interpret(panel_, netReplyOf(response)));
-                                }));
+                                });
 }
 
 void IpQueryView::showOutcome(const iplookup::Outcome& outcome)

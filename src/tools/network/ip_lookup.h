@@ -3,11 +3,11 @@
 #include <QWidget>
 
 class BusySpinner;
+class LoadRunner;
 class MessageCard;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
-class RequestGuard;
 
 // The IP lookup as a panel: field, query button, spinner, error card and the
 // card of result rows. The full screen and the embedded detail panel are this
@@ -36,7 +36,7 @@ private:
     MessageCard* error_;
     QWidget* resultCard_;
     QVBoxLayout* rows_;
-    RequestGuard* guard_;
+    LoadRunner* loads_;
     bool loading_ = false;
 };
 

@@ -8,7 +8,7 @@
 #include "tools/ToolBuilders.h"
 #include "tools/network/lookup_common.h"
 #include "ui/kit/Buttons.h"
-#include "ui/kit/RequestGuard.h"
+#include "ui/kit/LoadRunner.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +20,7 @@ WxDomainCheckTool::WxDomainCheckTool(QWidget* parent) : QWidget(parent)
     FormColumn* form = FormColumn::fill(this, 600);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
-    guard_ = new RequestGuard(this);
+    loads_ = new LoadRunner(this);
 
     input_ = makeLookupField(QStringLiteral("shield"), QStringLiteral("输入域名，如 example.com"), content);
     input_->setObjectName(QStringLiteral("domainInput"));
@@ -70,7 +70,7 @@ void WxDomainCheckTool::check()
     result_->hide();
     const QString inputError = wxcheck::inputError(domain);
     if (!inputError.isEmpty()) {
-        guard_->reset();
+        loads_->cancel();
         setLoading(false);
         error_->showMessage(inputError);
         return;
@@ -78,7 +78,7 @@ void WxDomainCheckTool::check()
     // The check service lives on our utility API: without its address nothing
     // is sent, and that is said plainly instead of looking like a network failure.
     if (!ServiceHosts::isConfigured(QStringLiteral("utility_api"))) {
-        guard_->reset();
+        loads_->cancel();
         setLoading(false);
         error_->showMessage(QStringLiteral("微信域名检测服务未配置服务器地址，请在设置的“服务地址”中填写实用接口地址。"), true);
         return;
@@ -103,15 +103,15 @@ void WxDomainCheckTool::check()
         resultMessage_->setText(r.message);
         result_->show();
     };
+    QObject* load = loads_->begin();
     ApiManager::instance().call(
         QStringLiteral("ip-query"), ServiceHosts::url(QStringLiteral("utility_api"), wxcheck::checkPath()),
-        wxcheck::queryParams(domain), guard_,
-        guard_->wrap([this, domain, show](const std::optional<HttpResponse>& response) {
+        wxcheck::queryParams(domain), load, [domain, show, load](const std::optional<HttpResponse>& response) {
             if (const auto answer = wxcheck::fromService(netReplyOf(response))) return show(*answer);
             // No usable answer: all that can be said is whether the site answers.
-            HttpService::instance().checkUrl(wxcheck::fallbackUrl(domain), guard_,
-                                             guard_->wrap([show](bool ok) { show(wxcheck::fromReachability(ok)); }));
-        }));
+            HttpService::instance().checkUrl(wxcheck::fallbackUrl(domain), load,
+                                             [show](bool ok) { show(wxcheck::fromReachability(ok)); });
+        });
 }
 
 TOVIK_TOOL(wx_domain_check, WxDomainCheckTool)

@@ -3,11 +3,11 @@
 
 class BusySpinner;
 class GlyphLabel;
+class LoadRunner;
 class MessageCard;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class RequestGuard;
 class ToneCard;
 
 // Whether WeChat blocks a domain, from the utility API; when that gives no
@@ -29,5 +29,5 @@ private:
     GlyphLabel* resultGlyph_;
     QLabel* resultTitle_;
     QLabel* resultMessage_;
-    RequestGuard* guard_;
+    LoadRunner* loads_;
 };

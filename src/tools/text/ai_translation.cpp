@@ -6,7 +6,7 @@
 #include "tools/security/security_common.h"
 #include "tools/text/text_common.h"
 #include "ui/kit/Buttons.h"
-#include "ui/kit/RequestGuard.h"
+#include "ui/kit/LoadRunner.h"
 #include "ui/kit/ResultPanel.h"
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -14,7 +14,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-AiTranslationTool::AiTranslationTool(QWidget* parent) : QWidget(parent), guard_(new RequestGuard(this))
+AiTranslationTool::AiTranslationTool(QWidget* parent) : QWidget(parent), loads_(new LoadRunner(this))
 {
     QVBoxLayout* column = security::scrollingColumn(this, 720);
     editor_ = textui::editor(QStringLiteral("textInput"), QStringLiteral("输入要翻译的文本..."), 14, 5, this);
@@ -61,14 +61,14 @@ void AiTranslationTool::translate()
     show(QString(), QString());
     HttpService::instance().apiGetSafe(
         ServiceHosts::url(QStringLiteral("translation"), QStringLiteral("/get")),
-        translation::requestQuery(text, language_->currentText()), guard_,
-        guard_->wrap([this](const std::optional<HttpResponse>& response) {
+        translation::requestQuery(text, language_->currentText()), loads_->begin(),
+        [this](const std::optional<HttpResponse>& response) {
             setBusy(false);
             const QByteArray body = response && response->isJson() ? response->body : QByteArray();
             const translation::Outcome out =
                 translation::parseReply(response ? response->statusCode : std::nullopt, body);
             show(out.translation, out.error);
-        }));
+        });
 }
 
 void AiTranslationTool::setBusy(bool busy)

@@ -1,9 +1,9 @@
 #pragma once
 #include <QWidget>
 
+class LoadRunner;
 class QComboBox;
 class QPlainTextEdit;
-class RequestGuard;
 class ResultPanel;
 class SpinnerButton;
 namespace security {
@@ -11,7 +11,7 @@ class Banner;
 }
 
 // Translates the text into one of eight languages with one GET to the
-// translation service; only the newest request's reply is shown.
+// translation service; a newer request ends the one before.
 class AiTranslationTool : public QWidget {
     Q_OBJECT
 public:
@@ -30,7 +30,7 @@ private:
     SpinnerButton* button_;
     security::Banner* errorCard_;
     ResultPanel* result_;
-    RequestGuard* guard_;
+    LoadRunner* loads_;
     QString translation_;
     QString error_;
     bool busy_ = false;

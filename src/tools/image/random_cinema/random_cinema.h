@@ -6,6 +6,7 @@
 #include <functional>
 
 class MediaEngine;
+class LoadRunner;
 class QLabel;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -13,11 +14,11 @@ class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
-class RequestGuard;
 class StateView;
-class WorkerRunner;
+namespace cinemaui {
 class CinemaPicture;
 class CinemaVideo;
+}  // namespace cinemaui
 
 // Browses the categories and sources of the media-types document and shows
 // one random item of a source at a time: each load asks the source's address
@@ -60,10 +61,10 @@ private:
     void buildCategories();
     void buildSources();
     void showView(View view);
-    void beginLoad();
+    void clearViewer();
     void failLoad(const QString& message);
     void finishLoad(const QString& address);
-    void loadPicture(const QString& address, int load);
+    void loadPicture(const QString& address, QObject* load);
     void releaseVideo();
     void updateViewer();
     void saveDownload(const QString& path);
@@ -72,9 +73,9 @@ private:
 
     EngineFactory engines_;
     QNetworkAccessManager* net_;
-    RequestGuard* guard_;
-    WorkerRunner* runner_;
-    QObject* loadContext_ = nullptr;  // owns the requests of the current load
+    // The viewer's loads: a newer one, or leaving the viewer, ends the one
+    // before (its requests are aborted, its parsing and decoding dropped).
+    LoadRunner* loads_;
 
     View view_ = View::categories;
     QList<MediaCategory> categories_;
@@ -85,7 +86,6 @@ private:
     QString error_;
     QString address_;
     bool isVideo_ = false;
-    int reloadCounter_ = 0;
     QByteArray pictureBytes_;
 
     QStackedWidget* pages_;
@@ -106,8 +106,8 @@ private:
     QToolButton* downloadButton_;
     StateView* viewerState_;
     QStackedWidget* mediaStack_;
-    CinemaPicture* picture_;
+    cinemaui::CinemaPicture* picture_;
     QWidget* videoHolder_;
     QVBoxLayout* videoLayout_;
-    CinemaVideo* video_ = nullptr;
+    cinemaui::CinemaVideo* video_ = nullptr;
 };

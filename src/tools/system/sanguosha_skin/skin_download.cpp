@@ -1,13 +1,12 @@
 #include "tools/system/sanguosha_skin/skin_download.h"
 #include "service/HttpService.h"
+#include "ui/kit/WorkerRunner.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QSaveFile>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 // Files already on disk are counted without a request; this many are looked
@@ -138,13 +137,19 @@ void SkinDownloadRun::transfer(const skins::DownloadTask& task)
         // Any other status, and a 200 without a body, is a failed transfer; nothing is written.
         if (status != 200 || outcome.response->body.isEmpty()) return settle(fileName, true, 0);
         const QByteArray body = outcome.response->body;
-        auto* watcher = new QFutureWatcher<bool>(transfers_);
-        connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, fileName, size = body.size()] {
-            watcher->deleteLater();
-            const bool ok = watcher->result();
-            settle(fileName, !ok, ok ? size : 0);
-        });
-        watcher->setFuture(QtConcurrent::run([directory, fileName, body] { return writeWhole(directory, fileName, body); }));
+        // The file is written off the UI thread, one runner per file since
+        // several transfers run at once; cancelling deletes the runners with
+        // the transfers' context, so a write still queued never starts.
+        auto* writer = new WorkerRunner(transfers_);
+        writer->run([directory, fileName, body] { return writeWhole(directory, fileName, body); },
+                    [this, writer, fileName, size = body.size()](bool ok) {
+                        writer->deleteLater();
+                        settle(fileName, !ok, ok ? size : 0);
+                    },
+                    [this, writer, fileName](const QString&) {
+                        writer->deleteLater();
+                        settle(fileName, true, 0);
+                    });
     });
 }
 

@@ -1,3 +1,0 @@
-#include "ui/kit/RequestGuard.h"
-
-RequestGuard::RequestGuard(QObject* owner) : QObject(owner) {}
