@@ -1,11 +1,10 @@
-#include "test_life_cli.h"
+// The everyday-information subcommands: saved replies, the fixture server,
+// unconfigured services and misuse.
 #include "CliRunner.h"
 #include "FixtureHttpServer.h"
 #include "life_fixtures.h"
 #include <QDate>
-#include <QProcess>
 #include <QSettings>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
@@ -14,8 +13,8 @@
 namespace {
 QTemporaryDir* configDir = nullptr;
 
-// Runs the command line without blocking the event loop, so the fixture server
-// in this process can answer it. The service hosts come from `hosts`.
+// Runs the command line next to the fixture server of this process, with the
+// service hosts of `hosts` (and no others) in its preference store.
 CliResult runAsync(const QStringList& args, const QMap<QString, QString>& hosts = {}, const QByteArray& input = {})
 {
     {
@@ -24,22 +23,7 @@ CliResult runAsync(const QStringList& args, const QMap<QString, QString>& hosts 
         for (auto it = hosts.begin(); it != hosts.end(); ++it) store.setValue(QStringLiteral("service_host_") + it.key(), it.value());
         store.sync();
     }
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir->path());
-    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        env.remove(QString::fromLatin1(name));
-    p.setProcessEnvironment(env);
-    QSignalSpy finished(&p, &QProcess::finished);
-    p.start(QStringLiteral(TOVIK_CLI_PATH), args);
-    p.write(input);
-    p.closeWriteChannel();
-    if (!finished.wait(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return {-1, p.readAllStandardOutput(), p.readAllStandardError()};
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
+    return runCliServing(args, input);
 }
 
 QList<nlohmann::ordered_json> lines(const CliResult& r)
@@ -58,11 +42,31 @@ QString keys(const nlohmann::ordered_json& j)
 }
 }  // namespace
 
+class TestDailyCli : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void fromFile_data();
+    void fromFile();
+    void unconfiguredSendsNothing_data();
+    void unconfiguredSendsNothing();
+    void weatherAndQqOnServer();
+    void goldOnServer();
+    void oilOnServer();
+    void trainOnServer();
+    void listsOnServer();
+    void failuresOnServer();
+    void misuse_data();
+    void misuse();
+};
+
 void TestDailyCli::initTestCase()
 {
     static QTemporaryDir dir;
     QVERIFY(dir.isValid());
     configDir = &dir;
+    // The command line reads its store under XDG_CONFIG_HOME.
+    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
 }
 
 void TestDailyCli::fromFile_data()
@@ -314,3 +318,4 @@ void TestDailyCli::misuse()
 }
 
 QTEST_GUILESS_MAIN(TestDailyCli)
+#include "test_life_cli.moc"
