@@ -40,7 +40,7 @@ int printItems(const hot::Source& source, const hot::Data& data, const hot::Orig
         line["url"] = item.url.toStdString();
         line["hot"] = item.hot.toStdString();
         line["desc"] = item.desc.toStdString();
-        printLine(QString::fromStdString(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)));
+        printJson(line);
     }
     return 0;
 }
@@ -112,4 +112,4 @@ void addHotCommand(CLI::App& app, CommandAction& run)
         };
     });
 }
-TOVIK_COMMAND(addHotCommand)
+TOVIK_COMMAND(addHotCommand, hotboard, bili_hot, baidu_hot, zhihu_hot, cctv_news, tech_news, football_news, movie_box_office)

@@ -41,4 +41,4 @@ void addCarCommand(CLI::App& app, CommandAction& run)
         };
     });
 }
-TOVIK_COMMAND(addCarCommand)
+TOVIK_COMMAND(addCarCommand, car_info)

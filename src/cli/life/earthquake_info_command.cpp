@@ -38,4 +38,4 @@ void addQuakeCommand(CLI::App& app, CommandAction& run)
         };
     });
 }
-TOVIK_COMMAND(addQuakeCommand)
+TOVIK_COMMAND(addQuakeCommand, earthquake_info)

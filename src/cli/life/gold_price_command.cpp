@@ -38,4 +38,4 @@ void addGoldCommand(CLI::App& app, CommandAction& run)
         };
     });
 }
-TOVIK_COMMAND(addGoldCommand)
+TOVIK_COMMAND(addGoldCommand, gold_price)

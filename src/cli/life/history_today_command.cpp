@@ -47,4 +47,4 @@ void addHistoryCommand(CLI::App& app, CommandAction& run)
         };
     });
 }
-TOVIK_COMMAND(addHistoryCommand)
+TOVIK_COMMAND(addHistoryCommand, history_today)

@@ -49,4 +49,4 @@ void addOilCommand(CLI::App& app, CommandAction& run)
         };
     });
 }
-TOVIK_COMMAND(addOilCommand)
+TOVIK_COMMAND(addOilCommand, oil_price)

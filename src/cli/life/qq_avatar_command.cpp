@@ -48,4 +48,4 @@ void addQqCommand(CLI::App& app, CommandAction& run)
         };
     });
 }
-TOVIK_COMMAND(addQqCommand)
+TOVIK_COMMAND(addQqCommand, qq_avatar)

@@ -75,4 +75,4 @@ void addTrainCommand(CLI::App& app, CommandAction& run)
         };
     });
 }
-TOVIK_COMMAND(addTrainCommand)
+TOVIK_COMMAND(addTrainCommand, train_query)

@@ -49,4 +49,4 @@ void addWeatherCommand(CLI::App& app, CommandAction& run)
         };
     });
 }
-TOVIK_COMMAND(addWeatherCommand)
+TOVIK_COMMAND(addWeatherCommand, weather)

@@ -21,7 +21,7 @@ int printIp(const std::optional<NetReply>& reply)
     if (!out.error.isEmpty()) return failWith(out.error, 1);
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
     for (const iplookup::Row& row : out.rows) line[row.key.toStdString()] = row.value.toStdString();
-    printLine(QString::fromStdString(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)));
+    printJson(line);
     return 0;
 }
 }  // namespace
@@ -49,4 +49,4 @@ void addIpCommand(CLI::App& app, CommandAction& run)
         };
     });
 }
-TOVIK_COMMAND(addIpCommand)
+TOVIK_COMMAND(addIpCommand, ip_info, ip_lookup)
