@@ -77,6 +77,8 @@ private slots:
         QTest::newRow("two tools, second") << "qrcode_scanner" << "qr";
         QTest::newRow("list tool") << "movie_box_office" << "hot";
         QTest::newRow("lookup panel") << "ip_lookup" << "ip";
+        QTest::newRow("translation") << "ai_translation" << "translate";
+        QTest::newRow("search launcher") << "smart_search" << "search";
     }
     void commandOfTool()
     {
@@ -90,6 +92,33 @@ private slots:
             if (v.toObject().value("id").toString() == id) tool = v.toObject();
         QCOMPARE(tool.value("command").toString(), command);
         QVERIFY(tool.value("guiOnly").isNull());
+    }
+
+    // Every tool of the catalogue has a subcommand or is on the GUI-only list
+    // with its reason, never both; every subcommand named exists.
+    void everyToolHasCommandOrGuiOnlyReason()
+    {
+        const CliResult r = runCli({"tools", "--json"});
+        QCOMPARE(r.code, 0);
+        const QJsonArray tools = QJsonDocument::fromJson(r.out).array();
+        QCOMPARE(tools.size(), 60);
+        QSet<QString> guiOnly, commands;
+        for (const QJsonValue& v : tools) {
+            const QJsonObject t = v.toObject();
+            const QString id = t.value("id").toString();
+            const QJsonValue command = t.value("command"), reason = t.value("guiOnly");
+            QVERIFY2(command.isString() != reason.isString(), qPrintable(id));
+            if (command.isString())
+                commands << command.toString();
+            else
+                guiOnly << id;
+            QVERIFY2(!command.toString().isEmpty() || !reason.toString().trimmed().isEmpty(), qPrintable(id));
+        }
+        QCOMPARE(guiOnly, (QSet<QString>{"media_player", "safe_browser", "sanguosha_skin", "system_tool", "random_cinema"}));
+        for (const QString& command : std::as_const(commands)) {
+            const CliResult help = runCli({command, "--help"});
+            QVERIFY2(help.code == 0 && help.outText().contains(command), qPrintable(command));
+        }
     }
 
     void misuseExitsTwo_data()
