@@ -1,6 +1,7 @@
 #include "service/DailyFetch.h"
 #include "service/ApiManager.h"
 #include "service/HttpService.h"
+#include "service/NetReplyOf.h"
 #include "service/ServiceHosts.h"
 #include "logic/shared/page_text.h"
 #include <QNetworkAccessManager>
@@ -10,8 +11,6 @@
 namespace dailyfetch {
 
 namespace {
-Page pageOf(const HttpResponse& r) { return {r.statusCode, r.body, r.header("Content-Type")}; }
-
 // Runs a computation through the offload and hands its value on.
 template <typename T>
 void compute(const Offload& offload, std::function<T()> work, std::function<void(T)> then)
@@ -38,7 +37,7 @@ void weather(const QString& city, QObject* context, const Offload& offload, std:
 {
     ApiManager::instance().call(QStringLiteral("weather"), std::nullopt, {{QStringLiteral("city"), city.trimmed()}}, context,
                                 [offload, done](const std::optional<HttpResponse>& r) {
-                                    const Page p = r ? pageOf(*r) : Page{};
+                                    const NetReply p = r ? netReplyOf(*r) : NetReply{};
                                     compute<weather::Outcome>(offload, [p] { return weather::fromReply(p.status, p.body, p.contentType); }, done);
                                 });
 }
@@ -47,7 +46,7 @@ void car(const QString& keyword, QObject* context, const Offload& offload, std::
 {
     ApiManager::instance().call(QStringLiteral("car-info"), std::nullopt, {{QStringLiteral("keyword"), keyword.trimmed()}},
                                 context, [offload, done](const std::optional<HttpResponse>& r) {
-                                    const Page p = r ? pageOf(*r) : Page{};
+                                    const NetReply p = r ? netReplyOf(*r) : NetReply{};
                                     compute<carinfo::Outcome>(offload, [p] { return carinfo::fromReply(p.status, p.body, p.contentType); }, done);
                                 });
 }
@@ -57,7 +56,7 @@ void qq(const QString& number, QObject* context, const Offload& offload, std::fu
     const QString url = qqinfo::requestUrl(ServiceHosts::origin(QStringLiteral("utility_api")), number);
     HttpService::instance().apiGet(url, {}, context, [offload, done](const HttpOutcome& o) {
         if (!o.ok()) return done({std::nullopt, QStringLiteral("请求异常: ") + o.error->message});
-        const Page p = pageOf(*o.response);
+        const NetReply p = netReplyOf(*o.response);
         compute<qqinfo::Outcome>(offload, [p] { return qqinfo::fromReply(p.body, p.contentType); }, done);
     });
 }
@@ -88,7 +87,7 @@ void nextArticle(const std::shared_ptr<GoldLoad>& load)
     const gold::Candidate c = load->candidates[load->next++];
     HttpService::instance().apiGet(c.url, {}, load->context, [load, c](const HttpOutcome& o) {
         if (!o.ok()) return nextArticle(load);  // one failed article is skipped
-        const Page p = pageOf(*o.response);
+        const NetReply p = netReplyOf(*o.response);
         compute<std::optional<gold::RecycleQuote>>(
             load->offload,
             [p, c] { return gold::parseRecycleArticle(c.title, pagetext::pageText(p.body, p.contentType), c.url); },
@@ -109,8 +108,8 @@ void bothPages(const std::shared_ptr<GoldLoad>& load)
             failed.error = loadFailed(*o->error);
             return load->done(std::move(failed));
         }
-    const Page exchange = pageOf(*load->exchange->response);
-    const Page column = pageOf(*load->column->response);
+    const NetReply exchange = netReplyOf(*load->exchange->response);
+    const NetReply column = netReplyOf(*load->column->response);
     const QString origin = ServiceHosts::origin(QStringLiteral("gold_news"));
     using Parsed = std::pair<gold::SgeData, QList<gold::Candidate>>;
     compute<Parsed>(
@@ -145,7 +144,7 @@ void goldPrices(QObject* context, const Offload& offload, std::function<void(Gol
                                    });
 }
 
-GoldResult goldFromExchangePage(const Page& page)
+GoldResult goldFromExchangePage(const NetReply& page)
 {
     GoldResult r;
     r.sge = gold::parseSgeQuotes(pagetext::pageText(page.body, page.contentType));
@@ -155,7 +154,7 @@ GoldResult goldFromExchangePage(const Page& page)
 
 // ---- oil ----
 
-OilResult oilFromRetailPage(const Page& page)
+OilResult oilFromRetailPage(const NetReply& page)
 {
     OilResult r;
     r.retail = oil::parseRetailPrices(pagetext::pageText(page.body, page.contentType));
@@ -174,14 +173,14 @@ void oilPrices(QObject* context, const Offload& offload, std::function<void(OilR
                 failed.error = loadFailed(*o.error);
                 return done(std::move(failed));
             }
-            const Page retail = pageOf(*o.response);
+            const NetReply retail = netReplyOf(*o.response);
             compute<OilResult>(offload, [retail] { return oilFromRetailPage(retail); }, [context, offload, done](OilResult result) {
                 // The announcement is optional: any failure below leaves it out.
                 auto shared = std::make_shared<OilResult>(std::move(result));
                 const QString listingUrl = ServiceHosts::url(QStringLiteral("ndrc"), QStringLiteral("/xwdt/xwfb/"));
                 HttpService::instance().apiGet(listingUrl, {}, context, [=](const HttpOutcome& l) {
                     if (!l.ok()) return done(std::move(*shared));
-                    const Page listing = pageOf(*l.response);
+                    const NetReply listing = netReplyOf(*l.response);
                     compute<std::optional<oil::Candidate>>(
                         offload,
                         [listing, listingUrl] {
@@ -191,7 +190,7 @@ void oilPrices(QObject* context, const Offload& offload, std::function<void(OilR
                             if (!c) return done(std::move(*shared));
                             HttpService::instance().apiGet(c->url, {}, context, [=](const HttpOutcome& a) {
                                 if (!a.ok()) return done(std::move(*shared));
-                                const Page page = pageOf(*a.response);
+                                const NetReply page = netReplyOf(*a.response);
                                 compute<oil::Announcement>(
                                     offload,
                                     [page, c] { return oil::parseAnnouncementDetail(*c, pagetext::pageText(page.body, page.contentType)); },
@@ -213,7 +212,7 @@ void quakes(QObject* context, const Offload& offload, std::function<void(quake::
     HttpService::instance().apiGet(ServiceHosts::url(QStringLiteral("earthquake"), quake::feedPath()), {}, context,
                                    [offload, done](const HttpOutcome& o) {
                                        if (!o.ok()) return done({{}, loadFailed(*o.error)});
-                                       const Page p = pageOf(*o.response);
+                                       const NetReply p = netReplyOf(*o.response);
                                        compute<quake::Feed>(offload, [p] { return quake::parseFeed(p.body, p.contentType); }, done);
                                    });
 }
@@ -223,7 +222,7 @@ void historyDay(const QDate& day, QObject* context, const Offload& offload, std:
     HttpService::instance().apiGet(ServiceHosts::url(QStringLiteral("encyclopedia"), history::feedPath(day)), {}, context,
                                    [day, offload, done](const HttpOutcome& o) {
                                        if (!o.ok()) return done({{}, loadFailed(*o.error)});
-                                       const Page p = pageOf(*o.response);
+                                       const NetReply p = netReplyOf(*o.response);
                                        compute<history::Feed>(offload, [p, day] { return history::parseFeed(p.body, p.contentType, day); }, done);
                                    });
 }
@@ -236,7 +235,7 @@ TrainClient::TrainClient(QObject* parent, Offload offload)
     HttpService::applyProxyTo(client_);
 }
 
-void TrainClient::get(const QString& url, const QByteArray& cookie, std::function<void(const Page&, const QString&)> done)
+void TrainClient::get(const QString& url, const QByteArray& cookie, std::function<void(const NetReply&, const QString&)> done)
 {
     QNetworkRequest request{QUrl(url)};
     for (const auto& [name, value] : train::defaultHeaders(ServiceHosts::origin(QStringLiteral("railway_ticket"))))
@@ -250,8 +249,8 @@ void TrainClient::get(const QString& url, const QByteArray& cookie, std::functio
     options.rejectFromStatus = 500;
     options.decodeJson = false;
     HttpService::send(client_, request, options, this, [done](const HttpOutcome& o) {
-        if (!o.ok()) return done(Page{}, o.error->message);
-        done(pageOf(*o.response), QString());
+        if (!o.ok()) return done(NetReply{}, o.error->message);
+        done(netReplyOf(*o.response), QString());
     });
 }
 
@@ -260,13 +259,13 @@ void TrainClient::byNumber(const QString& input, const QDate& date, Done done)
     const QString code = input.trimmed().toUpper();
     if (code.isEmpty()) return done({{}, QString::fromUtf8(train::kEmptyNumber)});
     get(ServiceHosts::url(QStringLiteral("railway_search"), train::searchPath(code, date)), {},
-        [this, code, date, done](const Page& p, const QString& error) {
+        [this, code, date, done](const NetReply& p, const QString& error) {
             if (!error.isEmpty()) return done({{}, error});
             compute<train::Search>(offload_, [p, code] { return train::searchMatches(p.body, p.contentType, code); },
                                    [this, date, done](train::Search s) {
                                        if (!s.error.isEmpty() || s.trainNo.isEmpty()) return done({s.rows, s.error});
                                        get(ServiceHosts::url(QStringLiteral("railway_ticket"), train::stopsPath(s.trainNo, date)), {},
-                                           [this, s, done](const Page& sp, const QString& error) {
+                                           [this, s, done](const NetReply& sp, const QString& error) {
                                                if (!error.isEmpty()) return done({{}, error});
                                                compute<std::optional<QList<train::Row>>>(
                                                    offload_, [sp] { return train::stopRows(sp.body, sp.contentType); },
@@ -285,7 +284,7 @@ void TrainClient::byStations(const QString& fromInput, const QString& toInput, c
     if (from.isEmpty() || to.isEmpty()) return done({{}, QString::fromUtf8(train::kEmptyStations)});
     if (!stations_.isEmpty()) return leftTickets(from, to, date, std::move(done));
     get(ServiceHosts::url(QStringLiteral("railway_ticket"), train::stationTablePath()), {},
-        [this, from, to, date, done](const Page& p, const QString& error) {
+        [this, from, to, date, done](const NetReply& p, const QString& error) {
             if (!error.isEmpty()) return done({{}, error});
             // A table answered with an error status is a failed load and is not kept.
             if (p.status.value_or(0) >= 400)
@@ -305,7 +304,7 @@ void TrainClient::leftTickets(const QString& from, const QString& to, const QDat
     const QString fromCode = stations_.value(from), toCode = stations_.value(to);
     if (fromCode.isEmpty() || toCode.isEmpty()) return done({{}, QString::fromUtf8(train::kUnknownStation)});
     get(ServiceHosts::url(QStringLiteral("railway_ticket"), train::leftTicketPath(date, fromCode, toCode)),
-        train::stationCookie(from, fromCode, to, toCode, date), [this, from, to, done](const Page& p, const QString& error) {
+        train::stationCookie(from, fromCode, to, toCode, date), [this, from, to, done](const NetReply& p, const QString& error) {
             if (!error.isEmpty()) return done({{}, error});
             compute<train::Rows>(offload_, [p, from, to] { return train::leftTicketRows(p.body, p.contentType, from, to); }, done);
         });

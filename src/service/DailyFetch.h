@@ -14,6 +14,7 @@
 #include "logic/life/qq_avatar.h"
 #include "logic/life/train_query.h"
 #include "logic/life/weather.h"
+#include "logic/shared/net_reply.h"
 #include <QByteArray>
 #include <QDate>
 #include <QHash>
@@ -30,13 +31,6 @@ namespace dailyfetch {
 using Offload = std::function<void(std::function<void()> work, std::function<void()> then)>;
 Offload inPlace();
 
-// One reply as the kernels read it.
-struct Page {
-    std::optional<int> status;
-    QByteArray body;
-    QByteArray contentType;
-};
-
 void weather(const QString& city, QObject* context, const Offload& offload, std::function<void(weather::Outcome)> done);
 void car(const QString& keyword, QObject* context, const Offload& offload, std::function<void(carinfo::Outcome)> done);
 // Failures read "请求异常: " + the HTTP layer's message.
@@ -49,7 +43,7 @@ struct GoldResult {
     bool failed = false;  // the pages could not be loaded
 };
 void goldPrices(QObject* context, const Offload& offload, std::function<void(GoldResult)> done);
-GoldResult goldFromExchangePage(const Page& page);  // the exchange report alone
+GoldResult goldFromExchangePage(const NetReply& page);  // the exchange report alone
 
 struct OilResult {
     oil::Retail retail;
@@ -58,7 +52,7 @@ struct OilResult {
     bool failed = false;
 };
 void oilPrices(QObject* context, const Offload& offload, std::function<void(OilResult)> done);
-OilResult oilFromRetailPage(const Page& page);
+OilResult oilFromRetailPage(const NetReply& page);
 
 // "加载失败: " + message on a failed request; else the kernel's reading.
 void quakes(QObject* context, const Offload& offload, std::function<void(quake::Feed)> done);
@@ -81,7 +75,7 @@ public:
     void setStationTable(QHash<QString, QString> table) { stations_ = std::move(table); }
 
 private:
-    void get(const QString& url, const QByteArray& cookie, std::function<void(const Page&, const QString& error)> done);
+    void get(const QString& url, const QByteArray& cookie, std::function<void(const NetReply&, const QString& error)> done);
     void leftTickets(const QString& from, const QString& to, const QDate& date, Done done);
     QNetworkAccessManager* client_;
     Offload offload_;

@@ -2,9 +2,13 @@
 #include "logic/shared/net_reply.h"
 #include "service/HttpTypes.h"
 
-// What the HTTP layer delivered, as the lookup kernels in src/logic read it.
+// What the HTTP layer delivered, as the kernels in src/logic read it.
+inline NetReply netReplyOf(const HttpResponse& response)
+{
+    return NetReply{response.statusCode, response.body, response.json, response.header("Content-Type")};
+}
 inline std::optional<NetReply> netReplyOf(const std::optional<HttpResponse>& response)
 {
     if (!response) return std::nullopt;
-    return NetReply{response->statusCode, response->body, response->json};
+    return netReplyOf(*response);
 }

@@ -1,6 +1,6 @@
 // Lookup kernels (IP, DNS, WeChat check, domain prices, search addresses) and
-// the ip and dns subcommands, against replies in memory, files and the fixture
-// server.
+// their subcommands (ip, dns, wx, domain, search), against replies in memory,
+// files and the fixture server.
 #include "CliRunner.h"
 #include "FixtureHttpServer.h"
 #include "TestEnvironment.h"
@@ -9,6 +9,7 @@
 #include "logic/network/ip_lookup.h"
 #include "logic/network/smart_search.h"
 #include "logic/network/wx_domain_check.h"
+#include "service/ServiceHosts.h"
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryFile>
@@ -66,7 +67,10 @@ class NetLookupsTest : public QObject {
         const QString dir = qEnvironmentVariable("XDG_CONFIG_HOME") + "/TovikBox";
         QDir().mkpath(dir);
         QSettings s(dir + "/TovikBox.ini", QSettings::IniFormat);
-        s.setValue("service_host_" + host, origin);
+        if (origin.isEmpty())
+            s.remove("service_host_" + host);
+        else
+            s.setValue("service_host_" + host, origin);
         s.sync();
     }
 
@@ -459,6 +463,137 @@ private slots:
         const CliResult r = runCliServing({"dns", "example.com"});
         QCOMPARE(r.code, 1);
         QCOMPARE(r.errText(), QString("tovik: 查询失败\n"));
+    }
+    // `tovik wx`, `tovik domain` and `tovik search` without a server: saved
+    // replies read as the screens read the services', and the screens' input
+    // messages.
+    void lookupCommandsFromFile_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const QStringList wx{"wx", "example.com", "--from-file", "-"};
+        QTest::newRow("wx blocked") << wx << QByteArray("{\"status\":\"blocked\",\"msg\":\"已拦截\"}") << 0
+                                    << "{\"verdict\":\"blocked\",\"title\":\"域名已被拦截\",\"status\":\"blocked\",\"message\":\"已拦截\"}" "\n" << "";
+        QTest::newRow("wx code 0") << wx << QByteArray("{\"code\":0}") << 0
+                                   << "{\"verdict\":\"normal\",\"title\":\"域名正常\",\"status\":\"0\",\"message\":\"检测完成\"}" "\n" << "";
+        QTest::newRow("wx not JSON") << wx << QByteArray("<html>") << 0
+                                     << "{\"verdict\":\"unknown\",\"title\":\"状态未知\",\"status\":\"unknown\",\"message\":\"检测完成\"}" "\n" << "";
+        QTest::newRow("wx blank") << QStringList{"wx", " ", "--from-file", "-"} << QByteArray("{}") << 1 << "" << "tovik: 请输入域名\n";
+        const QStringList domain{"domain", "COM", "--from-file", "-"};
+        QTest::newRow("domain prices") << domain
+                                       << QByteArray("{\"success\":true,\"data\":[{\"platform\":\"甲\",\"new\":\"¥55/年\",\"renew\":69,\"url\":\"https://a.example/\"},{\"name\":\"乙\",\"register\":\"45.5\"},{\"name\":\"丙\"}]}")
+                                       << 0
+                                       << "{\"name\":\"乙\",\"source\":\"vvhan\",\"register\":45.5,\"renew\":null,\"transfer\":null,\"url\":null}" "\n"
+                                          "{\"name\":\"甲\",\"source\":\"vvhan\",\"register\":55.0,\"renew\":69.0,\"transfer\":null,\"url\":\"https://a.example/\"}" "\n"
+                                          "{\"name\":\"丙\",\"source\":\"vvhan\",\"register\":null,\"renew\":null,\"transfer\":null,\"url\":null}" "\n"
+                                       << "";
+        QTest::newRow("domain refused by the service") << domain << QByteArray("{\"success\":false,\"data\":[{\"name\":\"甲\",\"new\":1}]}") << 1
+                                                       << "" << "tovik: " + domainprice::merge(".com", {}, {}).error + "\n";
+        QTest::newRow("domain blank") << QStringList{"domain", " ", "--from-file", "-"} << QByteArray("{}") << 1 << ""
+                                      << "tovik: " + domainprice::inputErrorText() + "\n";
+        QTest::newRow("domain unreadable file") << QStringList{"domain", "com", "--from-file", QDir::tempPath() + "/no-such-reply"}
+                                                << QByteArray() << 2 << "" << "*";
+        QTest::newRow("search default engine") << QStringList{"search", "a", "b&c"} << QByteArray() << 0
+                                               << smartsearch::searchAddress(ServiceHosts::origin("baidu_search"), smartsearch::engines().first(), "a b&c").value() + "\n"
+                                               << "";
+        QTest::newRow("search blank") << QStringList{"search", " "} << QByteArray() << 1 << "" << "tovik: 请输入搜索关键词\n";
+        QTest::newRow("search unknown engine") << QStringList{"search", "x", "--engine", "Altavista"} << QByteArray() << 2 << "" << "*";
+    }
+    void lookupCommandsFromFile()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(int, code);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const CliResult r = runCli(args, input);
+        QCOMPARE(r.errText().isEmpty(), err.isEmpty());
+        if (err != "*") QCOMPARE(r.errText(), err);
+        QCOMPARE(r.outText(), out);
+        QCOMPARE(r.code, code);
+    }
+
+    // The search address is built on the configured origin of the engine
+    // picked by name, case ignored.
+    void searchCommandEngine()
+    {
+        pointCliAt("github", "http://127.0.0.1:9");
+        const CliResult r = runCli({"search", "--engine", "github", "qt", "widgets"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.outText(), QString("http://127.0.0.1:9/search?q=qt%20widgets\n"));
+        pointCliAt("github", QString());
+    }
+
+    // The check asks the utility API with the domain; a service without a
+    // usable answer leaves the site's reachability, reported as unknown.
+    void wxCommandAgainstServer()
+    {
+        FixtureHttpServer server;
+        server.on("GET", "/api/wx/check", Reply::json("{\"code\":1,\"message\":\"red\"}"));
+        pointCliAt("utility_api", server.origin());
+        CliResult r = runCliServing({"wx", " example.com "});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.outText(), QString("{\"verdict\":\"blocked\",\"title\":\"域名已被拦截\",\"status\":\"1\",\"message\":\"red\"}" "\n"));
+        QCOMPARE(server.requestCount(), 1);
+        QCOMPARE(QUrlQuery(server.requests().first().query).queryItemValue("url"), QString("example.com"));
+
+        // 404 twice (one retry), then the reachability test of a closed local port.
+        server.on("GET", "/api/wx/check", Reply::json("{}", 404));
+        server.clearLog();
+        const QString site = QString("127.0.0.1:%1").arg(FixtureHttpServer::closedPort());
+        r = runCliServing({"wx", site});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.outText(), QString("{\"verdict\":\"unknown\",\"title\":\"状态未知\",\"status\":\"blocked\",\"message\":\"域名可能被拦截或无法访问\"}" "\n"));
+        QCOMPARE(server.requestCount(), 2);
+    }
+
+    void wxCommandUnconfigured()
+    {
+        pointCliAt("utility_api", QString());
+        const CliResult r = runCli({"wx", "example.com"});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.errText(), "tovik: " + wxcheck::unconfiguredText() + "\n");
+    }
+
+    // Both price services are asked at once with the suffix's name and the
+    // screen's headers; their lists are merged, cheapest first. The second
+    // service is skipped without the utility API's address.
+    void domainCommandAgainstServer()
+    {
+        FixtureHttpServer vvhan, uapis;
+        vvhan.on("GET", "/api/domainPrice", Reply::json("{\"success\":true,\"data\":[{\"platform\":\"甲\",\"new\":55}]}"));
+        uapis.on("GET", "/api/domain", Reply::json("{\"data\":[{\"name\":\"乙\",\"new\":\"¥45\"}]}"));
+        pointCliAt("domain_price", vvhan.origin());
+        pointCliAt("utility_api", uapis.origin());
+        CliResult r = runCliServing({"domain", ".NET"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.outText(), QString("{\"name\":\"乙\",\"source\":\"uapis\",\"register\":45.0,\"renew\":null,\"transfer\":null,\"url\":null}" "\n"
+                                      "{\"name\":\"甲\",\"source\":\"vvhan\",\"register\":55.0,\"renew\":null,\"transfer\":null,\"url\":null}" "\n"));
+        QCOMPARE(vvhan.requestCount(), 1);
+        QCOMPARE(uapis.requestCount(), 1);
+        const auto request = vvhan.requests().first();
+        QCOMPARE(QUrlQuery(request.query).queryItemValue("domain"), QString("net"));
+        QCOMPARE(request.header("user-agent"), QByteArray(domainprice::kUserAgent));
+        QCOMPARE(QUrlQuery(uapis.requests().first().query).queryItemValue("domain"), QString("net"));
+
+        pointCliAt("utility_api", QString());
+        vvhan.clearLog();
+        uapis.clearLog();
+        r = runCliServing({"domain", "net"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.outText().count('\n'), 1);
+        QCOMPARE(vvhan.requestCount(), 1);
+        QCOMPARE(uapis.requestCount(), 0);
+
+        // A source that fails is left out; none left says so.
+        vvhan.on("GET", "/api/domainPrice", Reply::json("{}", 500));
+        r = runCliServing({"domain", "net"});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.errText(), "tovik: " + domainprice::merge(".net", {}, {}).error + "\n");
+        pointCliAt("domain_price", QString());
     }
 };
 

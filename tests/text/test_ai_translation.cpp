@@ -1,5 +1,6 @@
 // The translation screen against the fixture server: the request it sends and
 // every kind of reply and failure.
+#include "CliRunner.h"
 #include "FixtureHttpServer.h"
 #include "ScreenHarness.h"
 #include "TestEnvironment.h"
@@ -7,6 +8,8 @@
 #include "service/HttpService.h"
 #include "tools/text/ai_translation.h"
 #include <QComboBox>
+#include <QDir>
+#include <QSettings>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -25,6 +28,16 @@ class TextTranslationTest : public QObject {
         h.paste(QStringLiteral("textInput"), text);
         h.find<QComboBox>(QStringLiteral("languageChoice"))->setCurrentText(language);
         h.click(QStringLiteral("translateButton"));
+    }
+
+    // The command line reads the store at its default place under XDG_CONFIG_HOME.
+    static void pointCliAt(const QString& origin)
+    {
+        const QString dir = qEnvironmentVariable("XDG_CONFIG_HOME") + "/TovikBox";
+        QDir().mkpath(dir);
+        QSettings s(dir + "/TovikBox.ini", QSettings::IniFormat);
+        s.setValue("service_host_translation", origin);
+        s.sync();
     }
 
 private slots:
@@ -127,6 +140,81 @@ private slots:
         QCOMPARE(tool(h)->error(), QStringLiteral("请输入要翻译的文本"));
         QVERIFY(!tool(h)->isBusy());
         QCOMPARE(server.requestCount(), 0);
+    }
+    // `tovik translate` reads a saved reply as the screen reads the service's,
+    // refuses a blank text as the screen does, and knows the menu's languages.
+    void commandFromFile_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("translation") << QStringList{"translate", "hi", "--from-file", "-"}
+                                     << QByteArray(R"({"responseData":{"translatedText":"salut"},"responseStatus":200})") << 0
+                                     << "salut\n" << "";
+        QTest::newRow("service error in a 200") << QStringList{"translate", "hi", "--from-file", "-"}
+                                                << QByteArray(R"({"responseData":{"translatedText":"NO"},"responseStatus":"403"})")
+                                                << 1 << "" << "tovik: 翻译失败\n";
+        QTest::newRow("page, not JSON") << QStringList{"translate", "hi", "--from-file", "-"} << QByteArray("<html></html>") << 1
+                                        << "" << "tovik: 翻译结果为空\n";
+        QTest::newRow("blank text") << QStringList{"translate", " \n ", "--from-file", "-"} << QByteArray("{}") << 1 << ""
+                                    << "tovik: 请输入要翻译的文本\n";
+        QTest::newRow("unknown language") << QStringList{"translate", "hi", "--to", "xx"} << QByteArray() << 2 << "" << "*";
+        QTest::newRow("unreadable file") << QStringList{"translate", "hi", "--from-file", QDir::tempPath() + "/no-such-reply"}
+                                         << QByteArray() << 2 << "" << "*";
+    }
+    void commandFromFile()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(int, code);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const CliResult r = runCli(args, input);
+        QCOMPARE(r.code, code);
+        QCOMPARE(r.outText(), out);
+        if (err == "*")
+            QVERIFY(!r.errText().isEmpty());
+        else
+            QCOMPARE(r.errText(), err);
+    }
+
+    // The subcommand sends the screen's request: the text and the detected
+    // source language with the chosen target, by code or by name.
+    void commandAgainstServer_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("q");
+        QTest::addColumn<QString>("langpair");
+        QTest::newRow("default target") << QStringList{"translate", "你好"} << "你好" << "zh|en";
+        QTest::newRow("code") << QStringList{"translate", " hello world ", "--to", "ja"} << "hello world" << "en|ja";
+        QTest::newRow("name") << QStringList{"translate", "hello", "--to", "德语"} << "hello" << "en|de";
+    }
+    void commandAgainstServer()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, q);
+        QFETCH(QString, langpair);
+        FixtureHttpServer local;
+        local.on("GET", "/get", Reply::json(R"({"responseData":{"translatedText":"done"},"responseStatus":200})"));
+        pointCliAt(local.origin());
+        const CliResult r = runCliServing(args);
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.outText(), QStringLiteral("done\n"));
+        QCOMPARE(local.requestCount(), 1);
+        const QUrlQuery query(local.requests().first().query);
+        QCOMPARE(query.queryItemValue("q", QUrl::FullyDecoded), q);
+        QCOMPARE(query.queryItemValue("langpair", QUrl::FullyDecoded), langpair);
+    }
+
+    void commandRefused()
+    {
+        pointCliAt(QStringLiteral("http://127.0.0.1:%1").arg(FixtureHttpServer::closedPort()));
+        const CliResult r = runCliServing({"translate", "hello"});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.errText(), QStringLiteral("tovik: 翻译失败\n"));
+        QVERIFY(r.outText().isEmpty());
     }
 };
 

@@ -20,4 +20,4 @@ void addCalcCommand(CLI::App& app, CommandAction& run)
         };
     });
 }
-TOVIK_COMMAND(addCalcCommand)
+TOVIK_COMMAND(addCalcCommand, calculator_tool)

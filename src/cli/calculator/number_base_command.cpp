@@ -40,4 +40,4 @@ void addBaseCommand(CLI::App& app, CommandAction& run)
     cmd->add_option("--to", o->to, "Print only this base: 2, 8, 10 or 16");
     cmd->callback([o, &run] { run = [o] { return runBase(*o); }; });
 }
-TOVIK_COMMAND(addBaseCommand)
+TOVIK_COMMAND(addBaseCommand, number_base)

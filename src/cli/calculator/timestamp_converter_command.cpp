@@ -25,4 +25,4 @@ void addTimestampCommand(CLI::App& app, CommandAction& run)
         };
     });
 }
-TOVIK_COMMAND(addTimestampCommand)
+TOVIK_COMMAND(addTimestampCommand, timestamp_converter)

@@ -47,4 +47,4 @@ void addUnitCommand(CLI::App& app, CommandAction& run)
     cmd->add_option("ARGS", o->args, "KIND VALUE FROM TO (ids or Chinese names; -- before a negative VALUE)");
     cmd->callback([o, &run] { run = [o] { return runUnit(*o); }; });
 }
-TOVIK_COMMAND(addUnitCommand)
+TOVIK_COMMAND(addUnitCommand, unit_converter)

@@ -1,15 +1,13 @@
 #include "cli/frame/CliText.h"
 #include "cli/frame/Commands.h"
-#include "cli/frame/InputFile.h"
+#include "cli/frame/NetRun.h"
 #include "logic/data/hot_sources.h"
 #include "service/DataSourceService.h"
 #include "service/HttpService.h"
 #include "service/ServiceHosts.h"
 #include <CLI/CLI.hpp>
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
-#include <QTimer>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -40,7 +38,7 @@ int printItems(const hot::Source& source, const hot::Data& data, const hot::Orig
         line["url"] = item.url.toStdString();
         line["hot"] = item.hot.toStdString();
         line["desc"] = item.desc.toStdString();
-        printLine(QString::fromStdString(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)));
+        printJson(line);
     }
     return 0;
 }
@@ -49,38 +47,38 @@ int printItems(const hot::Source& source, const hot::Data& data, const hot::Orig
 // proxy), past the cache and without the automatic retry.
 int fetchAndPrint(const hot::Source& source)
 {
-    static int argc = 1;
-    static char name[] = "tovik";
-    static char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-    // The failure is printed once, in the list's words; the HTTP layer's
-    // developer line would repeat it.
-    QLoggingCategory::setFilterRules(QStringLiteral("tovik.service.http.warning=false"));
-    const hot::Origins origins = configuredOrigins();
-    QNetworkAccessManager client;
-    HttpService::applyProxyTo(&client);
-    DataSourceRequest request;
-    request.name = source.name;
-    request.url = hot::sourceUrl(source, origins);
-    request.headers = hot::requestHeaders();
-    request.timeouts = {hot::kConnectTimeoutMs, hot::kReceiveTimeoutMs};
-    int code = 1;
-    QTimer::singleShot(0, &app, [&] {
-        DataSourceService::instance().fetch(&client, request, true, &app, [&](const DataSourceOutcome& outcome) {
+    return runNetworkCommand([&source](Finish finish) {
+        const hot::Origins origins = configuredOrigins();
+        auto* client = new QNetworkAccessManager(QCoreApplication::instance());
+        HttpService::applyProxyTo(client);
+        DataSourceRequest request;
+        request.name = source.name;
+        request.url = hot::sourceUrl(source, origins);
+        request.headers = hot::requestHeaders();
+        request.timeouts = {hot::kConnectTimeoutMs, hot::kReceiveTimeoutMs};
+        DataSourceService::instance().fetch(client, request, true, client, [&source, origins, finish](const DataSourceOutcome& outcome) {
             if (outcome.result) {
                 hot::Data data;
                 data.json = outcome.result->json;
                 data.text = outcome.result->text;
-                code = printItems(source, data, origins);
-            } else {
-                const HttpRequestException& e = *outcome.error;
-                code = failWith(hot::describeFailure(e.kind, e.message, e.statusCode).message, 1);
+                return finish(printItems(source, data, origins));
             }
-            QCoreApplication::exit(code);
+            const HttpRequestException& e = *outcome.error;
+            finish(failWith(hot::describeFailure(e.kind, e.message, e.statusCode).message, 1));
         });
     });
-    app.exec();
-    return code;
+}
+
+// A saved page or document as the list parsers take it: JSON when it is an
+// object or array, else text.
+hot::Data dataOf(const NetReply& reply)
+{
+    if (reply.json && (reply.json->is_object() || reply.json->is_array())) {
+        hot::Data d;
+        d.json = reply.json;
+        return d;
+    }
+    return hot::Data::fromText(QString::fromUtf8(reply.body));
 }
 }  // namespace
 
@@ -104,12 +102,12 @@ void addHotCommand(CLI::App& app, CommandAction& run)
             if (!source)
                 return failWith(QStringLiteral("未知的列表来源: ") + QString::fromStdString(o->source), kUsageExitCode);
             if (o->hasFromFile) {
-                const std::optional<QByteArray> bytes = readWholeInput(o->fromFile);
-                if (!bytes) return kUsageExitCode;
-                return printItems(*source, hot::Data::fromBody(*bytes), configuredOrigins());
+                const std::optional<NetReply> reply = readReplyFile(o->fromFile);
+                if (!reply) return kUsageExitCode;
+                return printItems(*source, dataOf(*reply), configuredOrigins());
             }
             return fetchAndPrint(*source);
         };
     });
 }
-TOVIK_COMMAND(addHotCommand)
+TOVIK_COMMAND(addHotCommand, hotboard, bili_hot, baidu_hot, zhihu_hot, cctv_news, tech_news, football_news, movie_box_office)

@@ -24,4 +24,4 @@ void addColorCommand(CLI::App& app, CommandAction& run)
         };
     });
 }
-TOVIK_COMMAND(addColorCommand)
+TOVIK_COMMAND(addColorCommand, color_picker)

@@ -1,7 +1,8 @@
 // `tovik minify html|css|js [FILE]`: UTF-8 text in, the minified text and one
 // line break out.
 #include "cli/frame/Commands.h"
-#include "cli/frame/InputFile.h"
+#include "cli/frame/CliText.h"
+#include "cli/frame/TextInput.h"
 #include "logic/dev/codecs.h"
 #include "logic/dev/html_minifier.h"
 #include <CLI/CLI.hpp>
@@ -11,19 +12,11 @@
 namespace {
 int runMinify(minify::Mode mode, const std::string& file)
 {
-    const std::optional<QByteArray> input = readWholeInput(file);
-    if (!input) return kUsageExitCode;
-    const codecs::TextResult text = codecs::textOfUtf8(*input);
-    if (!text.ok()) {
-        std::cerr << "tovik: 输入不是有效的 UTF-8 文本\n";
-        return 1;
-    }
-    const QByteArray out = codecs::utf8Of(minify::run(mode, text.text)) + '\n';
-    if (std::fwrite(out.data(), 1, size_t(out.size()), stdout) != size_t(out.size()) || std::fflush(stdout) != 0) {
-        std::cerr << "tovik: 写入输出失败\n";
-        return kUsageExitCode;
-    }
-    return 0;
+    int code = 0;
+    const std::optional<QString> text = readUtf8Input(file, code);
+    if (!text) return code;
+    const QByteArray out = codecs::utf8Of(minify::run(mode, *text)) + '\n';
+    return finishOutput(writeOut(out));
 }
 }  // namespace
 
@@ -40,4 +33,4 @@ void addMinifyCommand(CLI::App& app, CommandAction& run)
         cmd->callback([file, m = mode, &run] { run = [file, m] { return runMinify(m, *file); }; });
     }
 }
-TOVIK_COMMAND(addMinifyCommand)
+TOVIK_COMMAND(addMinifyCommand, html_minifier)

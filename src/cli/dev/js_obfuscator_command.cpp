@@ -1,7 +1,8 @@
 // `tovik obfuscate [--seed N] [--no-strings] [--no-rename] [--dead-code] [FILE]`:
 // the obfuscated JavaScript and one line break; one seed gives one output.
 #include "cli/frame/Commands.h"
-#include "cli/frame/InputFile.h"
+#include "cli/frame/CliText.h"
+#include "cli/frame/TextInput.h"
 #include "logic/dev/codecs.h"
 #include "logic/dev/js_obfuscator.h"
 #include <CLI/CLI.hpp>
@@ -20,23 +21,15 @@ struct ObfuscateOptions {
 
 int runObfuscate(const ObfuscateOptions& o)
 {
-    const std::optional<QByteArray> input = readWholeInput(o.file);
-    if (!input) return kUsageExitCode;
-    const codecs::TextResult text = codecs::textOfUtf8(*input);
-    if (!text.ok()) {
-        std::cerr << "tovik: 输入不是有效的 UTF-8 文本\n";
-        return 1;
-    }
+    int code = 0;
+    const std::optional<QString> text = readUtf8Input(o.file, code);
+    if (!text) return code;
     const quint64 seed = o.seed ? *o.seed : QRandomGenerator::system()->generate64();
     const quint32 words[2] = {quint32(seed), quint32(seed >> 32)};
     QRandomGenerator random(words, 2);
     const jsobf::Options options{!o.noStrings, !o.noRename, o.deadCode};
-    const QByteArray out = codecs::utf8Of(jsobf::obfuscate(text.text, options, random)) + '\n';
-    if (std::fwrite(out.data(), 1, size_t(out.size()), stdout) != size_t(out.size()) || std::fflush(stdout) != 0) {
-        std::cerr << "tovik: 写入输出失败\n";
-        return kUsageExitCode;
-    }
-    return 0;
+    const QByteArray out = codecs::utf8Of(jsobf::obfuscate(*text, options, random)) + '\n';
+    return finishOutput(writeOut(out));
 }
 }  // namespace
 
@@ -51,4 +44,4 @@ void addObfuscateCommand(CLI::App& app, CommandAction& run)
     cmd->add_option("FILE", o->file, "Input file; '-' or nothing reads standard input");
     cmd->callback([o, &run] { run = [o] { return runObfuscate(*o); }; });
 }
-TOVIK_COMMAND(addObfuscateCommand)
+TOVIK_COMMAND(addObfuscateCommand, js_obfuscator)

@@ -1,3 +1,4 @@
+#include "cli/frame/CliText.h"
 #include "cli/frame/Commands.h"
 #include "logic/dev/json_formatter.h"
 #include <CLI/CLI.hpp>
@@ -59,11 +60,7 @@ int runJson(const JsonOptions& o)
         std::fputs("✓ JSON 格式正确\n", stdout);
     else
         std::fputc('\n', stdout);
-    if (std::fflush(stdout) != 0) {
-        std::cerr << "tovik: 写入输出失败\n";
-        return kUsageExitCode;
-    }
-    return 0;
+    return finishOutput();
 }
 }  // namespace
 
@@ -88,4 +85,4 @@ void addJsonCommand(CLI::App& app, CommandAction& run)
         cmd->callback([options, &run] { run = [options] { return runJson(*options); }; });
     }
 }
-TOVIK_COMMAND(addJsonCommand)
+TOVIK_COMMAND(addJsonCommand, json_formatter)

@@ -1,7 +1,8 @@
 // `tovik regex PATTERN [--flags gimsuy] [FILE]`: one JSON line per match of a
 // JavaScript regular expression, with UTF-16 indexes.
 #include "cli/frame/Commands.h"
-#include "cli/frame/InputFile.h"
+#include "cli/frame/CliText.h"
+#include "cli/frame/TextInput.h"
 #include "logic/dev/codecs.h"
 #include "logic/dev/regex_tool.h"
 #include <CLI/CLI.hpp>
@@ -70,21 +71,17 @@ int runRegex(const RegexOptions& o)
         std::cerr << "tovik: 无效的标志 '" << o.flags << "'（可用: g i m s u y，各一次）\n";
         return kUsageExitCode;
     }
-    const std::optional<QByteArray> input = readWholeInput(o.file);
-    if (!input) return kUsageExitCode;
-    const codecs::TextResult text = codecs::textOfUtf8(*input);
-    if (!text.ok()) {
-        std::cerr << "tovik: 输入不是有效的 UTF-8 文本\n";
-        return 1;
-    }
+    int code = 0;
+    const std::optional<QString> text = readUtf8Input(o.file, code);
+    if (!text) return code;
     // The screen's budget of one second, plus time in proportion to the text.
-    const int budget = jsregex::kDefaultBudgetMs + int(text.text.size() / (1 << 20)) * 250;
-    const jsregex::Result r = jsregex::match(QString::fromStdString(o.pattern), text.text, flags, budget);
+    const int budget = jsregex::kDefaultBudgetMs + int(text->size() / (1 << 20)) * 250;
+    const jsregex::Result r = jsregex::match(QString::fromStdString(o.pattern), *text, flags, budget);
     if (!r.error.isEmpty()) {
         std::cerr << "tovik: " << r.error.toStdString() << "\n";
         return 1;
     }
-    const QStringView all(text.text);
+    const QStringView all(*text);
     std::string out;
     out.reserve(1 << 20);
     bool ok = true;
@@ -108,11 +105,7 @@ int runRegex(const RegexOptions& o)
         }
     }
     ok = ok && std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
-    if (!ok || std::fflush(stdout) != 0) {
-        std::cerr << "tovik: 写入输出失败\n";
-        return kUsageExitCode;
-    }
-    return 0;
+    return finishOutput(ok);
 }
 }  // namespace
 
@@ -126,4 +119,4 @@ void addRegexCommand(CLI::App& app, CommandAction& run)
     cmd->add_option("--flags", o->flags, "Letters of g i m s u y (default g)");
     cmd->callback([o, &run] { run = [o] { return runRegex(*o); }; });
 }
-TOVIK_COMMAND(addRegexCommand)
+TOVIK_COMMAND(addRegexCommand, regex_tool)

@@ -1,7 +1,9 @@
 #include "cli/frame/NetRun.h"
+#include "cli/frame/CliText.h"
 #include "cli/frame/InputFile.h"
 #include "service/ApiManager.h"
 #include "service/HttpService.h"
+#include "service/ServiceHosts.h"
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -36,4 +38,11 @@ std::optional<NetReply> readReplyFile(const std::string& file)
     const std::optional<QByteArray> bytes = readWholeInput(file);
     if (!bytes) return std::nullopt;
     return netreply::fromFile(*bytes);
+}
+
+bool refuseUnconfigured(const char* endpointId, const Finish& finish)
+{
+    if (ApiManager::instance().isConfigured(QString::fromLatin1(endpointId))) return false;
+    finish(failWith(ServiceHosts::unconfiguredMessage(), 1));
+    return true;
 }

@@ -27,5 +27,10 @@ using Finish = std::function<void(int exitCode)>;
 int runNetworkCommand(const std::function<void(Finish finish)>& start);
 
 // A 200 reply carrying the file's bytes ("-" = standard input), JSON when they
-// parse; nothing (with the reason on stderr) when it cannot be read.
+// parse, its charset (for a page) sniffed from the bytes; nothing (with the
+// reason on stderr) when it cannot be read.
 std::optional<NetReply> readReplyFile(const std::string& file);
+
+// Inside runNetworkCommand: when the endpoint's host has no address, prints
+// the "未配置" message, finishes with 1 and returns true; nothing is sent.
+bool refuseUnconfigured(const char* endpointId, const Finish& finish);

@@ -1,4 +1,5 @@
 #include "cli/frame/Commands.h"
+#include "cli/frame/ToolCommands.h"
 #include "Version.h"
 #include <CLI/CLI.hpp>
 #include <QCoreApplication>
@@ -16,7 +17,13 @@ int main(int argc, char** argv)
     app.require_subcommand(0, 1);
 
     CommandAction run;
-    for (const AddCommand* add = kRegisteredCommands; *add; ++add) (*add)(app, run);
+    const auto all = [](CLI::App*) { return true; };
+    for (const RegisteredCommand* c = kRegisteredCommands; c->add; ++c) {
+        const size_t before = app.get_subcommands(all).size();
+        c->add(app, run);
+        const std::vector<CLI::App*> added = app.get_subcommands(all);
+        for (size_t i = before; i < added.size(); ++i) noteToolCommand(c->toolIds, added[i]->get_name());
+    }
 
     try {
         app.parse(argc, argv);

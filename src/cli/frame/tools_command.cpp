@@ -1,4 +1,5 @@
 #include "cli/frame/Commands.h"
+#include "cli/frame/ToolCommands.h"
 #include "controller/ToolRegistry.h"
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -10,6 +11,11 @@ struct ToolsOptions {
     std::string query;
     bool json = false;
 };
+
+nlohmann::ordered_json orNull(const QString& text)
+{
+    return text.isEmpty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(text.toStdString());
+}
 
 int runTools(const ToolsOptions& o)
 {
@@ -34,7 +40,9 @@ int runTools(const ToolsOptions& o)
                              {"category", idOf(t.category).toStdString()},
                              {"icon", t.icon.toStdString()},
                              {"keywords", keywords},
-                             {"offline", t.isOffline}});
+                             {"offline", t.isOffline},
+                             {"command", orNull(commandOfTool(t.id))},
+                             {"guiOnly", orNull(guiOnlyReason(t.id))}});
         }
         std::cout << array.dump(2) << "\n";
     } else {

@@ -101,4 +101,4 @@ void addImageCommand(CLI::App& app, CommandAction& run)
     resize->add_flag("--keep-ratio", o->keepRatio, "Give one side; the other keeps the image's ratio");
     resize->callback([o, &run] { run = [o] { return runResize(*o); }; });
 }
-TOVIK_COMMAND(addImageCommand)
+TOVIK_COMMAND(addImageCommand, image_processor)

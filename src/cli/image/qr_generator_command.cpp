@@ -74,4 +74,4 @@ void addQrCommand(CLI::App& app, CommandAction& run)
     dec->add_option("FILE", *file, "Image file")->required();
     dec->callback([file, &run] { run = [file] { return runDecode(*file); }; });
 }
-TOVIK_COMMAND(addQrCommand)
+TOVIK_COMMAND(addQrCommand, qr_generator, qrcode_scanner)

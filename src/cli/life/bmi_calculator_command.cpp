@@ -20,4 +20,4 @@ void addBmiCommand(CLI::App& app, CommandAction& run)
         };
     });
 }
-TOVIK_COMMAND(addBmiCommand)
+TOVIK_COMMAND(addBmiCommand, bmi_calculator)

@@ -1,6 +1,7 @@
 #include "cli/frame/CliText.h"
 #include "cli/frame/Commands.h"
-#include "cli/life/daily_cli.h"
+#include "cli/frame/NetRun.h"
+#include "service/DailyFetch.h"
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
@@ -14,7 +15,7 @@ int printCars(const carinfo::Outcome& out)
 {
     if (!out.error.isEmpty()) return failWith(out.error, 1);
     for (const carinfo::Row& r : out.rows)
-        dailycli::printJson({{"name", r.name.toStdString()}, {"price", r.price.toStdString()}, {"detail", r.detail.toStdString()}});
+        printJson({{"name", r.name.toStdString()}, {"price", r.price.toStdString()}, {"detail", r.detail.toStdString()}});
     return 0;
 }
 }  // namespace
@@ -31,14 +32,14 @@ void addCarCommand(CLI::App& app, CommandAction& run)
             const QString keyword = QString::fromStdString(o->keyword).trimmed();
             if (keyword.isEmpty()) return failWith(QString::fromUtf8(carinfo::kEmptyKeyword), kUsageExitCode);
             if (o->hasFromFile) {
-                const auto page = dailycli::readPage(o->fromFile);
+                const auto page = readReplyFile(o->fromFile);
                 return page ? printCars(carinfo::fromReply(page->status, page->body, page->contentType)) : kUsageExitCode;
             }
-            return dailycli::runLoop([keyword](dailycli::Finish finish) {
-                if (dailycli::refuseUnconfigured("car-info", finish)) return;
+            return runNetworkCommand([keyword](Finish finish) {
+                if (refuseUnconfigured("car-info", finish)) return;
                 dailyfetch::car(keyword, nullptr, dailyfetch::inPlace(), [finish](carinfo::Outcome out) { finish(printCars(out)); });
             });
         };
     });
 }
-TOVIK_COMMAND(addCarCommand)
+TOVIK_COMMAND(addCarCommand, car_info)

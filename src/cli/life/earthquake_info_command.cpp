@@ -1,6 +1,7 @@
 #include "cli/frame/CliText.h"
 #include "cli/frame/Commands.h"
-#include "cli/life/daily_cli.h"
+#include "cli/frame/NetRun.h"
+#include "service/DailyFetch.h"
 #include <CLI/CLI.hpp>
 #include <QDateTime>
 #include <nlohmann/json.hpp>
@@ -11,7 +12,7 @@ int printQuakes(const quake::Feed& feed)
     if (!feed.error.isEmpty()) return failWith(feed.error, 1);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     for (const quake::Item& i : feed.items)
-        dailycli::printJson({{"mag", quake::magnitudeText(i.magnitude).toStdString()}, {"place", i.place.toStdString()},
+        printJson({{"mag", quake::magnitudeText(i.magnitude).toStdString()}, {"place", i.place.toStdString()},
                              {"time", i.timeMs}, {"depth", quake::depthText(i.depthKm).toStdString()},
                              {"ago", quake::timeAgo(i.timeMs, now).toStdString()},
                              {"color", quake::colorName(quake::magColor(i.magnitude)).toStdString()},
@@ -29,13 +30,13 @@ void addQuakeCommand(CLI::App& app, CommandAction& run)
         const bool hasFile = file->count() > 0;
         run = [fromFile, hasFile] {
             if (hasFile) {
-                const auto page = dailycli::readPage(*fromFile);
+                const auto page = readReplyFile(*fromFile);
                 return page ? printQuakes(quake::parseFeed(page->body, page->contentType)) : kUsageExitCode;
             }
-            return dailycli::runLoop([](dailycli::Finish finish) {
+            return runNetworkCommand([](Finish finish) {
                 dailyfetch::quakes(nullptr, dailyfetch::inPlace(), [finish](quake::Feed f) { finish(printQuakes(f)); });
             });
         };
     });
 }
-TOVIK_COMMAND(addQuakeCommand)
+TOVIK_COMMAND(addQuakeCommand, earthquake_info)

@@ -1,6 +1,7 @@
 #include "cli/frame/CliText.h"
 #include "cli/frame/Commands.h"
-#include "cli/life/daily_cli.h"
+#include "cli/frame/NetRun.h"
+#include "service/DailyFetch.h"
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
@@ -9,11 +10,11 @@ int printGold(const dailyfetch::GoldResult& r)
 {
     if (r.failed || (r.sge.quotes.isEmpty() && r.recycle.isEmpty())) return failWith(r.error, 1);
     for (const gold::SgeQuote& q : r.sge.quotes)
-        dailycli::printJson({{"kind", "sge"}, {"date", r.sge.date.toStdString()}, {"name", q.name.toStdString()},
+        printJson({{"kind", "sge"}, {"date", r.sge.date.toStdString()}, {"name", q.name.toStdString()},
                              {"latest", q.latest.toStdString()}, {"high", q.high.toStdString()}, {"low", q.low.toStdString()},
                              {"open", q.open.toStdString()}});
     for (const gold::RecycleQuote& q : r.recycle)
-        dailycli::printJson({{"kind", "recycle"}, {"title", q.title.toStdString()}, {"name", q.name.toStdString()},
+        printJson({{"kind", "recycle"}, {"title", q.title.toStdString()}, {"name", q.name.toStdString()},
                              {"price", q.price.toStdString()}, {"unit", q.unit.toStdString()}, {"extra", q.extra.toStdString()},
                              {"change", q.change.toStdString()}, {"date", q.date.toStdString()}, {"url", q.url.toStdString()}});
     return 0;
@@ -29,13 +30,13 @@ void addGoldCommand(CLI::App& app, CommandAction& run)
         const bool hasFile = file->count() > 0;
         run = [fromFile, hasFile] {
             if (hasFile) {
-                const auto page = dailycli::readPage(*fromFile);
+                const auto page = readReplyFile(*fromFile);
                 return page ? printGold(dailyfetch::goldFromExchangePage(*page)) : kUsageExitCode;
             }
-            return dailycli::runLoop([](dailycli::Finish finish) {
+            return runNetworkCommand([](Finish finish) {
                 dailyfetch::goldPrices(nullptr, dailyfetch::inPlace(), [finish](dailyfetch::GoldResult r) { finish(printGold(r)); });
             });
         };
     });
 }
-TOVIK_COMMAND(addGoldCommand)
+TOVIK_COMMAND(addGoldCommand, gold_price)

@@ -1,6 +1,7 @@
 #include "cli/frame/CliText.h"
 #include "cli/frame/Commands.h"
-#include "cli/life/daily_cli.h"
+#include "cli/frame/NetRun.h"
+#include "service/DailyFetch.h"
 #include <CLI/CLI.hpp>
 #include <QDate>
 #include <iostream>
@@ -15,7 +16,7 @@ int printEvents(const history::Feed& feed)
         return 0;
     }
     for (const history::Event& e : feed.events)
-        dailycli::printJson({{"year", e.year.toStdString()}, {"title", e.title.toStdString()}, {"desc", e.desc.toStdString()},
+        printJson({{"year", e.year.toStdString()}, {"title", e.title.toStdString()}, {"desc", e.desc.toStdString()},
                              {"link", e.link.toStdString()}, {"type", e.type.toStdString()}});
     return 0;
 }
@@ -38,13 +39,13 @@ void addHistoryCommand(CLI::App& app, CommandAction& run)
                 if (!day.isValid()) return failWith(QStringLiteral("日期格式应为 MM-DD"), kUsageExitCode);
             }
             if (hasFile) {
-                const auto page = dailycli::readPage(*fromFile);
+                const auto page = readReplyFile(*fromFile);
                 return page ? printEvents(history::parseFeed(page->body, page->contentType, day)) : kUsageExitCode;
             }
-            return dailycli::runLoop([day](dailycli::Finish finish) {
+            return runNetworkCommand([day](Finish finish) {
                 dailyfetch::historyDay(day, nullptr, dailyfetch::inPlace(), [finish](history::Feed f) { finish(printEvents(f)); });
             });
         };
     });
 }
-TOVIK_COMMAND(addHistoryCommand)
+TOVIK_COMMAND(addHistoryCommand, history_today)

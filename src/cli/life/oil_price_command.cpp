@@ -1,6 +1,7 @@
 #include "cli/frame/CliText.h"
 #include "cli/frame/Commands.h"
-#include "cli/life/daily_cli.h"
+#include "cli/frame/NetRun.h"
+#include "service/DailyFetch.h"
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
@@ -18,11 +19,11 @@ int printOil(const dailyfetch::OilResult& r, const QString& region)
         if (region.isEmpty() || row.region == region) rows << row;
     if (rows.isEmpty()) return failWith(QStringLiteral("未找到地区 ") + region, 1);
     if (r.announcement)
-        dailycli::printJson({{"kind", "notice"}, {"title", r.announcement->title.toStdString()},
+        printJson({{"kind", "notice"}, {"title", r.announcement->title.toStdString()},
                              {"date", r.announcement->date.toStdString()}, {"summary", r.announcement->summary.toStdString()},
                              {"url", r.announcement->url.toStdString()}});
     for (const oil::Row& row : rows)
-        dailycli::printJson({{"kind", "price"}, {"region", row.region.toStdString()}, {"p92", row.p92.toStdString()},
+        printJson({{"kind", "price"}, {"region", row.region.toStdString()}, {"p92", row.p92.toStdString()},
                              {"p95", row.p95.toStdString()}, {"p98", row.p98.toStdString()}, {"p0", row.p0.toStdString()},
                              {"updated", r.retail.updated.toStdString()}});
     return 0;
@@ -40,13 +41,13 @@ void addOilCommand(CLI::App& app, CommandAction& run)
         run = [o] {
             const QString region = QString::fromStdString(o->region).trimmed();
             if (o->hasFromFile) {
-                const auto page = dailycli::readPage(o->fromFile);
+                const auto page = readReplyFile(o->fromFile);
                 return page ? printOil(dailyfetch::oilFromRetailPage(*page), region) : kUsageExitCode;
             }
-            return dailycli::runLoop([region](dailycli::Finish finish) {
+            return runNetworkCommand([region](Finish finish) {
                 dailyfetch::oilPrices(nullptr, dailyfetch::inPlace(), [finish, region](dailyfetch::OilResult r) { finish(printOil(r, region)); });
             });
         };
     });
 }
-TOVIK_COMMAND(addOilCommand)
+TOVIK_COMMAND(addOilCommand, oil_price)

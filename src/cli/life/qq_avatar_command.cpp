@@ -1,6 +1,7 @@
 #include "cli/frame/CliText.h"
 #include "cli/frame/Commands.h"
-#include "cli/life/daily_cli.h"
+#include "cli/frame/NetRun.h"
+#include "service/DailyFetch.h"
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
@@ -21,7 +22,7 @@ int printProfile(const qqinfo::Outcome& out)
     line["fields"] = nlohmann::ordered_json::array();
     for (const qqinfo::Field& f : p.fields)
         line["fields"].push_back({{"key", f.key.toStdString()}, {"label", f.label.toStdString()}, {"value", f.value.toStdString()}});
-    dailycli::printJson(line);
+    printJson(line);
     return 0;
 }
 }  // namespace
@@ -38,14 +39,14 @@ void addQqCommand(CLI::App& app, CommandAction& run)
             const QString number = QString::fromStdString(o->number).trimmed();
             if (number.isEmpty()) return failWith(QString::fromUtf8(qqinfo::kEmptyNumber), kUsageExitCode);
             if (o->hasFromFile) {
-                const auto page = dailycli::readPage(o->fromFile);
+                const auto page = readReplyFile(o->fromFile);
                 return page ? printProfile(qqinfo::fromReply(page->body, page->contentType)) : kUsageExitCode;
             }
-            return dailycli::runLoop([number](dailycli::Finish finish) {
-                if (dailycli::refuseUnconfigured("qq-avatar", finish)) return;
+            return runNetworkCommand([number](Finish finish) {
+                if (refuseUnconfigured("qq-avatar", finish)) return;
                 dailyfetch::qq(number, nullptr, dailyfetch::inPlace(), [finish](qqinfo::Outcome out) { finish(printProfile(out)); });
             });
         };
     });
 }
-TOVIK_COMMAND(addQqCommand)
+TOVIK_COMMAND(addQqCommand, qq_avatar)

@@ -42,4 +42,4 @@ void addShelfLifeCommand(CLI::App& app, CommandAction& run)
     cmd->add_option("--today", o->today, "Today's date yyyy-MM-dd (default: the system date)");
     cmd->callback([o, &run] { run = [o] { return runShelfLife(*o); }; });
 }
-TOVIK_COMMAND(addShelfLifeCommand)
+TOVIK_COMMAND(addShelfLifeCommand, shelf_life)

@@ -1,6 +1,7 @@
 #include "cli/frame/CliText.h"
 #include "cli/frame/Commands.h"
-#include "cli/life/daily_cli.h"
+#include "cli/frame/NetRun.h"
+#include "service/DailyFetch.h"
 #include <CLI/CLI.hpp>
 #include <QCoreApplication>
 #include <QDate>
@@ -16,7 +17,7 @@ int printRows(const train::Rows& r)
 {
     if (!r.error.isEmpty()) return failWith(r.error, 1);
     for (const train::Row& row : r.rows)
-        dailycli::printJson({{"trainCode", row.trainCode.toStdString()}, {"fromStation", row.fromStation.toStdString()},
+        printJson({{"trainCode", row.trainCode.toStdString()}, {"fromStation", row.fromStation.toStdString()},
                              {"toStation", row.toStation.toStdString()}, {"startTime", row.startTime.toStdString()},
                              {"arriveTime", row.arriveTime.toStdString()}, {"duration", row.duration.toStdString()},
                              {"note", row.note.toStdString()}});
@@ -56,7 +57,7 @@ void addTrainCommand(CLI::App& app, CommandAction& run)
             if (o->byNumber && code.isEmpty()) return failWith(QString::fromUtf8(train::kEmptyNumber), kUsageExitCode);
             if (!o->byNumber && (from.isEmpty() || to.isEmpty())) return failWith(QString::fromUtf8(train::kEmptyStations), kUsageExitCode);
             if (o->hasFromFile) {
-                const auto page = dailycli::readPage(o->fromFile);
+                const auto page = readReplyFile(o->fromFile);
                 if (!page) return kUsageExitCode;
                 if (o->byNumber) {
                     const train::Search s = train::searchMatches(page->body, page->contentType, code);
@@ -66,7 +67,7 @@ void addTrainCommand(CLI::App& app, CommandAction& run)
                 return printRows(train::leftTicketRows(page->body, page->contentType, from, to));
             }
             const bool byNumber = o->byNumber;
-            return dailycli::runLoop([=](dailycli::Finish finish) {
+            return runNetworkCommand([=](Finish finish) {
                 auto* client = new dailyfetch::TrainClient(QCoreApplication::instance());
                 auto done = [finish](train::Rows r) { finish(printRows(r)); };
                 if (byNumber) client->byNumber(code, date, done);
@@ -75,4 +76,4 @@ void addTrainCommand(CLI::App& app, CommandAction& run)
         };
     });
 }
-TOVIK_COMMAND(addTrainCommand)
+TOVIK_COMMAND(addTrainCommand, train_query)

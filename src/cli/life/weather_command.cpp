@@ -1,6 +1,7 @@
 #include "cli/frame/CliText.h"
 #include "cli/frame/Commands.h"
-#include "cli/life/daily_cli.h"
+#include "cli/frame/NetRun.h"
+#include "service/DailyFetch.h"
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
@@ -21,7 +22,7 @@ int printWeather(const weather::Outcome& out)
     line["humidity"] = r.humidity.toStdString();
     line["wind"] = r.wind.toStdString();
     line["icon"] = weather::iconName(r.icon).toStdString();
-    dailycli::printJson(line);
+    printJson(line);
     return 0;
 }
 }  // namespace
@@ -38,15 +39,15 @@ void addWeatherCommand(CLI::App& app, CommandAction& run)
             const QString city = QString::fromStdString(o->city).trimmed();
             if (city.isEmpty()) return failWith(QString::fromUtf8(weather::kEmptyCity), kUsageExitCode);
             if (o->hasFromFile) {
-                const auto page = dailycli::readPage(o->fromFile);
+                const auto page = readReplyFile(o->fromFile);
                 return page ? printWeather(weather::fromReply(page->status, page->body, page->contentType)) : kUsageExitCode;
             }
-            return dailycli::runLoop([city](dailycli::Finish finish) {
-                if (dailycli::refuseUnconfigured("weather", finish)) return;
+            return runNetworkCommand([city](Finish finish) {
+                if (refuseUnconfigured("weather", finish)) return;
                 dailyfetch::weather(city, nullptr, dailyfetch::inPlace(),
                                     [finish](weather::Outcome out) { finish(printWeather(out)); });
             });
         };
     });
 }
-TOVIK_COMMAND(addWeatherCommand)
+TOVIK_COMMAND(addWeatherCommand, weather)

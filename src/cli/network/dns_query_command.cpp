@@ -25,7 +25,7 @@ int printRecords(const QString& type, const std::optional<NetReply>& reply)
         line["data"] = r.data.toStdString();
         line["name"] = r.name.toStdString();
         line["ttl"] = r.ttl ? nlohmann::ordered_json(r.ttl->toStdString()) : nlohmann::ordered_json(nullptr);
-        printLine(QString::fromStdString(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)));
+        printJson(line);
     }
     return 0;
 }
@@ -61,4 +61,4 @@ void addDnsCommand(CLI::App& app, CommandAction& run)
         };
     });
 }
-TOVIK_COMMAND(addDnsCommand)
+TOVIK_COMMAND(addDnsCommand, dns_query)

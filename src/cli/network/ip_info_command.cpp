@@ -2,8 +2,7 @@
 #include "cli/frame/Commands.h"
 #include "cli/frame/NetRun.h"
 #include "logic/network/ip_lookup.h"
-#include "service/ApiManager.h"
-#include "service/ServiceHosts.h"
+#include "service/NetworkFetch.h"
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
@@ -14,14 +13,15 @@ struct IpOptions {
     bool hasFromFile = false;
 };
 
-// The detail panel's rows as one JSON line; its error text on stderr.
+// The detail panel's rows as one JSON line (the lookup screen's rows are a
+// subset of them); its error text on stderr.
 int printIp(const std::optional<NetReply>& reply)
 {
     const iplookup::Outcome out = iplookup::interpret(iplookup::Panel::info, reply);
     if (!out.error.isEmpty()) return failWith(out.error, 1);
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
     for (const iplookup::Row& row : out.rows) line[row.key.toStdString()] = row.value.toStdString();
-    printLine(QString::fromStdString(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)));
+    printJson(line);
     return 0;
 }
 }  // namespace
@@ -39,14 +39,12 @@ void addIpCommand(CLI::App& app, CommandAction& run)
                 const auto reply = readReplyFile(o->fromFile);
                 return reply ? printIp(reply) : kUsageExitCode;
             }
-            const std::optional<QString> path = iplookup::requestPath(QString::fromStdString(o->address));
-            if (!path) return printIp(std::nullopt);  // no such address: nothing to ask
-            const QString url = ServiceHosts::url(QStringLiteral("ipinfo"), *path);
-            return runNetworkCommand([url](Finish finish) {
-                ApiManager::instance().call(QStringLiteral("ip-info"), url, {}, nullptr,
-                                            [finish](const std::optional<HttpResponse>& r) { finish(printIp(netReplyOf(r))); });
+            const QString address = QString::fromStdString(o->address);
+            return runNetworkCommand([address](Finish finish) {
+                networkfetch::ipInfo(address, nullptr,
+                                     [finish](const std::optional<NetReply>& reply) { finish(printIp(reply)); });
             });
         };
     });
 }
-TOVIK_COMMAND(addIpCommand)
+TOVIK_COMMAND(addIpCommand, ip_info, ip_lookup)

@@ -63,4 +63,4 @@ void addArchiveCommand(CLI::App& app, CommandAction& run)
         cmd->callback([o, &run] { run = [o] { return runArchive(*o); }; });
     }
 }
-TOVIK_COMMAND(addArchiveCommand)
+TOVIK_COMMAND(addArchiveCommand, archive_tool)

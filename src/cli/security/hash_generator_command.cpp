@@ -1,3 +1,4 @@
+#include "cli/frame/CliText.h"
 #include "cli/frame/Commands.h"
 #include "cli/frame/InputFile.h"
 #include "logic/security/hash_generator.h"
@@ -85,11 +86,8 @@ int runHash(const HashOptions& o)
             status = kUsageExitCode;
         }
     }
-    if (std::fflush(stdout) != 0) {
-        std::cerr << "tovik: 写入输出失败\n";
-        return kUsageExitCode;
-    }
-    return status;
+    const int written = finishOutput();
+    return written != 0 ? written : status;
 }
 }  // namespace
 
@@ -102,4 +100,4 @@ void addHashCommand(CLI::App& app, CommandAction& run)
     cmd->add_option("FILE", o->files, "Files to hash; '-' or nothing reads standard input");
     cmd->callback([o, &run] { run = [o] { return runHash(*o); }; });
 }
-TOVIK_COMMAND(addHashCommand)
+TOVIK_COMMAND(addHashCommand, hash_generator)

@@ -53,4 +53,4 @@ void addHmacCommand(CLI::App& app, CommandAction& run)
     cmd->add_option("FILE", o->file, "The message; '-' or nothing reads standard input");
     cmd->callback([o, &run] { run = [o] { return runHmac(*o); }; });
 }
-TOVIK_COMMAND(addHmacCommand)
+TOVIK_COMMAND(addHmacCommand, hmac_generator)

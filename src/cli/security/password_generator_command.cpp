@@ -36,4 +36,4 @@ void addPasswordCommand(CLI::App& app, CommandAction& run)
     cmd->add_flag("--no-symbols", o->noSymbols, "Leave out !@#$%^&*()_+-=[]{}|;:,.<>?");
     cmd->callback([o, &run] { run = [o] { return runPassword(*o); }; });
 }
-TOVIK_COMMAND(addPasswordCommand)
+TOVIK_COMMAND(addPasswordCommand, password_generator)

@@ -32,4 +32,4 @@ void addBenchCommand(CLI::App& app, CommandAction& run)
         };
     });
 }
-TOVIK_COMMAND(addBenchCommand)
+TOVIK_COMMAND(addBenchCommand, pc_benchmark)

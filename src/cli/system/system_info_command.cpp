@@ -19,4 +19,4 @@ void addSysinfoCommand(CLI::App& app, CommandAction& run)
         };
     });
 }
-TOVIK_COMMAND(addSysinfoCommand)
+TOVIK_COMMAND(addSysinfoCommand, system_info)

@@ -1,3 +1,4 @@
+#include "cli/frame/CliText.h"
 #include "cli/frame/Commands.h"
 #include "cli/frame/TextInput.h"
 #include "logic/text/ascii_art.h"
@@ -22,9 +23,8 @@ void addAsciiCommand(CLI::App& app, CommandAction& run)
             const QString art = ascii_art::render(QString::fromUtf8(o->text),
                                                   o->style == 2 ? ascii_art::Style::Block : ascii_art::Style::Banner);
             if (art.isEmpty()) return failWith(QStringLiteral("文本不能为空"), 1);
-            printText(art);
-            return 0;
+            return printText(art);
         };
     });
 }
-TOVIK_COMMAND(addAsciiCommand)
+TOVIK_COMMAND(addAsciiCommand, ascii_art)

@@ -1,3 +1,4 @@
+#include "cli/frame/CliText.h"
 #include "cli/frame/Commands.h"
 #include "cli/frame/TextInput.h"
 #include "logic/text/case_converter.h"
@@ -24,9 +25,8 @@ void addCaseCommand(CLI::App& app, CommandAction& run)
             int code = 0;
             const std::optional<QString> text = readUtf8Input(o->file, code);
             if (!text) return code;
-            printText(text_case::convert(c, *text));
-            return 0;
+            return printText(text_case::convert(c, *text));
         };
     });
 }
-TOVIK_COMMAND(addCaseCommand)
+TOVIK_COMMAND(addCaseCommand, case_converter)

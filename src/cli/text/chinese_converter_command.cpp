@@ -1,3 +1,4 @@
+#include "cli/frame/CliText.h"
 #include "cli/frame/Commands.h"
 #include "cli/frame/TextInput.h"
 #include "logic/text/chinese_converter.h"
@@ -20,10 +21,9 @@ void addZhCommand(CLI::App& app, CommandAction& run)
             int code = 0;
             const std::optional<QString> text = readUtf8Input(o->file, code);
             if (!text) return code;
-            printText(chinese_script::convert(*text, o->direction == "s2t" ? chinese_script::Direction::ToTraditional
+            return printText(chinese_script::convert(*text, o->direction == "s2t" ? chinese_script::Direction::ToTraditional
                                                                            : chinese_script::Direction::ToSimplified));
-            return 0;
         };
     });
 }
-TOVIK_COMMAND(addZhCommand)
+TOVIK_COMMAND(addZhCommand, chinese_converter)

@@ -1,3 +1,4 @@
+#include "cli/frame/CliText.h"
 #include "cli/frame/Commands.h"
 #include "cli/frame/TextInput.h"
 #include "logic/text/profanity_check.h"
@@ -22,14 +23,12 @@ void addWordsCommand(CLI::App& app, CommandAction& run)
             if (!text) return code;
             const sensitive_words::Result r = sensitive_words::check(*text);
             if (o->mode == "mask") {
-                printText(r.filtered);
-                return 0;
+                return printText(r.filtered);
             }
             QString out;
             for (const sensitive_words::Hit& h : r.hits) out += h.label() + QLatin1Char('\n');
-            printText(out + r.summary());
-            return 0;
+            return printText(out + r.summary());
         };
     });
 }
-TOVIK_COMMAND(addWordsCommand)
+TOVIK_COMMAND(addWordsCommand, profanity_check)

@@ -1,3 +1,4 @@
+#include "cli/frame/CliText.h"
 #include "cli/frame/Commands.h"
 #include "cli/frame/TextInput.h"
 #include "logic/text/random_generator.h"
@@ -37,8 +38,7 @@ int runInt(const std::vector<std::string>& args)
     if (*low >= *high) return failWith(random_values::rangeError(), 1);
     QString out;
     for (long long i = 0; i < count; ++i) out += QString::number(random_values::uniformInt(*low, *high)) + QLatin1Char('\n');
-    printText(out);
-    return 0;
+    return printText(out);
 }
 
 int runString(const StringOptions& o)
@@ -48,8 +48,7 @@ int runString(const StringOptions& o)
     const random_values::Classes classes{!o.noUpper, !o.noLower, !o.noDigits, o.symbols};
     QString out;
     for (int i = 0; i < o.count; ++i) out += random_values::randomString(o.length, classes) + QLatin1Char('\n');
-    printText(out);
-    return 0;
+    return printText(out);
 }
 
 int runColor(const ColorOptions& o)
@@ -59,8 +58,7 @@ int runColor(const ColorOptions& o)
         const random_values::Rgb c = random_values::randomColor();
         out += c.hex() + QStringLiteral("  ") + c.rgb() + QLatin1Char('\n');
     }
-    printText(out);
-    return 0;
+    return printText(out);
 }
 }  // namespace
 
@@ -88,4 +86,4 @@ void addRandomCommand(CLI::App& app, CommandAction& run)
     color->add_option("--count", c->count, "How many colours (default 1)")->check(CLI::Range(1, 10000));
     color->callback([c, &run] { run = [c] { return runColor(*c); }; });
 }
-TOVIK_COMMAND(addRandomCommand)
+TOVIK_COMMAND(addRandomCommand, random_generator)

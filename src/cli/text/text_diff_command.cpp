@@ -1,3 +1,4 @@
+#include "cli/frame/CliText.h"
 #include "cli/frame/Commands.h"
 #include "cli/frame/TextInput.h"
 #include "logic/text/text_diff.h"
@@ -49,4 +50,4 @@ void addDiffCommand(CLI::App& app, CommandAction& run)
     cmd->add_option("FILE2", o->newFile, "The new text ('-' reads standard input)")->required();
     cmd->callback([o, &run] { run = [o] { return runDiff(*o); }; });
 }
-TOVIK_COMMAND(addDiffCommand)
+TOVIK_COMMAND(addDiffCommand, text_diff)

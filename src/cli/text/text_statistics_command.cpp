@@ -1,3 +1,4 @@
+#include "cli/frame/CliText.h"
 #include "cli/frame/Commands.h"
 #include "cli/frame/TextInput.h"
 #include "logic/text/text_statistics.h"
@@ -16,9 +17,8 @@ void addStatsCommand(CLI::App& app, CommandAction& run)
             QString out;
             for (const auto& [label, value] : text_stats::labelled(text_stats::count(*text)))
                 out += label + QStringLiteral(": ") + value + QLatin1Char('\n');
-            printText(out);
-            return 0;
+            return printText(out);
         };
     });
 }
-TOVIK_COMMAND(addStatsCommand)
+TOVIK_COMMAND(addStatsCommand, text_statistics)

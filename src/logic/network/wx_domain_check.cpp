@@ -10,6 +10,11 @@ QString inputError(const QString& domain)
     return domain.trimmed().isEmpty() ? QStringLiteral("请输入域名") : QString();
 }
 
+QString unconfiguredText()
+{
+    return QStringLiteral("微信域名检测服务未配置服务器地址，请在设置的“服务地址”中填写实用接口地址。");
+}
+
 QString fallbackUrl(const QString& domain) { return QStringLiteral("https://") + domain.trimmed(); }
 
 std::optional<Result> fromService(const std::optional<NetReply>& reply)

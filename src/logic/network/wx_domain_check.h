@@ -21,6 +21,8 @@ inline QString checkPath() { return QStringLiteral("/api/wx/check"); }
 QVariantMap queryParams(const QString& domain);
 // "请输入域名" for a blank domain, else empty.
 QString inputError(const QString& domain);
+// Said instead of checking while the utility API has no address.
+QString unconfiguredText();
 // The address of the reachability test: "https://" + the trimmed domain.
 QString fallbackUrl(const QString& domain);
 

@@ -1,6 +1,6 @@
 #pragma once
-// A delivered HTTP reply as the lookup kernels read it: the screen hands in
-// what the HTTP layer delivered, the command line the same or a file read with
+// A delivered HTTP reply as the kernels read it: the screen hands in what the
+// HTTP layer delivered, the command line the same or a file read with
 // --from-file. The kernels never see the network.
 #include <QByteArray>
 #include <nlohmann/json_fwd.hpp>
@@ -12,11 +12,15 @@ struct NetReply {
     QByteArray body;
     // The body decoded, when the server declared JSON (or the file parsed).
     std::shared_ptr<const nlohmann::ordered_json> json;
+    // The Content-Type header as sent (its charset read by the page kernels);
+    // empty for a file.
+    QByteArray contentType;
 };
 
 namespace netreply {
 
-// A 200 reply carrying the bytes; decoded as JSON when they parse, else text.
+// A 200 reply carrying the bytes; decoded as JSON when they parse, else text
+// (a page's charset then comes from its meta tag, else UTF-8).
 NetReply fromFile(const QByteArray& bytes);
 
 // The decoded body, or the text body parsed as JSON when the server declared

@@ -56,4 +56,10 @@ Outcome parseReply(std::optional<int> status, const QByteArray& jsonBody)
     return {text.toString(), {}};
 }
 
+Outcome interpret(const std::optional<NetReply>& reply)
+{
+    if (!reply) return parseReply(std::nullopt, {});
+    return parseReply(reply->status, reply->json ? reply->body : QByteArray());
+}
+
 }  // namespace translation

@@ -1,5 +1,6 @@
 #pragma once
 // The translation service's request and reply as pure functions.
+#include "logic/shared/net_reply.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -34,5 +35,8 @@ struct Outcome {
 // service reports its own errors with HTTP 200 and an error text in place of
 // the translation). No object or no text: "翻译结果为空".
 Outcome parseReply(std::optional<int> status, const QByteArray& jsonBody);
+// The same for a delivered reply (nothing when the request failed); its body
+// counts when it was declared JSON (or, from a file, parsed).
+Outcome interpret(const std::optional<NetReply>& reply);
 
 }  // namespace translation

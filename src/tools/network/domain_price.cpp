@@ -2,9 +2,7 @@
 #include "core/AppTheme.h"
 #include "logic/network/domain_price.h"
 #include "platform/UrlLauncher.h"
-#include "service/HttpService.h"
-#include "service/NetReplyOf.h"
-#include "service/ServiceHosts.h"
+#include "service/NetworkFetch.h"
 #include "ui/kit/CalcPaint.h"
 #include "ui/kit/FormColumn.h"
 #include "tools/ToolBuilders.h"
@@ -18,9 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkRequest>
-#include <QUrlQuery>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -199,43 +194,8 @@ void DomainPriceTool::query()
     }
     sources_->setText(domainprice::sourcesLine({}));
 
-    // A private client per query, with the user's proxy; it goes when both
-    // sources have answered, or with its load (a newer query, the screen closing).
-    struct Pending {
-        std::optional<domainprice::SourceData> vvhan, uapis;
-        int waiting = 0;
-    };
-    auto pending = std::make_shared<Pending>();
-    auto* client = new QNetworkAccessManager(loads_->begin());
-    HttpService::applyProxyTo(client);
-    auto finish = [this, suffix, pending] { showMerged(domainprice::merge(suffix, pending->vvhan, pending->uapis)); };
-    auto oneDone = [client, pending, finish]() mutable {
-        if (--pending->waiting > 0) return;
-        client->deleteLater();
-        finish();
-    };
-    HttpService::RequestOptions options;
-    options.timeouts = {domainprice::kConnectTimeoutMs, domainprice::kReceiveTimeoutMs};
-    options.rejectFromStatus = 300;  // only a 2xx answer carries prices
-    auto fetch = [&](const QString& host, const QString& path, std::optional<domainprice::SourceData> Pending::*slot,
-                     domainprice::SourceData (*read)(const NetReply&)) {
-        QUrl url(ServiceHosts::url(host, path));
-        QUrlQuery q;
-        q.addQueryItem(QStringLiteral("domain"), domainprice::queryValue(suffix));
-        url.setQuery(q);
-        QNetworkRequest request(url);
-        request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(domainprice::kUserAgent));
-        request.setRawHeader("Accept", domainprice::kAccept);
-        ++pending->waiting;
-        HttpService::send(client, request, options, client, [pending, slot, read, oneDone](const HttpOutcome& o) mutable {
-            if (o.ok()) (*pending).*slot = read(*netReplyOf(o.response));  // a failing source is left out
-            oneDone();
-        });
-    };
-    fetch(QStringLiteral("domain_price"), domainprice::vvhanPath(), &Pending::vvhan, &domainprice::readVvhan);
-    // The second source lives on our utility API: skipped, without a request, until it has an address.
-    if (ServiceHosts::isConfigured(QStringLiteral("utility_api")))
-        fetch(QStringLiteral("utility_api"), domainprice::uapisPath(), &Pending::uapis, &domainprice::readUapis);
+    networkfetch::domainPrices(suffix, loads_->begin(),
+                               [this](const domainprice::Merged& merged) { showMerged(merged); });
 }
 
 void DomainPriceTool::showMerged(const domainprice::Merged& merged)

@@ -1,7 +1,5 @@
 #include "tools/network/ip_lookup.h"
-#include "service/ApiManager.h"
-#include "service/NetReplyOf.h"
-#include "service/ServiceHosts.h"
+#include "service/NetworkFetch.h"
 #include "ui/kit/FormColumn.h"
 #include "tools/ToolBuilders.h"
 #include "tools/network/lookup_common.h"
@@ -88,15 +86,9 @@ void IpQueryView::query(const QString& text)
     setLoading(true);
     error_->showMessage(QString());
     resultCard_->hide();
-    const std::optional<QString> path = iplookup::requestPath(text);
-    if (!path) {  // no such address: nothing to ask
-        QTimer::singleShot(0, loads_->begin(), [this] { showOutcome(iplookup::interpret(panel_, std::nullopt)); });
-        return;
-    }
-    ApiManager::instance().call(QStringLiteral("ip-info"), ServiceHosts::url(QStringLiteral("ipinfo"), *path), {},
-                                loads_->begin(), [this](const std::optional<HttpResponse>& response) {
-                                    showOutcome(iplookup::interpret(panel_, netReplyOf(response)));
-                                });
+    networkfetch::ipInfo(text, loads_->begin(), [this](const std::optional<NetReply>& reply) {
+        showOutcome(iplookup::interpret(panel_, reply));
+    });
 }
 
 void IpQueryView::showOutcome(const iplookup::Outcome& outcome)

@@ -1,8 +1,6 @@
 #include "tools/network/wx_domain_check.h"
 #include "logic/network/wx_domain_check.h"
-#include "service/ApiManager.h"
-#include "service/HttpService.h"
-#include "service/NetReplyOf.h"
+#include "service/NetworkFetch.h"
 #include "service/ServiceHosts.h"
 #include "ui/kit/FormColumn.h"
 #include "tools/ToolBuilders.h"
@@ -80,7 +78,7 @@ void WxDomainCheckTool::check()
     if (!ServiceHosts::isConfigured(QStringLiteral("utility_api"))) {
         loads_->cancel();
         setLoading(false);
-        error_->showMessage(QStringLiteral("微信域名检测服务未配置服务器地址，请在设置的“服务地址”中填写实用接口地址。"), true);
+        error_->showMessage(wxcheck::unconfiguredText(), true);
         return;
     }
     setLoading(true);
@@ -103,15 +101,7 @@ void WxDomainCheckTool::check()
         resultMessage_->setText(r.message);
         result_->show();
     };
-    QObject* load = loads_->begin();
-    ApiManager::instance().call(
-        QStringLiteral("ip-query"), ServiceHosts::url(QStringLiteral("utility_api"), wxcheck::checkPath()),
-        wxcheck::queryParams(domain), load, [domain, show, load](const std::optional<HttpResponse>& response) {
-            if (const auto answer = wxcheck::fromService(netReplyOf(response))) return show(*answer);
-            // No usable answer: all that can be said is whether the site answers.
-            HttpService::instance().checkUrl(wxcheck::fallbackUrl(domain), load,
-                                             [show](bool ok) { show(wxcheck::fromReachability(ok)); });
-        });
+    networkfetch::wxCheck(domain, loads_->begin(), show);
 }
 
 TOVIK_TOOL(wx_domain_check, WxDomainCheckTool)

@@ -1,7 +1,6 @@
 #include "tools/text/ai_translation.h"
 #include "logic/text/ai_translation.h"
-#include "service/HttpService.h"
-#include "service/ServiceHosts.h"
+#include "service/NetworkFetch.h"
 #include "tools/ToolBuilders.h"
 #include "tools/security/security_common.h"
 #include "tools/text/text_common.h"
@@ -59,16 +58,10 @@ void AiTranslationTool::translate()
     }
     setBusy(true);
     show(QString(), QString());
-    HttpService::instance().apiGetSafe(
-        ServiceHosts::url(QStringLiteral("translation"), QStringLiteral("/get")),
-        translation::requestQuery(text, language_->currentText()), loads_->begin(),
-        [this](const std::optional<HttpResponse>& response) {
-            setBusy(false);
-            const QByteArray body = response && response->isJson() ? response->body : QByteArray();
-            const translation::Outcome out =
-                translation::parseReply(response ? response->statusCode : std::nullopt, body);
-            show(out.translation, out.error);
-        });
+    networkfetch::translate(text, language_->currentText(), loads_->begin(), [this](const translation::Outcome& out) {
+        setBusy(false);
+        show(out.translation, out.error);
+    });
 }
 
 void AiTranslationTool::setBusy(bool busy)

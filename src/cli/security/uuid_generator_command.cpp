@@ -31,18 +31,4 @@ void addUuidCommand(CLI::App& app, CommandAction& run)
     cmd->add_flag("--no-hyphens", o->noHyphens, "32 digits without hyphens");
     cmd->callback([o, &run] { run = [o] { return runUuid(*o); }; });
 }
-TOVIK_COMMAND(addUuidCommand)
-
-void addUlidCommand(CLI::App& app, CommandAction& run)
-{
-    auto count = std::make_shared<int>(1);
-    CLI::App* cmd = app.add_subcommand("ulid", "Print ULIDs (millisecond time plus 80 random bits)");
-    cmd->add_option("--count", *count, "How many (default 1)")->check(CLI::Range(1, 100000));
-    cmd->callback([count, &run] {
-        run = [count] {
-            std::cout << ids::ulids(*count).join(QLatin1Char('\n')).toStdString() << "\n" << std::flush;
-            return 0;
-        };
-    });
-}
-TOVIK_COMMAND(addUlidCommand)
+TOVIK_COMMAND(addUuidCommand, uuid_generator)

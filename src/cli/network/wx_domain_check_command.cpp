@@ -1,0 +1,65 @@
+// `tovik wx DOMAIN [--from-file F]`: whether WeChat blocks a domain, as the
+// check screen asks it (the utility API, else the site's reachability).
+#include "cli/frame/CliText.h"
+#include "cli/frame/Commands.h"
+#include "cli/frame/NetRun.h"
+#include "service/NetworkFetch.h"
+#include "service/ServiceHosts.h"
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+namespace {
+struct WxOptions {
+    std::string domain;
+    std::string fromFile;
+    bool hasFromFile = false;
+};
+
+const char* verdictId(wxcheck::Verdict v)
+{
+    switch (v) {
+    case wxcheck::Verdict::blocked: return "blocked";
+    case wxcheck::Verdict::normal: return "normal";
+    case wxcheck::Verdict::unknown: break;
+    }
+    return "unknown";
+}
+
+// The screen's card as one JSON line.
+int printResult(const wxcheck::Result& r)
+{
+    printJson({{"verdict", verdictId(r.verdict)},
+               {"title", wxcheck::title(r.verdict).toStdString()},
+               {"status", r.status.toStdString()},
+               {"message", r.message.toStdString()}});
+    return 0;
+}
+}  // namespace
+
+void addWxCommand(CLI::App& app, CommandAction& run)
+{
+    auto o = std::make_shared<WxOptions>();
+    CLI::App* cmd = app.add_subcommand("wx", "Whether WeChat blocks a domain (utility API, else a reachability test)");
+    cmd->add_option("domain", o->domain, "Domain name, e.g. example.com")->required();
+    CLI::Option* file = cmd->add_option("--from-file", o->fromFile,
+                                        "Read the check service's reply from FILE (- = stdin); nothing is sent");
+    cmd->callback([o, file, &run] {
+        o->hasFromFile = file->count() > 0;
+        run = [o] {
+            const QString domain = QString::fromStdString(o->domain).trimmed();
+            const QString inputError = wxcheck::inputError(domain);
+            if (!inputError.isEmpty()) return failWith(inputError, 1);
+            if (o->hasFromFile) {
+                const auto reply = readReplyFile(o->fromFile);
+                if (!reply) return kUsageExitCode;
+                // A file is a 200 reply, so the service's answer always counts.
+                return printResult(*wxcheck::fromService(reply));
+            }
+            if (!ServiceHosts::isConfigured(QStringLiteral("utility_api"))) return failWith(wxcheck::unconfiguredText(), 1);
+            return runNetworkCommand([domain](Finish finish) {
+                networkfetch::wxCheck(domain, nullptr, [finish](const wxcheck::Result& r) { finish(printResult(r)); });
+            });
+        };
+    });
+}
+TOVIK_COMMAND(addWxCommand, wx_domain_check)
