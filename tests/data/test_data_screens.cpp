@@ -28,7 +28,6 @@ using Reply = FixtureHttpServer::Reply;
 namespace {
 const QString kBoardPath = QStringLiteral("/api/board");
 const QString kDns = QStringLiteral("DNS 解析失败，请检查网络或代理设置");
-const QString kHint = QStringLiteral("提示: 可在设置中配置代理以改善连接");
 
 QByteArray board(const QString& word)
 {
@@ -151,17 +150,16 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("glyph");
-        QTest::addColumn<bool>("hint");
-        QTest::newRow("404") << "" << 404 << "服务器返回错误 (HTTP 404)" << "server" << "cloud_off" << false;
-        QTest::newRow("503") << "" << 503 << "网络请求失败: 服务器返回错误 (HTTP 503)" << "unknown" << "cloud_off"
-                             << false;
+        QTest::newRow("404") << "" << 404 << "服务器返回错误 (HTTP 404)" << "server" << "cloud_off";
+        QTest::newRow("503") << "" << 503 << "网络请求失败: 服务器返回错误 (HTTP 503)" << "unknown" << "cloud_off";
         QTest::newRow("refused") << QStringLiteral("http://127.0.0.1:%1").arg(FixtureHttpServer::closedPort()) << 200
-                                 << "无法连接到服务器，请检查网络" << "connection" << "cloud_off" << true;
-        QTest::newRow("unresolvable") << "http://hot-list.invalid" << 200 << kDns << "dns" << "dns" << true;
-        QTest::newRow("stalled") << "" << 0 << "接收超时，服务器响应过慢" << "timeout" << "cloud_off" << true;
-        QTest::newRow("empty body") << "" << 200 << "数据为空" << "empty" << "cloud_off" << false;
+                                 << "无法连接到服务器，请检查网络" << "connection" << "cloud_off";
+        QTest::newRow("unresolvable") << "http://hot-list.invalid" << 200 << kDns << "dns" << "dns";
+        QTest::newRow("stalled") << "" << 0 << "接收超时，服务器响应过慢" << "timeout" << "cloud_off";
+        QTest::newRow("empty body") << "" << 200 << "数据为空" << "empty" << "error_outline";
     }
-    // Each failure shows its message, icon and hint on the error view.
+    // Each failure shows the failure view's parts: the glyph of its kind, the
+    // title, its message, "重试" and "浏览器打开", and nothing else.
     void failures()
     {
         QFETCH(QString, origin);
@@ -169,7 +167,6 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, kind);
         QFETCH(QString, glyph);
-        QFETCH(bool, hint);
         FixtureHttpServer server;
         server.on("GET", kBoardPath, status == 0 ? Reply::hanging() : Reply::text("", status));
         pointHostsAt(origin.isEmpty() ? server.origin() : origin);
@@ -183,10 +180,11 @@ private slots:
         QCOMPARE(view.errorMessage(), message);
         QCOMPARE(view.errorKind(), kind);
         QCOMPARE(stateOf(&view)->state(), StateView::State::Error);
-        const QStringList texts = errorTexts(&view).split(QLatin1Char('|'));
-        QVERIFY(texts.contains(QStringLiteral("数据加载失败")));
-        QVERIFY(texts.contains(message));
-        QCOMPARE(texts.contains(kHint), hint);
+        QCOMPARE(errorTexts(&view), QStringLiteral("数据加载失败|") + message);
+        QStringList buttons;
+        for (QPushButton* b : stateOf(&view)->findChildren<QPushButton*>())
+            if (b->isVisibleTo(&view)) buttons << b->text();
+        QCOMPARE(buttons, (QStringList{QStringLiteral("重试"), QStringLiteral("浏览器打开")}));
         QStringList glyphs;
         for (GlyphLabel* g : stateOf(&view)->findChildren<GlyphLabel*>())
             if (g->isVisibleTo(&view)) glyphs << g->glyphName();

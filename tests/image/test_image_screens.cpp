@@ -9,7 +9,7 @@
 #include "tools/image/image_processor.h"
 #include "tools/image/qr_generator.h"
 #include "tools/network/qrcode_scanner.h"
-#include "tools/security/security_common.h"
+
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/WorkerRunner.h"
 #include <QCheckBox>

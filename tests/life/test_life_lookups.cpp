@@ -92,7 +92,14 @@ QStringList parts(const QList<QWidget*>& list, const QString& name)
     return out;
 }
 
-QString errorText(ScreenHarness& h) { return visible(h, QStringLiteral("errorCard")) ? h.text(QStringLiteral("errorText")) : QString(); }
+// The failure the status area under the form shows, "" while it shows none.
+QString errorText(ScreenHarness& h)
+{
+    auto* status = h.find<StateView>(QStringLiteral("queryState"));
+    return status->state() == StateView::State::Error && status->isVisibleTo(h.screen()) ? status->stateText() : QString();
+}
+
+bool loading(ScreenHarness& h) { return h.find<StateView>(QStringLiteral("queryState"))->state() == StateView::State::Loading; }
 
 QString today(int plusDays = 0) { return QDate::currentDate().addDays(plusDays).toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -146,7 +153,7 @@ void TestDailyLookups::trainBetweenStations()
     h.key(QStringLiteral("toInput"), Qt::Key_Return);
     QTRY_COMPARE(cards(h, QStringLiteral("trainCard")).size(), 2);
     QVERIFY(!visible(h, QStringLiteral("hintText")));
-    QVERIFY(!visible(h, QStringLiteral("errorCard")));
+    QVERIFY(errorText(h).isEmpty());
 
     const auto list = cards(h, QStringLiteral("trainCard"));
     QCOMPARE(parts(list, QStringLiteral("trainCode")), QStringList({"G1", "D2"}));
@@ -283,10 +290,10 @@ void TestDailyLookups::trainFailures()
     h.paste(QStringLiteral("trainInput"), QStringLiteral("G2"));
     h.click(QStringLiteral("numberQueryButton"));
     QVERIFY(cards(h, QStringLiteral("trainCard")).isEmpty());  // the earlier result goes at once
-    QVERIFY(visible(h, QStringLiteral("spinner")));
+    QVERIFY(loading(h));
     QTRY_COMPARE(errorText(h), error);
     QVERIFY(cards(h, QStringLiteral("trainCard")).isEmpty());
-    QVERIFY(!visible(h, QStringLiteral("spinner")));
+    QVERIFY(!loading(h));
     QVERIFY(!visible(h, QStringLiteral("hintText")));
 }
 
@@ -328,7 +335,7 @@ void TestDailyLookups::trainStationTableRetried()
     h.click(QStringLiteral("stationQueryButton"));
     QTRY_COMPARE(cards(h, QStringLiteral("trainCard")).size(), 1);
     QCOMPARE(getsTo(server, kTablePath), 2);
-    QVERIFY(!visible(h, QStringLiteral("errorCard")));
+    QVERIFY(errorText(h).isEmpty());
 
     h.paste(QStringLiteral("toInput"), QStringLiteral("上海"));
     h.click(QStringLiteral("stationQueryButton"));
@@ -459,7 +466,7 @@ void TestDailyLookups::unconfigured()
     QVERIFY(h.waitIdle());
     QCOMPARE(state->state(), StateView::State::Empty);
     QVERIFY(h.find<QPushButton>(QStringLiteral("queryButton"))->isEnabled());
-    QVERIFY(!h.find<QWidget>(QStringLiteral("spinner"))->isVisibleTo(h.screen()));
+    QVERIFY(!h.find<StateView>(QStringLiteral("queryState"))->isVisibleTo(h.screen()));
     QCOMPARE(server.requestCount(), 0);
 }
 

@@ -9,7 +9,7 @@
 #include "tools/security/hash_generator.h"
 #include "tools/security/hmac_generator.h"
 #include "tools/security/password_generator.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/Tinted.h"
 #include "ui/kit/SegmentedChoice.h"
 #include "ui/kit/SliderRow.h"
 #include "ui/kit/Snackbar.h"
@@ -68,9 +68,9 @@ void SecurityToolsTest::hashTextAndVerify()
     h.paste("verifyInput", "  900150983CD24FB0D6963F7D28E17F72 ");
     QCOMPARE(tool->verdict(), std::optional<bool>(true));
     QVERIFY(shown(h, "verifyBanner"));
-    QCOMPARE(h.find<security::Banner>("verifyBanner")->text(), QStringLiteral("校验通过 — 哈希值匹配"));
+    QCOMPARE(h.find<TintedNote>("verifyBanner")->text(), QStringLiteral("校验通过 — 哈希值匹配"));
     h.paste("verifyInput", "900150983cd24fb0d6963f7d28e17f73");
-    QCOMPARE(h.find<security::Banner>("verifyBanner")->text(), QStringLiteral("校验失败 — 哈希值不匹配"));
+    QCOMPARE(h.find<TintedNote>("verifyBanner")->text(), QStringLiteral("校验失败 — 哈希值不匹配"));
     h.paste("verifyInput", "");
     QVERIFY(!tool->verdict());
     QVERIFY(!shown(h, "verifyBanner"));

@@ -1,6 +1,8 @@
 #include "tools/calculator/number_base.h"
+#include "core/Dimensions.h"
 #include "logic/calculator/number_base.h"
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Labels.h"
 #include "tools/ToolBuilders.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/SegmentedChoice.h"
@@ -21,13 +23,13 @@ constexpr int kBases[4] = {2, 8, 10, 16};
 
 NumberBaseConverterTool::NumberBaseConverterTool(QWidget* parent) : QWidget(parent)
 {
-    FormColumn* form = FormColumn::fill(this);
+    ScreenFrame* form = ScreenFrame::fill(this);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 
     auto* inputCard = new CardBox(content);
     auto* il = new QVBoxLayout(inputCard);
-    il->setContentsMargins(20, 16, 20, 16);
+    il->setContentsMargins(Dimensions::kPanelPadding);
     il->setSpacing(10);
     il->addWidget(makeSectionTitle(QStringLiteral("输入进制"), inputCard));
     QStringList labels;
@@ -57,7 +59,7 @@ NumberBaseConverterTool::NumberBaseConverterTool(QWidget* parent) : QWidget(pare
 
     auto* resultCard = new CardBox(content);
     auto* rl = new QVBoxLayout(resultCard);
-    rl->setContentsMargins(20, 16, 20, 12);
+    rl->setContentsMargins(Dimensions::kPanelPadding);
     rl->setSpacing(4);
     rl->addWidget(makeSectionTitle(QStringLiteral("转换结果"), resultCard));
     const char* names[4] = {"binaryRow", "octalRow", "decimalRow", "hexRow"};

@@ -1,6 +1,7 @@
 #include "tools/calculator/unit_converter.h"
+#include "core/Dimensions.h"
 #include "logic/calculator/unit_converter.h"
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/ScreenFrame.h"
 #include "tools/ToolBuilders.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Chip.h"
@@ -21,7 +22,7 @@
 
 UnitConverterTool::UnitConverterTool(QWidget* parent) : QWidget(parent), chips_(new QButtonGroup(this))
 {
-    FormColumn* form = FormColumn::fill(this);
+    ScreenFrame* form = ScreenFrame::fill(this);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 
@@ -41,7 +42,7 @@ UnitConverterTool::UnitConverterTool(QWidget* parent) : QWidget(parent), chips_(
 
     auto* card = new CardBox(content);
     auto* cl = new QVBoxLayout(card);
-    cl->setContentsMargins(20, 16, 20, 20);
+    cl->setContentsMargins(Dimensions::kPanelPadding);
     cl->setSpacing(12);
     auto* unitsGrid = new QGridLayout;
     unitsGrid->setHorizontalSpacing(8);
@@ -75,7 +76,7 @@ UnitConverterTool::UnitConverterTool(QWidget* parent) : QWidget(parent), chips_(
     resultCard_ = new CardBox(content);
     resultCard_->setObjectName(QStringLiteral("resultCard"));
     auto* rl = new QHBoxLayout(resultCard_);
-    rl->setContentsMargins(20, 14, 12, 14);
+    rl->setContentsMargins(Dimensions::kRowPadding);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     auto* caption = new QLabel(QStringLiteral("转换结果"), resultCard_);

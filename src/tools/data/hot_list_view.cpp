@@ -1,13 +1,16 @@
 #include "tools/data/hot_list_view.h"
 #include "controller/SettingsController.h"
 #include "core/AppTheme.h"
+#include "core/Dimensions.h"
 #include "logic/data/hot_sources.h"
 #include "platform/UrlLauncher.h"
 #include "service/DataSourceService.h"
 #include "service/HttpService.h"
 #include "service/ServiceHosts.h"
 #include "ui/kit/Buttons.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/RequestGuard.h"
+#include "ui/kit/ScreenFrame.h"
 #include "ui/kit/StateView.h"
 #include "ui/kit/Surfaces.h"
 #include "ui/kit/WorkerRunner.h"
@@ -38,34 +41,6 @@ bool isWebLink(const QString& url)
     const QString scheme = QUrl(url).scheme().toLower();
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
-
-// A label that shows its text on one line, cut with an ellipsis when too long.
-class ElidedLabel : public QLabel {
-public:
-    explicit ElidedLabel(QWidget* parent) : QLabel(parent)
-    {
-        setTextFormat(Qt::PlainText);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-    void setFullText(const QString& text)
-    {
-        full_ = text;
-        setToolTip(text);
-        updateText();
-    }
-    QString fullText() const { return full_; }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override
-    {
-        QLabel::resizeEvent(e);
-        updateText();
-    }
-
-private:
-    void updateText() { setText(fontMetrics().elidedText(full_, Qt::ElideRight, qMax(0, width()))); }
-    QString full_;
-};
 
 // A slim bar with a segment running along it while a reload is under way.
 class ReloadBar : public QWidget {
@@ -290,14 +265,14 @@ HotListView::HotListView(const QStringList& sourceIds, const QString& browserHos
     HttpService::applyProxyTo(client_);
 
     auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
+    root->setContentsMargins(QMargins());
     state_ = new StateView(this);
     root->addWidget(state_);
 
     auto* page = new QWidget;
     auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(16, 8, 16, 0);
-    pageLayout->setSpacing(6);
+    pageLayout->setSpacing(Dimensions::kGap);
+    keepToolPadding(page, false);
     pageLayout->addWidget(buildToolbar());
     reloadBar_ = new ReloadBar(page);
     reloadBar_->setObjectName(QStringLiteral("hotReloadBar"));
@@ -306,20 +281,19 @@ HotListView::HotListView(const QStringList& sourceIds, const QString& browserHos
     QScrollArea* scroll = makePageScroll(page);
     rowsHost_ = new QWidget(scroll);
     rowsLayout_ = new QVBoxLayout(rowsHost_);
-    rowsLayout_->setContentsMargins(0, 0, 0, 16);
-    rowsLayout_->setSpacing(8);
+    rowsLayout_->setContentsMargins(Dimensions::below(Dimensions::kToolSpacing));
+    rowsLayout_->setSpacing(Dimensions::kGap);
     rowsLayout_->addStretch(1);
     scroll->setWidget(rowsHost_);
     pageLayout->addWidget(scroll, 1);
     state_->setContent(page);
 
-    state_->setErrorTitle(QStringLiteral("数据加载失败"));
     state_->retryButton()->setObjectName(QStringLiteral("hotRetryButton"));
     connect(state_, &StateView::retryRequested, this, &HotListView::refresh);
     auto* browser = makeButton(ButtonKind::Outlined, QStringLiteral("浏览器打开"), QStringLiteral("open_in_browser"));
     browser->setObjectName(QStringLiteral("hotBrowserButton"));
     connect(browser, &QPushButton::clicked, this, [this] { openLink(browserUrl_); });
-    state_->addErrorAction(browser);
+    state_->setErrorAction(browser);
 
     refreshTimer_->setObjectName(QStringLiteral("hotRefreshTimer"));
     connect(refreshTimer_, &QTimer::timeout, this, [this] {
@@ -340,16 +314,14 @@ QWidget* HotListView::buildToolbar()
 {
     auto* bar = new QWidget;
     auto* l = new QHBoxLayout(bar);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(8);
+    l->setContentsMargins(QMargins());
+    l->setSpacing(Dimensions::kGap);
     countLabel_ = new QLabel(bar);
     countLabel_->setObjectName(QStringLiteral("hotCountLabel"));
     countLabel_->setProperty("textStyle", QStringLiteral("subtitle"));
     l->addWidget(countLabel_);
-    auto* info = new ElidedLabel(bar);
-    info->setObjectName(QStringLiteral("hotInfoLabel"));
-    info->setProperty("textStyle", QStringLiteral("caption"));
-    infoLabel_ = info;
+    infoLabel_ = new ElidedLabel(bar, "caption");
+    infoLabel_->setObjectName(QStringLiteral("hotInfoLabel"));
     l->addWidget(infoLabel_, 1);
     auto* autoLabel = new QLabel(QStringLiteral("自动"), bar);
     autoLabel->setProperty("textStyle", QStringLiteral("caption"));
@@ -494,10 +466,6 @@ void HotListView::render()
         return;
     }
     if (empty && !errorMessage_.isEmpty()) {
-        state_->setErrorGlyph(errorKind_ == QLatin1String("dns") ? QStringLiteral("dns") : QStringLiteral("cloud_off"));
-        const bool network = errorKind_ == QLatin1String("dns") || errorKind_ == QLatin1String("connection") ||
-                             errorKind_ == QLatin1String("timeout");
-        state_->setErrorHint(network ? QStringLiteral("提示: 可在设置中配置代理以改善连接") : QString());
         state_->showError(errorMessage_);
         return;
     }
@@ -507,7 +475,7 @@ void HotListView::render()
         if (!sourceLabel_.isEmpty()) info = sourceLabel_ + QStringLiteral(" · ");
         info += QStringLiteral("更新于 ") + lastUpdated_.toString(QStringLiteral("HH:mm:ss"));
     }
-    static_cast<ElidedLabel*>(infoLabel_)->setFullText(info);
+    infoLabel_->setFullText(info);
     refreshButton_->setEnabled(!loading_);
     reloadBar_->setVisible(loading_ && !empty);
     if (rowsDirty_) renderRows();

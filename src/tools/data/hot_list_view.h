@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class ElidedLabel;
 class QCheckBox;
 class QLabel;
 class QNetworkAccessManager;
@@ -101,7 +102,7 @@ private:
 
     StateView* state_;
     QLabel* countLabel_;
-    QLabel* infoLabel_;
+    ElidedLabel* infoLabel_;
     QCheckBox* autoSwitch_;
     QToolButton* refreshButton_;
     QWidget* reloadBar_;  // the slim running bar over the list during a reload

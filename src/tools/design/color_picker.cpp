@@ -1,6 +1,8 @@
 #include "tools/design/color_picker.h"
+#include "core/Dimensions.h"
 #include "core/AppTheme.h"
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Labels.h"
 #include "tools/ToolBuilders.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Snackbar.h"
@@ -57,7 +59,7 @@ public:
         : QWidget(parent), hue_(hue), saturation_(saturation), maximum_(maximum)
     {
         auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setContentsMargins(QMargins());
         layout->setSpacing(12);
         auto* label = new QLabel(letter, this);
         label->setFixedWidth(16);
@@ -118,7 +120,7 @@ private:
 ColorPickerTool::ColorPickerTool(QWidget* parent) : QWidget(parent)
 {
     hsl_ = colormodel::hslFromRgb(rgb_);
-    FormColumn* form = FormColumn::fill(this, 600);
+    ScreenFrame* form = ScreenFrame::fill(this, 600);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 
@@ -163,7 +165,7 @@ ColorPickerTool::ColorPickerTool(QWidget* parent) : QWidget(parent)
     for (int group = 0; group < 2; ++group) {
         auto* card = new CardBox(content);
         auto* cl = new QVBoxLayout(card);
-        cl->setContentsMargins(20, 14, 20, 14);
+        cl->setContentsMargins(Dimensions::kPanelPadding);
         cl->setSpacing(8);
         cl->addWidget(makeSectionTitle(group == 0 ? QStringLiteral("RGB") : QStringLiteral("HSL"), card));
         for (int i = group * 3; i < group * 3 + 3; ++i) {
@@ -178,7 +180,7 @@ ColorPickerTool::ColorPickerTool(QWidget* parent) : QWidget(parent)
 
     auto* values = new CardBox(content);
     auto* vl = new QVBoxLayout(values);
-    vl->setContentsMargins(20, 14, 20, 10);
+    vl->setContentsMargins(Dimensions::kPanelPadding);
     vl->setSpacing(2);
     vl->addWidget(makeSectionTitle(QStringLiteral("颜色值"), values));
     hexRow_ = new ValueRow(QStringLiteral("HEX"), {}, values);

@@ -16,7 +16,7 @@ JsonFormatterTool::JsonFormatterTool(QWidget* parent) : QWidget(parent), runner_
 {
     setObjectName(QStringLiteral("jsonFormatterTool"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(QMargins());
     auto* frame = new TwoPaneLayout(this);
     layout->addWidget(frame);
 

@@ -5,7 +5,9 @@
 #include "logic/dev/regex_tool.h"
 #include "tools/ToolBuilders.h"
 #include "tools/dev/codec_common.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/Labels.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Tinted.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/RequestGuard.h"
 #include "ui/kit/ResultArea.h"
@@ -192,7 +194,7 @@ RegexTool::RegexTool(QWidget* parent)
 {
     setObjectName(QStringLiteral("regexTool"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(Dimensions::toolPadding(1080));
+    keepToolPadding(this);
     column->setSpacing(Dimensions::kToolSpacing);
 
     auto* patternRow = new QHBoxLayout;
@@ -232,7 +234,7 @@ RegexTool::RegexTool(QWidget* parent)
     text_ = codecui::codeEditor(QStringLiteral("testInput"), QStringLiteral("输入测试文本..."), 6, this);
     column->addWidget(text_);
 
-    errorBox_ = new security::Banner(this);
+    errorBox_ = new TintedNote(this);
     errorBox_->setObjectName(QStringLiteral("errorBox"));
     errorBox_->hide();
     errorBox_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -272,7 +274,7 @@ QString RegexTool::errorText() const { return errorBox_->isVisible() || !errorBo
 void RegexTool::runMatch()
 {
     const QString pattern = pattern_->text();
-    const QString text = codecui::rawText(text_);
+    const QString text = rawText(text_);
     if (pattern.isEmpty() || text.isEmpty()) {
         runner_->cancel();
         guard_->reset();
@@ -299,7 +301,7 @@ void RegexTool::runMatch()
             if (!guard_->isCurrent(request)) return;
             const bool failed = !o.result.error.isEmpty();
             if (failed) {
-                errorBox_->set(security::Banner::Kind::Error, QStringLiteral("error_outline"), o.result.error);
+                errorBox_->set(Tone::error, QStringLiteral("error_outline"), o.result.error);
                 model_->reset();
             } else {
                 model_->reset(std::move(o.text), std::move(o.result));

@@ -9,9 +9,7 @@ class QListView;
 class QPlainTextEdit;
 class RequestGuard;
 class WorkerRunner;
-namespace security {
-class Banner;
-}
+class TintedNote;
 namespace regexui {
 class MatchModel;
 }
@@ -37,7 +35,7 @@ private:
     Chip* multilineChip_;
     Chip* dotAllChip_;
     QPlainTextEdit* text_;
-    security::Banner* errorBox_;
+    TintedNote* errorBox_;
     QLabel* count_;
     QListView* list_;
     regexui::MatchModel* model_;

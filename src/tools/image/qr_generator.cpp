@@ -1,8 +1,11 @@
 #include "tools/image/qr_generator.h"
+#include "core/Dimensions.h"
 #include "core/AppTheme.h"
 #include "logic/imaging/qr_code.h"
 #include "tools/ToolBuilders.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Labels.h"
+#include "ui/kit/Tinted.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/WorkerRunner.h"
@@ -177,9 +180,9 @@ QWidget* optionBox(const QString& title, QComboBox* combo, QWidget* parent)
 {
     auto* box = new QWidget(parent);
     auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
+    col->setContentsMargins(QMargins());
     col->setSpacing(6);
-    col->addWidget(security::caption(title, box));
+    col->addWidget(makeSectionTitle(title, box));
     combo->setParent(box);
     col->addWidget(combo);
     return box;
@@ -191,7 +194,7 @@ const QList<QRgb> kBackgrounds = {0xFFFFFFFF, 0xFFFFF9C4, 0xFFE0F7FA, 0xFFF3E5F5
 
 QrGeneratorTool::QrGeneratorTool(QWidget* parent) : QWidget(parent), runner_(new WorkerRunner(this))
 {
-    QVBoxLayout* column = security::scrollingColumn(this, 720);
+    QVBoxLayout* column = ScreenFrame::fill(this, 720)->column();
 
     text_ = new QPlainTextEdit(this);
     text_->setObjectName(QStringLiteral("qrText"));
@@ -216,7 +219,7 @@ QrGeneratorTool::QrGeneratorTool(QWidget* parent) : QWidget(parent), runner_(new
 
     auto swatchLine = [&](const QString& title, QrSwatchRow* row) {
         auto* line = new QHBoxLayout;
-        QLabel* caption = security::caption(title, this);
+        QLabel* caption = makeSectionTitle(title, this);
         caption->setMinimumWidth(64);
         line->addWidget(caption);
         line->addWidget(row);
@@ -230,17 +233,17 @@ QrGeneratorTool::QrGeneratorTool(QWidget* parent) : QWidget(parent), runner_(new
     swatchLine(QStringLiteral("前景色"), foreground_);
     swatchLine(QStringLiteral("背景色"), background_);
 
-    error_ = new security::Banner(this);
+    error_ = new TintedNote(this);
     error_->setObjectName(QStringLiteral("qrError"));
     error_->hide();
     column->addWidget(error_);
 
     preview_ = new QWidget(this);
     auto* pcol = new QVBoxLayout(preview_);
-    pcol->setContentsMargins(0, 4, 0, 0);
+    pcol->setContentsMargins(Dimensions::above(Dimensions::kGapTight));
     pcol->setSpacing(10);
     auto* header = new QHBoxLayout;
-    previewTitle_ = security::caption(QString(), preview_);
+    previewTitle_ = makeSectionTitle(QString(), preview_);
     previewTitle_->setObjectName(QStringLiteral("previewTitle"));
     copyButton_ = makeButton(ButtonKind::Text, QStringLiteral("复制文本"), QStringLiteral("content_copy"), preview_);
     copyButton_->setObjectName(QStringLiteral("copyTextButton"));
@@ -301,7 +304,7 @@ void QrGeneratorTool::show(std::shared_ptr<const qr::Matrix> matrix, const QStri
 {
     matrix_ = std::move(matrix);
     error_->setVisible(!error.isEmpty());
-    if (!error.isEmpty()) error_->set(security::Banner::Kind::Error, QStringLiteral("error_outline"), error);
+    if (!error.isEmpty()) error_->set(Tone::error, QStringLiteral("error_outline"), error);
     preview_->setVisible(matrix_ != nullptr);
     if (matrix_)
         previewTitle_->setText(QStringLiteral("QR 预览  (%1×%1)").arg(matrix_->count));

@@ -10,9 +10,7 @@ class WorkerRunner;
 namespace qr {
 struct Matrix;
 }
-namespace security {
-class Banner;
-}
+class TintedNote;
 class QrPainter;
 class QrSwatchRow;
 
@@ -38,7 +36,7 @@ private:
     QComboBox* version_;
     QrSwatchRow* foreground_;
     QrSwatchRow* background_;
-    security::Banner* error_;
+    TintedNote* error_;
     QWidget* preview_;
     QLabel* previewTitle_;
     QPushButton* copyButton_;

@@ -1,12 +1,14 @@
 #include "tools/life/car_info.h"
+#include "core/Dimensions.h"
 #include "service/ApiManager.h"
 #include "service/DailyFetch.h"
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/ScreenFrame.h"
 #include "tools/ToolBuilders.h"
 #include "tools/life/daily_common.h"
 #include "tools/life/daily_lookups.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Glyph.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/RequestGuard.h"
 #include "ui/kit/StateView.h"
 #include "ui/kit/Surfaces.h"
@@ -25,7 +27,7 @@ QWidget* makeCarCard(const carinfo::Row& row, QWidget* parent)
     auto* card = new CardBox(parent);
     card->setObjectName(QStringLiteral("carCard"));
     auto* line = new QHBoxLayout(card);
-    line->setContentsMargins(16, 12, 16, 12);
+    line->setContentsMargins(Dimensions::kCardPadding);
     line->setSpacing(12);
     line->addWidget(new GlyphLabel(QStringLiteral("directions_car"), 28, Tone::primary, card), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
@@ -45,7 +47,7 @@ QWidget* makeCarCard(const carinfo::Row& row, QWidget* parent)
         l->setWordWrap(true);
     }
     line->addLayout(texts, 1);
-    auto* price = new dailylookup::ToneText(Tone::primary, card);
+    auto* price = new ToneLabel(QString(), Tone::primary, card);
     price->setObjectName(QStringLiteral("carPrice"));
     price->setProperty("textStyle", QStringLiteral("subtitle"));
     price->setText(row.price);
@@ -60,7 +62,7 @@ CarInfoTool::CarInfoTool(QWidget* parent)
 {
     const dailyui::StateForm frame = dailyui::makeStateForm(this, QStringLiteral("carState"), 640);
     StateView* state = frame.state;
-    FormColumn* form = frame.form;
+    ScreenFrame* form = frame.form;
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 
@@ -68,8 +70,7 @@ CarInfoTool::CarInfoTool(QWidget* parent)
         dailylookup::addQueryRow(QStringLiteral("directions_car"), QStringLiteral("输入品牌或型号，如 宝马"), content, column);
     keyword_ = row.field;
     button_ = row.button;
-    status_ = new dailylookup::QueryStatus(content);
-    column->addWidget(status_);
+    status_ = addQueryStatus(content, column, this, [this] { query(); });
     resultList_ = new QVBoxLayout;
     resultList_->setSpacing(8);
     column->addLayout(resultList_);
@@ -78,7 +79,7 @@ CarInfoTool::CarInfoTool(QWidget* parent)
     connect(button_, &QPushButton::clicked, this, &CarInfoTool::query);
     connect(keyword_, &QLineEdit::returnPressed, this, &CarInfoTool::query);
     // Without a server address nothing can be asked: say so instead of failing later.
-    if (!configured_) state->showEmpty(dailyui::unconfiguredText(QStringLiteral("车辆信息查询")));
+    if (!configured_) state->showUnconfigured(dailyui::unconfiguredText(QStringLiteral("车辆信息查询")));
 }
 
 void CarInfoTool::setLoading(bool on)
@@ -95,9 +96,9 @@ void CarInfoTool::query()
     if (keyword.isEmpty()) {
         guard_->reset();  // a query still running would bring back rows under the message
         setLoading(false);
-        return status_->showError(QString::fromUtf8(carinfo::kEmptyKeyword));
+        return status_->showError(QString::fromUtf8(carinfo::kEmptyKeyword), false);
     }
-    status_->clear();
+    status_->showContent();
     setLoading(true);
     // A newer query (Enter works while one runs) makes this one's reply stale.
     dailyfetch::car(keyword, guard_, dailyui::offloadTo(runner_), guard_->wrap([this](carinfo::Outcome out) {

@@ -2,15 +2,13 @@
 #include <QWidget>
 
 class QLineEdit;
+class StateView;
 class QVBoxLayout;
 class RequestGuard;
 class SpinnerButton;
 class WorkerRunner;
 namespace carinfo {
 struct Row;
-}
-namespace dailylookup {
-class QueryStatus;
 }
 
 // Car models by brand or model name, with their prices.
@@ -27,7 +25,7 @@ private:
 
     QLineEdit* keyword_;
     SpinnerButton* button_;
-    dailylookup::QueryStatus* status_;
+    StateView* status_;
     QVBoxLayout* resultList_;
     bool configured_;
     RequestGuard* guard_;

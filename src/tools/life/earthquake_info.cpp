@@ -1,4 +1,6 @@
 #include "tools/life/earthquake_info.h"
+#include "core/Dimensions.h"
+#include "ui/kit/Labels.h"
 #include "controller/SettingsController.h"
 #include "core/AppTheme.h"
 #include "tools/ToolBuilders.h"
@@ -87,7 +89,7 @@ class TintBadge : public QLabel {
 public:
     TintBadge(const QString& text, Tone tone, QWidget* parent) : QLabel(text, parent), tone_(tone)
     {
-        setContentsMargins(8, 2, 8, 2);
+        setContentsMargins(Dimensions::kChipPadding);
         setProperty("textStyle", QStringLiteral("caption"));
     }
 
@@ -172,12 +174,12 @@ void EarthquakeInfoTool::rebuild()
         auto* card = new CardBox(list_->host());
         card->setObjectName(QStringLiteral("quakeCard"));
         auto* row = new QHBoxLayout(card);
-        row->setContentsMargins(12, 10, 16, 10);
+        row->setContentsMargins(Dimensions::kCardPadding);
         row->setSpacing(12);
         row->addWidget(new MagBadge(item.magnitude, ripple_, card), 0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(4);
-        QLabel* place = dailyui::makeText(item.place, "subtitle", card, 2);
+        QLabel* place = plainText(item.place, card, "subtitle", 2);
         place->setObjectName(QStringLiteral("quakePlace"));
         texts->addWidget(place);
         auto* meta = new QHBoxLayout;

@@ -1,4 +1,6 @@
 #include "tools/life/history_today.h"
+#include "core/Dimensions.h"
+#include "ui/kit/Labels.h"
 #include "core/AppTheme.h"
 #include "tools/ToolBuilders.h"
 #include "tools/life/daily_common.h"
@@ -26,9 +28,9 @@ public:
     {
         setFixedWidth(56);
         auto* col = new QVBoxLayout(this);
-        col->setContentsMargins(4, 8, 4, 8);
+        col->setContentsMargins(Dimensions::kTilePadding);
         col->setSpacing(2);
-        auto* year = new dailyui::ToneLabel(history::yearText(e), tone_, this);
+        auto* year = new ToneLabel(history::yearText(e), tone_, this);
         year->setObjectName(QStringLiteral("yearText"));
         year->setAlignment(Qt::AlignCenter);
         year->setWordWrap(true);
@@ -40,7 +42,7 @@ public:
         if (e.type == QLatin1String("birth")) kind = QStringLiteral("出生");
         if (e.type == QLatin1String("death")) kind = QStringLiteral("逝世");
         if (!kind.isEmpty()) {
-            auto* k = new dailyui::ToneLabel(kind, tone_, this);
+            auto* k = new ToneLabel(kind, tone_, this);
             k->setAlignment(Qt::AlignCenter);
             QFont small = k->font();
             small.setPixelSize(11);
@@ -112,15 +114,15 @@ void HistoryTodayTool::show(const QDate& day, const history::Feed& feed)
         auto* card = new dailyui::LinkCard(e.link, list_->host());
         card->setObjectName(QStringLiteral("eventCard"));
         auto* row = new QHBoxLayout(card);
-        row->setContentsMargins(10, 10, 12, 10);
+        row->setContentsMargins(Dimensions::kCardPadding);
         row->setSpacing(12);
         row->addWidget(new YearTag(e, card));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(4);
-        QLabel* title = dailyui::makeText(e.title, "subtitle", card);
+        QLabel* title = plainText(e.title, card, "subtitle");
         title->setObjectName(QStringLiteral("eventTitle"));
         texts->addWidget(title);
-        if (!e.desc.isEmpty()) texts->addWidget(dailyui::makeText(e.desc, "secondary", card, 2));
+        if (!e.desc.isEmpty()) texts->addWidget(plainText(e.desc, card, "secondary", 2));
         texts->addStretch(1);
         row->addLayout(texts, 1);
         if (card->opens()) {

@@ -1,10 +1,11 @@
 #include "tools/life/qq_avatar.h"
+#include "core/Dimensions.h"
 #include "core/AppTheme.h"
 #include "core/Icons.h"
 #include "service/ApiManager.h"
 #include "service/DailyFetch.h"
 #include "service/HttpService.h"
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/ScreenFrame.h"
 #include "tools/ToolBuilders.h"
 #include "tools/life/daily_common.h"
 #include "tools/life/daily_lookups.h"
@@ -99,7 +100,7 @@ QWidget* makeFieldCard(const qqinfo::Field& field, QWidget* parent)
     auto* card = new CardBox(parent);
     card->setObjectName(QStringLiteral("fieldCard"));
     auto* line = new QHBoxLayout(card);
-    line->setContentsMargins(16, 10, 8, 10);
+    line->setContentsMargins(Dimensions::kRowPadding);
     line->setSpacing(8);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -129,7 +130,7 @@ QqAvatarTool::QqAvatarTool(QWidget* parent)
 {
     const dailyui::StateForm frame = dailyui::makeStateForm(this, QStringLiteral("qqState"), 600);
     StateView* state = frame.state;
-    FormColumn* form = frame.form;
+    ScreenFrame* form = frame.form;
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 
@@ -139,13 +140,12 @@ QqAvatarTool::QqAvatarTool(QWidget* parent)
     number_->setInputMethodHints(Qt::ImhDigitsOnly);
     number_->setMaxLength(20);
     button_ = row.button;
-    status_ = new dailylookup::QueryStatus(content);
-    column->addWidget(status_);
+    status_ = addQueryStatus(content, column, this, [this] { query(); });
 
     profile_ = new QWidget(content);
     profile_->setObjectName(QStringLiteral("profile"));
     auto* pl = new QVBoxLayout(profile_);
-    pl->setContentsMargins(0, 8, 0, 0);
+    pl->setContentsMargins(Dimensions::above(Dimensions::kGap));
     pl->setSpacing(8);
     avatar_ = new AvatarView(profile_);
     avatar_->setObjectName(QStringLiteral("avatar"));
@@ -175,7 +175,7 @@ QqAvatarTool::QqAvatarTool(QWidget* parent)
     connect(button_, &QPushButton::clicked, this, &QqAvatarTool::query);
     connect(number_, &QLineEdit::returnPressed, this, &QqAvatarTool::query);
     // Without a server address nothing can be asked: say so instead of failing later.
-    if (!configured_) state->showEmpty(dailyui::unconfiguredText(QStringLiteral("QQ头像查询")));
+    if (!configured_) state->showUnconfigured(dailyui::unconfiguredText(QStringLiteral("QQ头像查询")));
 }
 
 void QqAvatarTool::setLoading(bool on)
@@ -192,9 +192,9 @@ void QqAvatarTool::query()
     if (number.isEmpty()) {
         guard_->reset();  // a query still running would bring back a profile under the message
         setLoading(false);
-        return status_->showError(QString::fromUtf8(qqinfo::kEmptyNumber));
+        return status_->showError(QString::fromUtf8(qqinfo::kEmptyNumber), false);
     }
-    status_->clear();
+    status_->showContent();
     setLoading(true);
     // A newer query (Enter works while one runs) makes this one's reply stale.
     dailyfetch::qq(number, guard_, dailyui::offloadTo(runner_), guard_->wrap([this](qqinfo::Outcome out) {

@@ -3,13 +3,11 @@
 
 class QLabel;
 class QLineEdit;
+class StateView;
 class QVBoxLayout;
 class RequestGuard;
 class SpinnerButton;
 class WorkerRunner;
-namespace dailylookup {
-class QueryStatus;
-}
 namespace qqinfo {
 struct Profile;
 }
@@ -28,7 +26,7 @@ private:
 
     QLineEdit* number_;
     SpinnerButton* button_;
-    dailylookup::QueryStatus* status_;
+    StateView* status_;
     QWidget* profile_;
     QWidget* avatar_;
     QLabel* nickname_;

@@ -1,10 +1,13 @@
 #include "tools/life/shelf_life.h"
+#include "core/Dimensions.h"
 #include "core/AppTheme.h"
 #include "core/Icons.h"
 #include "logic/life/shelf_life.h"
-#include "ui/kit/CalcPaint.h"
+#include "ui/kit/Tinted.h"
 #include "tools/ToolBuilders.h"
 #include "ui/kit/Buttons.h"
+#include "ui/kit/Labels.h"
+#include "ui/kit/ScreenFrame.h"
 #include "ui/kit/Glyph.h"
 #include "ui/kit/NumberField.h"
 #include "ui/kit/Surfaces.h"
@@ -81,7 +84,7 @@ private:
 ShelfLifeTool::ShelfLifeTool(QWidget* parent) : QWidget(parent)
 {
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setContentsMargins(QMargins());
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabs"));
     tabs_->setDocumentMode(true);
@@ -92,7 +95,7 @@ ShelfLifeTool::ShelfLifeTool(QWidget* parent) : QWidget(parent)
 
 QWidget* ShelfLifeTool::buildTable()
 {
-    auto* form = new FormColumn(nullptr);
+    auto* form = new ScreenFrame(nullptr);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
     search_ = new QLineEdit(content);
@@ -119,13 +122,13 @@ QWidget* ShelfLifeTool::buildTable()
 
 QWidget* ShelfLifeTool::buildCalculator()
 {
-    auto* form = new FormColumn(nullptr, 600);
+    auto* form = new ScreenFrame(nullptr, 600);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 
     auto* card = new CardBox(content);
     auto* cl = new QVBoxLayout(card);
-    cl->setContentsMargins(20, 16, 20, 20);
+    cl->setContentsMargins(Dimensions::kPanelPadding);
     cl->setSpacing(8);
     cl->addWidget(makeSectionTitle(QStringLiteral("生产日期"), card));
     dateBox_ = makeButton(ButtonKind::Outlined, QStringLiteral("点击选择日期"), QStringLiteral("calendar_today"), card);
@@ -149,10 +152,10 @@ QWidget* ShelfLifeTool::buildCalculator()
     cl->addLayout(amountRow);
     column->addWidget(card);
 
-    resultCard_ = new TintedCard(content);
+    resultCard_ = new TintedCard(Tone::success, content);
     resultCard_->setObjectName(QStringLiteral("resultCard"));
     auto* rl = new QHBoxLayout(resultCard_);
-    rl->setContentsMargins(20, 16, 20, 16);
+    rl->setContentsMargins(Dimensions::kPanelPadding);
     rl->setSpacing(16);
     resultIcon_ = new GlyphLabel(QStringLiteral("check_circle"), 40, Tone::success, resultCard_);
     rl->addWidget(resultIcon_, 0, Qt::AlignTop);
@@ -218,7 +221,7 @@ void ShelfLifeTool::calculate()
     resultCard_->setVisible(s.has_value());
     if (!s) return;
     const bool expired = s->expired();
-    resultCard_->setTone(expired ? StatusTone::Error : StatusTone::Success);
+    resultCard_->setTone(expired ? Tone::error : Tone::success);
     resultIcon_->setGlyph(expired ? QStringLiteral("warning") : QStringLiteral("check_circle"));
     resultIcon_->setTone(expired ? Tone::error : Tone::success);
     headline_->setText(s->headline());

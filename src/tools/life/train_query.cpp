@@ -1,12 +1,16 @@
 #include "tools/life/train_query.h"
+#include "core/Dimensions.h"
 #include "service/DailyFetch.h"
 #include "tools/ToolBuilders.h"
 #include "tools/life/daily_common.h"
 #include "tools/life/daily_lookups.h"
 #include "ui/kit/Buttons.h"
+#include "ui/kit/ScreenFrame.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/Glyph.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/RequestGuard.h"
+#include "ui/kit/StateView.h"
 #include "ui/kit/Surfaces.h"
 #include "ui/kit/WorkerRunner.h"
 #include <QGridLayout>
@@ -35,10 +39,8 @@ public:
 
 QLabel* plainLabel(const QString& text, const char* name, const char* style, QWidget* parent)
 {
-    auto* l = new QLabel(text, parent);
+    QLabel* l = plainText(text, parent, style, -1);
     l->setObjectName(QString::fromLatin1(name));
-    l->setTextFormat(Qt::PlainText);
-    if (style) l->setProperty("textStyle", QString::fromLatin1(style));
     return l;
 }
 
@@ -49,11 +51,11 @@ QWidget* makeTrainCard(const train::Row& row, QWidget* parent)
     auto* card = new CardBox(parent);
     card->setObjectName(QStringLiteral("trainCard"));
     auto* grid = new QGridLayout(card);
-    grid->setContentsMargins(16, 12, 16, 12);
+    grid->setContentsMargins(Dimensions::kCardPadding);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(4);
 
-    auto* code = new dailylookup::ToneText(Tone::primary, card);
+    auto* code = new ToneLabel(QString(), Tone::primary, card);
     code->setObjectName(QStringLiteral("trainCode"));
     code->setProperty("textStyle", QStringLiteral("title"));
     code->setText(row.trainCode);
@@ -67,7 +69,7 @@ QWidget* makeTrainCard(const train::Row& row, QWidget* parent)
                        Qt::Alignment align) {
         auto* box = new QWidget(card);
         auto* col = new QVBoxLayout(box);
-        col->setContentsMargins(0, 0, 0, 0);
+        col->setContentsMargins(QMargins());
         col->setSpacing(0);
         QLabel* s = plainLabel(station, stationName, "body", box);
         QLabel* t = plainLabel(time, timeName, "title", box);
@@ -97,7 +99,7 @@ QWidget* formCard(QWidget* parent, QHBoxLayout*& row)
     auto* card = new CardBox(parent);
     card->setFixedHeight(kFormHeight);
     row = new QHBoxLayout(card);
-    row->setContentsMargins(12, 0, 12, 0);
+    row->setContentsMargins(Dimensions::horizontal(Dimensions::kToolSpacing));
     row->setSpacing(8);
     return card;
 }
@@ -107,7 +109,7 @@ TrainQueryTool::TrainQueryTool(QWidget* parent)
     : QWidget(parent), guard_(new RequestGuard(this)), runner_(new WorkerRunner(this)), date_(QDate::currentDate())
 {
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setContentsMargins(QMargins());
     outer->setSpacing(0);
     tabs_ = new QTabBar(this);
     tabs_->setObjectName(QStringLiteral("trainTabs"));
@@ -116,11 +118,11 @@ TrainQueryTool::TrainQueryTool(QWidget* parent)
     tabs_->addTab(QStringLiteral("车次查询"));
     tabs_->addTab(QStringLiteral("站到站"));
     auto* tabRow = new QHBoxLayout;
-    tabRow->setContentsMargins(12, 4, 12, 0);
+    tabRow->setContentsMargins(Dimensions::kTabRowPadding);
     tabRow->addWidget(tabs_);
     tabRow->addStretch(1);
     outer->addLayout(tabRow);
-    auto* form = new FormColumn(this, 720);
+    auto* form = new ScreenFrame(this, 720);
     outer->addWidget(form, 1);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
@@ -141,16 +143,15 @@ TrainQueryTool::TrainQueryTool(QWidget* parent)
     forms_->setFixedHeight(kFormHeight);
     column->addWidget(forms_);
 
-    status_ = new dailylookup::QueryStatus(content);
-    column->addWidget(status_);
+    status_ = addQueryStatus(content, column, this, [this] { query(); });
     hint_ = plainLabel(QStringLiteral("输入条件后查询列车信息"), "hintText", "secondary", content);
     hint_->setAlignment(Qt::AlignCenter);
-    hint_->setContentsMargins(0, 24, 0, 0);
+    hint_->setContentsMargins(Dimensions::above(Dimensions::kSectionGap));
     column->addWidget(hint_);
     results_ = new QWidget(content);
     results_->setObjectName(QStringLiteral("trainResults"));
     resultList_ = new QVBoxLayout(results_);
-    resultList_->setContentsMargins(0, 0, 0, 0);
+    resultList_->setContentsMargins(QMargins());
     resultList_->setSpacing(8);
     results_->hide();
     column->addWidget(results_);
@@ -216,7 +217,7 @@ void TrainQueryTool::setLoading(bool on)
     dailylookup::setButtonBusy(numberButton_, on);
     dailylookup::setButtonBusy(stationButton_, on);
     status_->setBusy(on);
-    hint_->setVisible(!on && !status_->hasError() && results_->isHidden());
+    hint_->setVisible(!on && status_->state() != StateView::State::Error && results_->isHidden());
 }
 
 void TrainQueryTool::query()
@@ -232,7 +233,7 @@ void TrainQueryTool::query()
     client_->setStationTable(stations_);
 
     clearRows();
-    status_->clear();
+    status_->showContent();
     setLoading(true);
     auto done = guard_->wrap([this](train::Rows result) {
         // A table that failed to load is not kept, so the next query asks again.

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/Pickers.h"
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -8,6 +8,7 @@
 class Chip;
 class QLabel;
 class QLineEdit;
+class StateView;
 class QStackedWidget;
 class QTabBar;
 class QVBoxLayout;
@@ -16,9 +17,6 @@ class SpinnerButton;
 class WorkerRunner;
 namespace dailyfetch {
 class TrainClient;
-}
-namespace dailylookup {
-class QueryStatus;
 }
 namespace train {
 struct Row;
@@ -50,7 +48,7 @@ private:
     QLineEdit* to_;
     SpinnerButton* numberButton_;
     SpinnerButton* stationButton_;
-    dailylookup::QueryStatus* status_;
+    StateView* status_;
     QLabel* hint_;
     QWidget* results_;
     QVBoxLayout* resultList_;

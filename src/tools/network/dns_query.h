@@ -1,8 +1,7 @@
 #pragma once
 #include <QWidget>
 
-class BusySpinner;
-class MessageCard;
+class StateView;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -23,8 +22,7 @@ private:
     QLineEdit* input_;
     QPushButton* queryButton_;
     SegmentedChoice* types_;
-    BusySpinner* spinner_;
-    MessageCard* error_;
+    StateView* status_;
     QWidget* records_;
     QVBoxLayout* recordsLayout_;
     RequestGuard* guard_;

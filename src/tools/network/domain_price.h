@@ -1,8 +1,7 @@
 #pragma once
 #include <QWidget>
 
-class BusySpinner;
-class MessageCard;
+class StateView;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
@@ -27,8 +26,7 @@ private:
     QLineEdit* input_;
     SpinnerButton* queryButton_;
     QLabel* sources_;
-    MessageCard* error_;
-    BusySpinner* spinner_;
+    StateView* status_;
     QWidget* list_;
     QVBoxLayout* listLayout_;
     RequestGuard* guard_;

@@ -1,12 +1,15 @@
 #include "tools/network/ip_lookup.h"
+#include "core/Dimensions.h"
 #include "service/ApiManager.h"
 #include "service/NetReplyOf.h"
 #include "service/ServiceHosts.h"
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Labels.h"
 #include "tools/ToolBuilders.h"
 #include "tools/network/lookup_common.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/RequestGuard.h"
+#include "ui/kit/StateView.h"
 #include "ui/kit/Surfaces.h"
 #include "ui/kit/ValueRow.h"
 #include <QHBoxLayout>
@@ -32,7 +35,7 @@ QString iconForKey(const QString& label)
 IpQueryView::IpQueryView(iplookup::Panel panel, QWidget* parent) : QWidget(parent), panel_(panel)
 {
     const bool full = panel == iplookup::Panel::lookup;
-    FormColumn* form = FormColumn::fill(this, 600);
+    ScreenFrame* form = ScreenFrame::fill(this, 600);
     column_ = form->column();
     QWidget* content = form->content();
     guard_ = new RequestGuard(this);
@@ -54,18 +57,12 @@ IpQueryView::IpQueryView(iplookup::Panel panel, QWidget* parent) : QWidget(paren
         connect(ownButton_, &QPushButton::clicked, this, [this] { query(QString()); });
     }
 
-    spinner_ = new BusySpinner(32, content);
-    spinner_->setObjectName(QStringLiteral("spinner"));
-    spinner_->hide();
-    column_->addWidget(spinner_, 0, Qt::AlignHCenter);
-
-    error_ = new MessageCard(QStringLiteral("errorCard"), content);
-    column_->addWidget(error_);
+    status_ = addQueryStatus(content, column_, this, [this] { query(input_->text().trimmed()); });
 
     resultCard_ = new CardBox(content);
     resultCard_->setObjectName(QStringLiteral("resultCard"));
     rows_ = new QVBoxLayout(resultCard_);
-    rows_->setContentsMargins(16, 8, 8, 8);
+    rows_->setContentsMargins(Dimensions::kRowPadding);
     rows_->setSpacing(0);
     resultCard_->hide();
     column_->addWidget(resultCard_);
@@ -79,14 +76,12 @@ void IpQueryView::setLoading(bool on)
     loading_ = on;
     queryButton_->setDisabled(on);
     if (ownButton_) ownButton_->setDisabled(on);
-    spinner_->setVisible(on);
-    spinner_->setRunning(on);
+    status_->setBusy(on);
 }
 
 void IpQueryView::query(const QString& text)
 {
     setLoading(true);
-    error_->showMessage(QString());
     resultCard_->hide();
     const std::optional<QString> path = iplookup::requestPath(text);
     if (!path) {  // no such address: nothing to ask
@@ -108,7 +103,7 @@ void IpQueryView::showOutcome(const iplookup::Outcome& outcome)
         delete item;
     }
     if (!outcome.error.isEmpty()) {
-        error_->showMessage(outcome.error);
+        status_->finish(outcome.error);
         return;
     }
     const bool full = panel_ == iplookup::Panel::lookup;
@@ -116,7 +111,7 @@ void IpQueryView::showOutcome(const iplookup::Outcome& outcome)
         auto* line = new QWidget(resultCard_);
         line->setObjectName(QStringLiteral("row_") + r.key);
         auto* h = new QHBoxLayout(line);
-        h->setContentsMargins(0, 0, 0, 0);
+        h->setContentsMargins(QMargins());
         h->setSpacing(8);
         if (full) h->addWidget(new GlyphLabel(iconForKey(r.label), 20, Tone::primary, line));
         auto* value = new ValueRow(r.label, r.value == QLatin1String("-") ? QString() : r.value, line);

@@ -2,8 +2,7 @@
 #include "logic/network/ip_lookup.h"
 #include <QWidget>
 
-class BusySpinner;
-class MessageCard;
+class StateView;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -32,8 +31,7 @@ private:
     QLineEdit* input_;
     QPushButton* queryButton_;
     QPushButton* ownButton_ = nullptr;
-    BusySpinner* spinner_;
-    MessageCard* error_;
+    StateView* status_;
     QWidget* resultCard_;
     QVBoxLayout* rows_;
     RequestGuard* guard_;

@@ -1,9 +1,10 @@
 #include "tools/network/smart_search.h"
+#include "core/Dimensions.h"
 #include "core/AppTheme.h"
 #include "logic/network/smart_search.h"
 #include "platform/UrlLauncher.h"
 #include "service/ServiceHosts.h"
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/ScreenFrame.h"
 #include "tools/ToolBuilders.h"
 #include "ui/kit/Glyph.h"
 #include "ui/kit/KitPaint.h"
@@ -84,7 +85,7 @@ private:
 
 SmartSearchTool::SmartSearchTool(QWidget* parent) : QWidget(parent)
 {
-    FormColumn* form = FormColumn::fill(this, 720);
+    ScreenFrame* form = ScreenFrame::fill(this, 720);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 
@@ -99,7 +100,7 @@ SmartSearchTool::SmartSearchTool(QWidget* parent) : QWidget(parent)
 
     tiles_ = new QWidget(content);
     grid_ = new QGridLayout(tiles_);
-    grid_->setContentsMargins(0, 8, 0, 0);
+    grid_->setContentsMargins(Dimensions::above(Dimensions::kGap));
     grid_->setSpacing(12);
     static const Tone tones[] = {Tone::primary, Tone::tertiary, Tone::secondary, Tone::success,
                                  Tone::warning, Tone::neutral,  Tone::amber,     Tone::error};

@@ -1,14 +1,18 @@
 #include "tools/network/wx_domain_check.h"
+#include "core/Dimensions.h"
+#include "ui/kit/Labels.h"
 #include "logic/network/wx_domain_check.h"
 #include "service/ApiManager.h"
 #include "service/HttpService.h"
 #include "service/NetReplyOf.h"
 #include "service/ServiceHosts.h"
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/ScreenFrame.h"
 #include "tools/ToolBuilders.h"
 #include "tools/network/lookup_common.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/RequestGuard.h"
+#include "ui/kit/StateView.h"
+#include "ui/kit/Tinted.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +21,7 @@
 
 WxDomainCheckTool::WxDomainCheckTool(QWidget* parent) : QWidget(parent)
 {
-    FormColumn* form = FormColumn::fill(this, 600);
+    ScreenFrame* form = ScreenFrame::fill(this, 600);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
     guard_ = new RequestGuard(this);
@@ -28,24 +32,20 @@ WxDomainCheckTool::WxDomainCheckTool(QWidget* parent) : QWidget(parent)
     checkButton_->setObjectName(QStringLiteral("checkButton"));
     addLookupRow(column, input_, checkButton_, this, [this] { check(); });
 
-    spinner_ = new BusySpinner(32, content);
-    spinner_->setObjectName(QStringLiteral("spinner"));
-    spinner_->hide();
-    column->addWidget(spinner_, 0, Qt::AlignHCenter);
-    error_ = new MessageCard(QStringLiteral("errorCard"), content);
-    column->addWidget(error_);
+    status_ = addQueryStatus(content, column, this, [this] { check(); });
+    status_->setErrorTitle(QStringLiteral("检测失败"));
 
-    result_ = new ToneCard(Tone::neutral, content);
+    result_ = new TintedCard(Tone::neutral, content);
     result_->setObjectName(QStringLiteral("resultCard"));
     auto* rl = new QVBoxLayout(result_);
-    rl->setContentsMargins(20, 24, 20, 24);
+    rl->setContentsMargins(Dimensions::kPanelPadding);
     rl->setSpacing(8);
     resultGlyph_ = new GlyphLabel(QStringLiteral("help_outline"), 56, Tone::neutral, result_);
     resultTitle_ = new QLabel(result_);
     resultTitle_->setObjectName(QStringLiteral("resultTitle"));
     resultTitle_->setProperty("textStyle", QStringLiteral("title"));
     resultTitle_->setAlignment(Qt::AlignCenter);
-    resultMessage_ = makeValueLabel(QString(), result_);
+    resultMessage_ = valueText(QString(), result_);
     resultMessage_->setObjectName(QStringLiteral("resultMessage"));
     resultMessage_->setAlignment(Qt::AlignCenter);
     resultMessage_->setProperty("textStyle", QStringLiteral("secondary"));
@@ -60,8 +60,7 @@ WxDomainCheckTool::WxDomainCheckTool(QWidget* parent) : QWidget(parent)
 void WxDomainCheckTool::setLoading(bool on)
 {
     checkButton_->setDisabled(on);
-    spinner_->setVisible(on);
-    spinner_->setRunning(on);
+    status_->setBusy(on);
 }
 
 void WxDomainCheckTool::check()
@@ -72,7 +71,7 @@ void WxDomainCheckTool::check()
     if (!inputError.isEmpty()) {
         guard_->reset();
         setLoading(false);
-        error_->showMessage(inputError);
+        status_->showError(inputError, false);
         return;
     }
     // The check service lives on our utility API: without its address nothing
@@ -80,11 +79,10 @@ void WxDomainCheckTool::check()
     if (!ServiceHosts::isConfigured(QStringLiteral("utility_api"))) {
         guard_->reset();
         setLoading(false);
-        error_->showMessage(QStringLiteral("微信域名检测服务未配置服务器地址，请在设置的“服务地址”中填写实用接口地址。"), true);
+        status_->showUnconfigured(QStringLiteral("微信域名检测服务未配置服务器地址，请在设置的“服务地址”中填写实用接口地址。"));
         return;
     }
     setLoading(true);
-    error_->showMessage(QString());
     auto show = [this](const wxcheck::Result& r) {
         setLoading(false);
         static const auto look = [](wxcheck::Verdict v) {

@@ -1,8 +1,11 @@
 #include "tools/security/hash_generator.h"
+#include "core/Dimensions.h"
 #include "core/AppTheme.h"
 #include "core/Icons.h"
 #include "tools/ToolBuilders.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Labels.h"
+#include "ui/kit/Tinted.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/DropZone.h"
 #include "ui/kit/ResultArea.h"
@@ -46,7 +49,7 @@ QWidget* hashRows(const Algorithm (&order)[hashing::kAlgorithmCount], ValueRow* 
 {
     auto* card = new CardBox(parent);
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 10, 8, 10);
+    column->setContentsMargins(Dimensions::kRowPadding);
     column->setSpacing(2);
     for (int i = 0; i < hashing::kAlgorithmCount; ++i) {
         const Algorithm a = order[i];
@@ -77,7 +80,7 @@ HashGeneratorTool::HashGeneratorTool(QWidget* parent)
     : QWidget(parent), textRunner_(new WorkerRunner(this)), fileRunner_(new WorkerRunner(this))
 {
     setAcceptDrops(true);
-    QVBoxLayout* column = security::scrollingColumn(this);
+    QVBoxLayout* column = ScreenFrame::fill(this, ScreenFrame::kFullWidth)->column();
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("hashTabs"));
     tabs_->setDocumentMode(true);
@@ -108,7 +111,7 @@ QWidget* HashGeneratorTool::buildTextTab()
 {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 12, 0, 0);
+    column->setContentsMargins(Dimensions::above(Dimensions::kToolSpacing));
     column->setSpacing(12);
     textInput_ = new QPlainTextEdit(page);
     textInput_->setObjectName(QStringLiteral("textInput"));
@@ -136,7 +139,7 @@ QWidget* HashGeneratorTool::buildFileTab()
 {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 12, 0, 0);
+    column->setContentsMargins(Dimensions::above(Dimensions::kToolSpacing));
     column->setSpacing(12);
 
     fileStack_ = new QStackedWidget(page);
@@ -149,7 +152,7 @@ QWidget* HashGeneratorTool::buildFileTab()
 
     auto* chosen = new QWidget(fileStack_);
     auto* chosenColumn = new QVBoxLayout(chosen);
-    chosenColumn->setContentsMargins(0, 0, 0, 0);
+    chosenColumn->setContentsMargins(QMargins());
     chosenColumn->setSpacing(12);
     auto* actions = new QHBoxLayout;
     pickButton_ = makeButton(ButtonKind::Tonal, QStringLiteral("选择文件"), QStringLiteral("folder_open"), chosen);
@@ -166,7 +169,7 @@ QWidget* HashGeneratorTool::buildFileTab()
 
     auto* info = new CardBox(chosen);
     auto* grid = new QGridLayout(info);
-    grid->setContentsMargins(16, 12, 16, 12);
+    grid->setContentsMargins(Dimensions::kCardPadding);
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(6);
     const QString labels[] = {QStringLiteral("文件名"), QStringLiteral("路径"), QStringLiteral("大小")};
@@ -186,7 +189,7 @@ QWidget* HashGeneratorTool::buildFileTab()
 
     progressBox_ = new QWidget(page);
     auto* progressRow = new QHBoxLayout(progressBox_);
-    progressRow->setContentsMargins(0, 0, 0, 0);
+    progressRow->setContentsMargins(QMargins());
     auto* progressColumn = new QVBoxLayout;
     progress_ = new QProgressBar(progressBox_);
     progress_->setObjectName(QStringLiteral("fileProgress"));
@@ -217,10 +220,10 @@ QWidget* HashGeneratorTool::buildVerify()
     verifyBox_ = new QWidget(this);
     verifyBox_->setObjectName(QStringLiteral("verifySection"));
     auto* column = new QVBoxLayout(verifyBox_);
-    column->setContentsMargins(0, 4, 0, 0);
+    column->setContentsMargins(Dimensions::above(Dimensions::kGapTight));
     column->setSpacing(10);
     column->addWidget(new Divider(Qt::Horizontal, verifyBox_));
-    column->addWidget(security::caption(QStringLiteral("哈希校验"), verifyBox_));
+    column->addWidget(makeSectionTitle(QStringLiteral("哈希校验"), verifyBox_));
     verifyInput_ = new QLineEdit(verifyBox_);
     verifyInput_->setObjectName(QStringLiteral("verifyInput"));
     verifyInput_->setPlaceholderText(QStringLiteral("粘贴已知哈希值进行校验..."));
@@ -228,19 +231,18 @@ QWidget* HashGeneratorTool::buildVerify()
     verdictIcon_ = verifyInput_->addAction(QIcon(), QLineEdit::TrailingPosition);
     verdictIcon_->setObjectName(QStringLiteral("verdictIcon"));
     column->addWidget(verifyInput_);
-    banner_ = new security::Banner(verifyBox_);
+    banner_ = new TintedNote(verifyBox_);
     banner_->setObjectName(QStringLiteral("verifyBanner"));
     column->addWidget(banner_);
     connect(verifyInput_, &QLineEdit::textChanged, this, &HashGeneratorTool::checkVerify);
-    security::onThemeChange(verifyInput_, [this] { refreshVerify(); });
+    onThemeChange(verifyInput_, [this] { refreshVerify(); });
     return verifyBox_;
 }
 
 void HashGeneratorTool::generateTextHash()
 {
     // The raw text: toPlainText() would turn no-break spaces into spaces.
-    QString text = textInput_->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const QString text = rawText(textInput_);
     if (text.isEmpty()) {
         textRunner_->cancel();
         setTextResults({});
@@ -379,10 +381,10 @@ void HashGeneratorTool::refreshVerify()
     }
     if (*verdict_) {
         verdictIcon_->setIcon(Icons::icon(QStringLiteral("check_circle"), t.success(), 20));
-        banner_->set(security::Banner::Kind::Success, QStringLiteral("verified"), QStringLiteral("校验通过 — 哈希值匹配"));
+        banner_->set(Tone::success, QStringLiteral("verified"), QStringLiteral("校验通过 — 哈希值匹配"));
     } else {
         verdictIcon_->setIcon(Icons::icon(QStringLiteral("cancel"), t.error, 20));
-        banner_->set(security::Banner::Kind::Error, QStringLiteral("warning"), QStringLiteral("校验失败 — 哈希值不匹配"));
+        banner_->set(Tone::error, QStringLiteral("warning"), QStringLiteral("校验失败 — 哈希值不匹配"));
     }
     banner_->show();
 }

@@ -16,9 +16,7 @@ class QToolButton;
 class DropZone;
 class ValueRow;
 class WorkerRunner;
-namespace security {
-class Banner;
-}
+class TintedNote;
 
 // Five checksums (MD5, CRC-32, SHA-1, SHA-256, SHA-512) of a typed text or of
 // a file, and a check of a pasted hash value against all ten results. Files are
@@ -84,6 +82,6 @@ private:
     QWidget* verifyBox_;
     QLineEdit* verifyInput_;
     QAction* verdictIcon_;
-    security::Banner* banner_;
+    TintedNote* banner_;
     std::optional<bool> verdict_;
 };

@@ -1,7 +1,9 @@
 #include "tools/system/pc_benchmark.h"
+#include "core/Dimensions.h"
 #include "core/AppTheme.h"
 #include "tools/ToolBuilders.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Glyph.h"
 #include "ui/kit/ResultArea.h"
@@ -36,25 +38,18 @@ QString resultGlyph(const QString& name)
     return QStringLiteral("speed");
 }
 
-QLabel* styledLabel(const QString& text, const char* style, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setProperty("textStyle", QLatin1String(style));
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
 
 }  // namespace
 
 PcBenchmarkTool::PcBenchmarkTool(QWidget* parent) : QWidget(parent), runner_(new WorkerRunner(this))
 {
-    QVBoxLayout* column = security::scrollingColumn(this, 900);
+    QVBoxLayout* column = ScreenFrame::fill(this, 900)->column();
     startButton_ = new SpinnerButton(ButtonKind::Filled, QStringLiteral("开始基准测试"), QStringLiteral("speed"), this);
     startButton_->setObjectName(QStringLiteral("startButton"));
     column->addWidget(startButton_, 0, Qt::AlignLeft);
     resultBox_ = new QWidget(this);
     resultColumn_ = new QVBoxLayout(resultBox_);
-    resultColumn_->setContentsMargins(0, 0, 0, 0);
+    resultColumn_->setContentsMargins(QMargins());
     resultColumn_->setSpacing(10);
     column->addWidget(resultBox_);
     column->addStretch(1);
@@ -65,7 +60,7 @@ PcBenchmarkTool::PcBenchmarkTool(QWidget* parent) : QWidget(parent), runner_(new
         startButton_->setText(busy ? QStringLiteral("测试中...") : QStringLiteral("开始基准测试"));
     });
     // Grade colours are theme tones: rebuild the cards when the theme changes.
-    security::onThemeChange(this, [this] { showResults(); });
+    onThemeChange(this, [this] { showResults(); });
 }
 
 bool PcBenchmarkTool::isRunning() const { return runner_->isBusy(); }
@@ -104,16 +99,16 @@ void PcBenchmarkTool::showResults()
         auto* card = new CardBox(resultBox_);
         card->setObjectName(QStringLiteral("scoreCard"));
         auto* row = new QHBoxLayout(card);
-        row->setContentsMargins(20, 16, 20, 16);
+        row->setContentsMargins(Dimensions::kPanelPadding);
         row->setSpacing(16);
         auto* trophy = new GlyphLabel(QStringLiteral("emoji_events"), 48, Tone::custom, card);
         trophy->setColor(gradeColor);
         row->addWidget(trophy, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         auto* top = new QHBoxLayout;
-        auto* score = styledLabel(QString::number(score_), "display", card);
+        auto* score = plainText(QString::number(score_), card, "display", -1);
         score->setObjectName(QStringLiteral("scoreValue"));
-        security::setTextColor(score, gradeColor);
+        setTextColor(score, gradeColor);
         top->addWidget(score);
         auto* badge = new QLabel(grade.label + QStringLiteral("级"), card);
         badge->setObjectName(QStringLiteral("gradeBadge"));
@@ -123,7 +118,7 @@ void PcBenchmarkTool::showResults()
         top->addWidget(badge, 0, Qt::AlignVCenter);
         top->addStretch(1);
         texts->addLayout(top);
-        texts->addWidget(styledLabel(grade.description, "subtitle", card));
+        texts->addWidget(plainText(grade.description, card, "subtitle", -1));
         auto* bar = new QProgressBar(card);
         bar->setRange(0, 2000);
         bar->setValue(std::min(score_, 2000));
@@ -135,8 +130,8 @@ void PcBenchmarkTool::showResults()
 
         auto* table = new CardBox(resultBox_);
         auto* tableColumn = new QVBoxLayout(table);
-        tableColumn->setContentsMargins(16, 12, 16, 12);
-        tableColumn->addWidget(styledLabel(QStringLiteral("评分等级参考"), "title", table));
+        tableColumn->setContentsMargins(Dimensions::kCardPadding);
+        tableColumn->addWidget(plainText(QStringLiteral("评分等级参考"), table, "title", -1));
         auto* gradesRow = new QHBoxLayout;
         gradesRow->setSpacing(8);
         for (const pcbench::Grade& g : pcbench::grades()) {
@@ -165,13 +160,13 @@ void PcBenchmarkTool::showResults()
         auto* card = new CardBox(resultBox_);
         card->setObjectName(QStringLiteral("result_") + r.first);
         auto* row = new QHBoxLayout(card);
-        row->setContentsMargins(16, 12, 16, 12);
+        row->setContentsMargins(Dimensions::kCardPadding);
         row->setSpacing(12);
         row->addWidget(new GlyphLabel(resultGlyph(r.first), 24, Tone::primary, card));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(styledLabel(r.first, "subtitle", card));
-        auto* value = styledLabel(r.second, "body", card);
+        texts->addWidget(plainText(r.first, card, "subtitle", -1));
+        auto* value = plainText(r.second, card, "body", -1);
         value->setFont(monospaceFont(12));
         value->setWordWrap(true);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -4,6 +4,7 @@
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Glyph.h"
 #include "ui/kit/Snackbar.h"
+#include "ui/kit/ScreenFrame.h"
 #include "ui/kit/StateView.h"
 #include "ui/kit/Surfaces.h"
 #include "ui/kit/ValueRow.h"
@@ -30,16 +31,18 @@ QString sectionGlyph(const QString& title)
 }
 
 // A card with a header (icon, title, arrow) that folds its rows away; open at first.
+constexpr int kHeaderGlyph = 22;
+constexpr int kHeaderGap = 10;
 QWidget* sectionCard(const QString& glyph, const QString& title, const QList<hwinfo::Row>& rows, QWidget* parent)
 {
     auto* card = new CardBox(parent);
     card->setObjectName(QStringLiteral("card_") + title);
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 8, 8, 10);
+    column->setContentsMargins(Dimensions::kRowPadding);
     column->setSpacing(2);
     auto* header = new QHBoxLayout;
-    header->setSpacing(10);
-    header->addWidget(new GlyphLabel(glyph, 22, Tone::primary, card));
+    header->setSpacing(kHeaderGap);
+    header->addWidget(new GlyphLabel(glyph, kHeaderGlyph, Tone::primary, card));
     auto* name = new QLabel(title, card);
     name->setProperty("textStyle", QStringLiteral("title"));
     header->addWidget(name, 1);
@@ -53,7 +56,7 @@ QWidget* sectionCard(const QString& glyph, const QString& title, const QList<hwi
     column->addLayout(header);
     auto* body = new QWidget(card);
     auto* bodyColumn = new QVBoxLayout(body);
-    bodyColumn->setContentsMargins(32, 0, 0, 0);
+    bodyColumn->setContentsMargins(Dimensions::leading(kHeaderGlyph + kHeaderGap));  // rows under the title, past the glyph
     bodyColumn->setSpacing(0);
     for (const hwinfo::Row& r : rows) {
         auto* row = new ValueRow(r.first, r.second, body);
@@ -78,12 +81,12 @@ SystemInfoTool::SystemInfoTool(QWidget* parent)
 {
     for (qsizetype i = 0; i < hwinfo::sectionOrder().size(); ++i) runners_.append(new WorkerRunner(this));
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setContentsMargins(QMargins());
     outer->addWidget(state_);
     QScrollArea* scroll = makePageScroll(nullptr);
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(Dimensions::toolPadding(1000));
+    keepToolPadding(page);
     column->setSpacing(Dimensions::kToolSpacing);
     auto* actions = new QHBoxLayout;
     auto* refreshButton = makeButton(ButtonKind::Filled, QStringLiteral("刷新"), QStringLiteral("refresh"), page);

@@ -3,7 +3,7 @@
 #include "core/Icons.h"
 #include "platform/system/ProcessRunner.h"
 #include "tools/ToolBuilders.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/ScreenFrame.h"
 #include "ui/MainWindow.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Glyph.h"
@@ -77,10 +77,10 @@ SystemToolTool::SystemToolTool(QWidget* parent)
       runner_(&ProcessRunner::system()),
       installed_([](const QString& program) { return !QStandardPaths::findExecutable(program).isEmpty(); })
 {
-    QVBoxLayout* column = security::scrollingColumn(this);
+    QVBoxLayout* column = ScreenFrame::fill(this, ScreenFrame::kFullWidth)->column();
     auto* grid = new QWidget(this);
     auto* flow = new FlowLayout(grid, 10);
-    flow->setContentsMargins(0, 0, 0, 0);
+    flow->setContentsMargins(QMargins());
     const QList<toolbox::Entry>& entries = toolbox::entries();
     for (int i = 0; i < entries.size(); ++i) {
         auto* tile = new ToolTile(entries[i], grid);

@@ -3,11 +3,13 @@
 #include "service/HttpService.h"
 #include "service/ServiceHosts.h"
 #include "tools/ToolBuilders.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/ScreenFrame.h"
 #include "tools/text/text_common.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/RequestGuard.h"
 #include "ui/kit/ResultPanel.h"
+#include "ui/kit/StateView.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +18,7 @@
 
 AiTranslationTool::AiTranslationTool(QWidget* parent) : QWidget(parent), guard_(new RequestGuard(this))
 {
-    QVBoxLayout* column = security::scrollingColumn(this, 720);
+    QVBoxLayout* column = ScreenFrame::fill(this, 720)->column();
     editor_ = textui::editor(QStringLiteral("textInput"), QStringLiteral("输入要翻译的文本..."), 14, 5, this);
     column->addWidget(editor_);
 
@@ -37,10 +39,8 @@ AiTranslationTool::AiTranslationTool(QWidget* parent) : QWidget(parent), guard_(
     column->addLayout(actions);
     connect(button_, &QPushButton::clicked, this, &AiTranslationTool::translate);
 
-    errorCard_ = new security::Banner(this);
-    errorCard_->setObjectName(QStringLiteral("errorCard"));
-    errorCard_->hide();
-    column->addWidget(errorCard_);
+    status_ = addQueryStatus(this, column, this, [this] { translate(); });
+    status_->setErrorTitle(QStringLiteral("翻译失败"));
     result_ = textui::resultPanel(QStringLiteral("翻译结果"), 160, this);
     result_->setObjectName(QStringLiteral("translationResult"));
     QFont f = result_->view()->font();
@@ -52,9 +52,10 @@ AiTranslationTool::AiTranslationTool(QWidget* parent) : QWidget(parent), guard_(
 
 void AiTranslationTool::translate()
 {
-    const QString text = textui::rawText(editor_).trimmed();
+    const QString text = rawText(editor_, LineSeparators::AsLineFeed).trimmed();
     if (text.isEmpty()) {
         show(QString(), QStringLiteral("请输入要翻译的文本"));
+        status_->showError(error_, false);  // retrying the same blank input cannot help
         return;
     }
     setBusy(true);
@@ -76,14 +77,14 @@ void AiTranslationTool::setBusy(bool busy)
     busy_ = busy;
     button_->setSpinning(busy);
     button_->setDisabled(busy);
+    status_->setBusy(busy);
 }
 
 void AiTranslationTool::show(const QString& translation, const QString& error)
 {
     translation_ = translation;
     error_ = error;
-    errorCard_->set(security::Banner::Kind::Error, QStringLiteral("error_outline"), error);
-    errorCard_->setVisible(!error.isEmpty());
+    if (!busy_) status_->finish(error);
     textui::showResult(result_, translation);
 }
 

@@ -1,8 +1,9 @@
 #include "tools/text/case_converter.h"
 #include "logic/text/case_converter.h"
 #include "tools/ToolBuilders.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/ScreenFrame.h"
 #include "tools/text/text_common.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/ResultArea.h"
@@ -14,7 +15,7 @@
 
 CaseConverterTool::CaseConverterTool(QWidget* parent) : QWidget(parent)
 {
-    QVBoxLayout* column = security::scrollingColumn(this, 600);
+    QVBoxLayout* column = ScreenFrame::fill(this, 600)->column();
     column->addWidget(textui::title(QStringLiteral("大小写转换"), this));
     editor_ = textui::editor(QStringLiteral("textInput"), QStringLiteral("输入要转换的文本..."), 13, 5, this);
     column->addWidget(editor_);
@@ -39,7 +40,7 @@ CaseConverterTool::CaseConverterTool(QWidget* parent) : QWidget(parent)
         b->setObjectName(QString::fromLatin1(e.name));
         flow->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, c = e.c] {
-            const QString text = textui::rawText(editor_);
+            const QString text = rawText(editor_, LineSeparators::AsLineFeed);
             if (text.isEmpty()) return;
             output_ = text_case::convert(c, text);
             textui::showResult(result_, output_);

@@ -1,7 +1,9 @@
 #include "tools/text/random_generator.h"
+#include "core/Dimensions.h"
 #include "logic/text/random_generator.h"
 #include "tools/ToolBuilders.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/NumberField.h"
@@ -45,7 +47,7 @@ private:
 QWidget* tabPage(QVBoxLayout** column)
 {
     auto* page = new QWidget;
-    *column = security::scrollingColumn(page, 600);
+    *column = ScreenFrame::fill(page, 600)->column();
     return page;
 }
 
@@ -54,7 +56,7 @@ QWidget* tabPage(QVBoxLayout** column)
 RandomGeneratorTool::RandomGeneratorTool(QWidget* parent) : QWidget(parent)
 {
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 8, 0, 0);
+    outer->setContentsMargins(Dimensions::above(Dimensions::kGap));
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("randomTabs"));
     tabs_->setDocumentMode(true);
@@ -66,7 +68,7 @@ RandomGeneratorTool::RandomGeneratorTool(QWidget* parent) : QWidget(parent)
     auto* range = new QHBoxLayout;
     auto addBound = [&](const QString& label, const QString& name, const QString& initial) {
         auto* box = new QVBoxLayout;
-        box->addWidget(security::caption(label, page));
+        box->addWidget(makeSectionTitle(label, page));
         auto* edit = new NumberField(page);
         edit->setObjectName(name);
         edit->setDecimals(0);
@@ -78,7 +80,7 @@ RandomGeneratorTool::RandomGeneratorTool(QWidget* parent) : QWidget(parent)
     min_ = addBound(QStringLiteral("最小值"), QStringLiteral("minInput"), QStringLiteral("1"));
     auto* tilde = new QLabel(QStringLiteral("~"), page);
     tilde->setProperty("textStyle", QStringLiteral("title"));
-    tilde->setContentsMargins(0, 0, 0, 16);
+    tilde->setContentsMargins(Dimensions::below(Dimensions::kGapLoose));
     range->addWidget(tilde, 0, Qt::AlignBottom);
     max_ = addBound(QStringLiteral("最大值"), QStringLiteral("maxInput"), QStringLiteral("100"));
     column->addLayout(range);
@@ -94,7 +96,7 @@ RandomGeneratorTool::RandomGeneratorTool(QWidget* parent) : QWidget(parent)
 
     // Strings.
     page = tabPage(&column);
-    column->addWidget(security::caption(QStringLiteral("长度"), page));
+    column->addWidget(makeSectionTitle(QStringLiteral("长度"), page));
     length_ = new NumberField(page);
     length_->setObjectName(QStringLiteral("lengthInput"));
     length_->setDecimals(0);
@@ -155,7 +157,7 @@ QWidget* RandomGeneratorTool::resultCard(const QString& objectName, QLabel** tex
     auto* card = new CardBox(this);
     card->setObjectName(objectName);
     auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(16, 10, 8, 10);
+    row->setContentsMargins(Dimensions::kRowPadding);
     auto* label = new QLabel(card);
     label->setObjectName(objectName + QStringLiteral("Text"));
     label->setFont(monospaceFont(14));
@@ -186,7 +188,7 @@ void RandomGeneratorTool::generateString()
     if (length <= 0 || length > random_values::kMaxStringLength) return;
     string_ = random_values::randomString(int(length), {upper_->isChecked(), lower_->isChecked(), digits_->isChecked(),
                                                         symbols_->isChecked()});
-    stringLabel_->setText(security::wrappable(string_));
+    stringLabel_->setText(wrappable(string_));
     stringCard_->show();
 }
 

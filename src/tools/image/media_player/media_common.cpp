@@ -50,7 +50,7 @@ using mediaui::setGlyph;
 MediaControlBar::MediaControlBar(MediaEngine* engine, QWidget* parent) : QWidget(parent), engine_(engine)
 {
     auto* rows = new QVBoxLayout(this);
-    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setContentsMargins(QMargins());
     rows->setSpacing(8);
 
     // Progress.

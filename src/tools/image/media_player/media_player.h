@@ -14,6 +14,7 @@ class QMenu;
 class QPushButton;
 class QSlider;
 class QStackedWidget;
+class ElidedLabel;
 class QToolButton;
 class QVariantAnimation;
 class QVBoxLayout;
@@ -94,7 +95,7 @@ private:
     QWidget* placeholder_;
     MediaVisualArea* visualArea_;
     QWidget* videoView_ = nullptr;
-    QWidget* nowPlaying_;  // one line with an ellipsis
+    ElidedLabel* nowPlaying_;
     MediaControlBar* controls_;
     QToolButton* visualButton_;
     QActionGroup* visualActions_;

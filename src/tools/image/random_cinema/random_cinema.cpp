@@ -1,4 +1,5 @@
 #include "tools/image/random_cinema/random_cinema.h"
+#include "core/Dimensions.h"
 #include "core/AppTheme.h"
 #include "core/Icons.h"
 #include "logic/image/random_cinema.h"
@@ -88,7 +89,7 @@ class TileGridLayout : public QLayout {
 public:
     TileGridLayout(QWidget* parent, int maxTile, double ratio) : QLayout(parent), maxTile_(maxTile), ratio_(ratio)
     {
-        setContentsMargins(0, 0, 0, 0);
+        setContentsMargins(QMargins());
     }
     ~TileGridLayout() override
     {
@@ -470,7 +471,7 @@ QLabel* makeTitle(QWidget* parent, const char* name)
 QHBoxLayout* makeHeader(QWidget* parent, QToolButton** back, const char* backName)
 {
     auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(QMargins());
     row->setSpacing(8);
     *back = makeIconButton(QStringLiteral("arrow_back"), QStringLiteral("返回"), parent);
     (*back)->setObjectName(QString::fromLatin1(backName));
@@ -482,7 +483,7 @@ QWidget* pageWidget(QWidget* parent, QVBoxLayout** layout)
 {
     auto* page = new QWidget(parent);
     *layout = new QVBoxLayout(page);
-    (*layout)->setContentsMargins(20, 12, 20, 16);
+    (*layout)->setContentsMargins(Dimensions::kPanelPadding);
     (*layout)->setSpacing(12);
     return page;
 }
@@ -567,7 +568,7 @@ public:
         engine_->setParent(this);
         wakeLock_ = new DisplayWakeLock(this);
         auto* v = new QVBoxLayout(this);
-        v->setContentsMargins(0, 0, 0, 0);
+        v->setContentsMargins(QMargins());
         v->setSpacing(8);
         view_ = engine_->createVideoView(this);
         view_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -628,7 +629,7 @@ RandomCinemaTool::RandomCinemaTool(EngineFactory engines, QWidget* parent)
     HttpService::applyProxyTo(net_);
 
     auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
+    root->setContentsMargins(QMargins());
     pages_ = new QStackedWidget(this);
     root->addWidget(pages_);
 
@@ -645,7 +646,7 @@ RandomCinemaTool::RandomCinemaTool(EngineFactory engines, QWidget* parent)
     QScrollArea* categoriesScroll = makePageScroll(categoriesState_);
     auto* categoriesHost = new QWidget(categoriesScroll);
     auto* ch = new QVBoxLayout(categoriesHost);
-    ch->setContentsMargins(0, 4, 0, 4);
+    ch->setContentsMargins(Dimensions::vertical(Dimensions::kGapTight));
     categoriesGrid_ = new QWidget(categoriesHost);
     categoriesGrid_->setObjectName(QStringLiteral("categoryGrid"));
     new TileGridLayout(categoriesGrid_, kCategoryTileMax, kCategoryRatio);
@@ -673,7 +674,7 @@ RandomCinemaTool::RandomCinemaTool(EngineFactory engines, QWidget* parent)
     QScrollArea* sourcesScroll = makePageScroll(sourcesPage);
     auto* sourcesHost = new QWidget(sourcesScroll);
     auto* sh = new QVBoxLayout(sourcesHost);
-    sh->setContentsMargins(0, 4, 0, 4);
+    sh->setContentsMargins(Dimensions::vertical(Dimensions::kGapTight));
     sourcesGrid_ = new QWidget(sourcesHost);
     sourcesGrid_->setObjectName(QStringLiteral("sourceGrid"));
     new TileGridLayout(sourcesGrid_, kSourceTileMax, kSourceRatio);
@@ -684,7 +685,7 @@ RandomCinemaTool::RandomCinemaTool(EngineFactory engines, QWidget* parent)
     pager_ = new QWidget(sourcesPage);
     pager_->setObjectName(QStringLiteral("pager"));
     auto* pl = new QHBoxLayout(pager_);
-    pl->setContentsMargins(0, 0, 0, 0);
+    pl->setContentsMargins(QMargins());
     pl->setSpacing(6);
     previousPage_ = makeIconButton(QStringLiteral("chevron_left"), QStringLiteral("上一页"), pager_);
     previousPage_->setObjectName(QStringLiteral("previousPageButton"));
@@ -692,7 +693,7 @@ RandomCinemaTool::RandomCinemaTool(EngineFactory engines, QWidget* parent)
     nextPage_->setObjectName(QStringLiteral("nextPageButton"));
     pageChips_ = new QWidget(pager_);
     auto* chips = new QHBoxLayout(pageChips_);
-    chips->setContentsMargins(0, 0, 0, 0);
+    chips->setContentsMargins(QMargins());
     chips->setSpacing(6);
     pl->addStretch(1);
     pl->addWidget(previousPage_);
@@ -730,7 +731,7 @@ RandomCinemaTool::RandomCinemaTool(EngineFactory engines, QWidget* parent)
     picture_ = new CinemaPicture(mediaStack_);
     videoHolder_ = new QWidget(mediaStack_);
     videoLayout_ = new QVBoxLayout(videoHolder_);
-    videoLayout_->setContentsMargins(0, 0, 0, 0);
+    videoLayout_->setContentsMargins(QMargins());
     mediaStack_->addWidget(picture_);
     mediaStack_->addWidget(videoHolder_);
     viewerState_->setContent(mediaStack_);

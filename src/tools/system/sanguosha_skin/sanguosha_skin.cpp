@@ -1,7 +1,8 @@
 #include "tools/system/sanguosha_skin/sanguosha_skin.h"
+#include "core/Dimensions.h"
 #include "logic/system/sanguosha_skin.h"
 #include "service/ServiceHosts.h"
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/ScreenFrame.h"
 #include "tools/ToolBuilders.h"
 #include "tools/system/sanguosha_skin/skin_download.h"
 #include "ui/kit/Buttons.h"
@@ -43,7 +44,7 @@ QLabel* styledLabel(const QString& text, const char* style, const char* name, QW
 
 SanguoshaSkinTool::SanguoshaSkinTool(QWidget* parent) : QWidget(parent)
 {
-    FormColumn* form = FormColumn::fill(this, 760);
+    ScreenFrame* form = ScreenFrame::fill(this, 760);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
     runner_ = new WorkerRunner(this);
@@ -76,7 +77,7 @@ SanguoshaSkinTool::SanguoshaSkinTool(QWidget* parent) : QWidget(parent)
     // Save folder row.
     auto* folderCard = new CardBox(content);
     auto* folderRow = new QHBoxLayout(folderCard);
-    folderRow->setContentsMargins(16, 10, 10, 10);
+    folderRow->setContentsMargins(Dimensions::kRowPadding);
     folderRow->setSpacing(12);
     folderRow->addWidget(new GlyphLabel(QStringLiteral("folder"), 22, Tone::primary, folderCard));
     folderLabel_ = styledLabel(QStringLiteral("请选择保存目录..."), "secondary", "folderLabel", folderCard);
@@ -113,7 +114,7 @@ SanguoshaSkinTool::SanguoshaSkinTool(QWidget* parent) : QWidget(parent)
     progressCard_ = new CardBox(content);
     progressCard_->setObjectName(QStringLiteral("progressCard"));
     auto* progress = new QVBoxLayout(progressCard_);
-    progress->setContentsMargins(16, 14, 16, 14);
+    progress->setContentsMargins(Dimensions::kCardPadding);
     progress->setSpacing(8);
     auto* top = new QHBoxLayout;
     percent_ = styledLabel(QString(), "subtitle", "progressPercent", progressCard_);
@@ -158,7 +159,7 @@ SanguoshaSkinTool::SanguoshaSkinTool(QWidget* parent) : QWidget(parent)
     logCard_ = new QWidget(content);
     logCard_->setObjectName(QStringLiteral("logCard"));
     auto* logLayout = new QVBoxLayout(logCard_);
-    logLayout->setContentsMargins(0, 0, 0, 0);
+    logLayout->setContentsMargins(QMargins());
     logList_ = new QListWidget(logCard_);
     logList_->setObjectName(QStringLiteral("logList"));
     logList_->setFont(monospaceFont(12));
