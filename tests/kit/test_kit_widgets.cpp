@@ -608,7 +608,18 @@ private slots:
         QCOMPARE(view->errorTitle(), QStringLiteral("查询失败"));
         QCOMPARE(view->errorGlyph(), QStringLiteral("dns"));
         // Outside text stays text.
-        QCOMPARE(view->findChild<QLabel*>("stateText")->textFormat(), Qt::PlainText);
+        auto* message = view->findChild<QLabel*>("stateText");
+        QCOMPARE(message->textFormat(), Qt::PlainText);
+        // A long message wraps and shows all its lines.
+        const QString longMessage = QStringLiteral("微信域名检测服务未配置服务器地址，请在设置的“服务地址”中填写实用接口地址。").repeated(2);
+        view->showError(longMessage);
+        QTRY_VERIFY(message->height() >= message->heightForWidth(message->width()));
+        QVERIFY(message->height() > 2 * message->fontMetrics().lineSpacing());
+        // A message that only repeats the title is said once.
+        view->showError(QStringLiteral("查询失败"));
+        QCOMPARE(view->stateText(), QStringLiteral("查询失败"));
+        QVERIFY(!message->isVisible());
+        QVERIFY(view->findChild<QLabel*>("stateTitle")->isVisible());
 
         view->showUnconfigured(QStringLiteral("天气查询服务未配置服务器地址"));
         QCOMPARE(view->state(), StateView::State::Empty);

@@ -28,7 +28,11 @@ void fitText(QLabel* l, const QString& text)
 {
     l->setText(text);
     l->ensurePolished();  // the style sheet's font
-    l->setMinimumWidth(qMin(l->maximumWidth(), l->fontMetrics().horizontalAdvance(text) + 4));
+    const int width = qMin(l->maximumWidth(), l->fontMetrics().horizontalAdvance(text) + 4);
+    l->setMinimumWidth(width);
+    // A text wider than that wraps: the state's page is as high as its sizeHint
+    // says, so ask for the height of all its lines.
+    l->setMinimumHeight(text.isEmpty() ? 0 : l->heightForWidth(width));
     l->setVisible(!text.isEmpty());
 }
 
@@ -153,7 +157,9 @@ void StateView::showUnconfigured(const QString& text)
 void StateView::showError(const QString& message, bool retry)
 {
     errorGlyph_->setGlyph(failureGlyph(message));
-    fitText(errorText_, message);
+    // A message that only repeats the title ("查询失败") is said once.
+    fitText(errorText_, message == errorTitle_->text() ? QString() : message);
+    errorMessage_ = message;
     retry_->setVisible(retry);
     errorActions_->setVisible(retry || errorAction_);
     setState(State::Error);
@@ -176,7 +182,7 @@ QString StateView::stateText() const
     switch (state_) {
     case State::Loading: return loadingText_->text();
     case State::Empty: return emptyText_->text();
-    case State::Error: return errorText_->text();
+    case State::Error: return errorMessage_;
     case State::Content: break;
     }
     return QString();

@@ -85,6 +85,7 @@ private:
     QLabel* loadingText_;
     QLabel* emptyText_;
     QLabel* errorText_;
+    QString errorMessage_;
     QPushButton* retry_;
     QPushButton* errorAction_ = nullptr;
     GlyphLabel* errorGlyph_;
