@@ -1,7 +1,6 @@
 #include "ScreenHarness.h"
 #include "TestEnvironment.h"
 #include "tools/calculator/calculator_tool.h"
-#include "tools/life/shelf_life.h"
 #include "tools/calculator/timestamp_converter.h"
 #include "tools/calculator/unit_converter.h"
 #include "ui/kit/ResultPanel.h"
@@ -27,9 +26,6 @@ private slots:
     void timestampDatePicker();
     void numberBaseLiveAndRereads();
     void unitConverter();
-    void bmi();
-    void shelfLifeSearch();
-    void shelfLifeCalculator();
 
 private:
     TestEnvironment env_;
@@ -241,80 +237,6 @@ void TestCalculatorScreens::unitConverter()
     QVERIFY(!h.find("resultCard")->isVisible());
     to->setCurrentText("华氏度(°F)");
     QCOMPARE(tool->result(), "212");
-}
-
-void TestCalculatorScreens::bmi()
-{
-    ScreenHarness h(QStringLiteral("bmi_calculator"));
-    QVERIFY(!h.find("resultCard")->isVisible());
-    h.type("heightInput", "170");
-    h.type("weightInput", "65");
-    QVERIFY(h.find("resultCard")->isVisible());
-    QCOMPARE(h.text("bmiValue"), "22.5");
-    QCOMPARE(h.text("bmiCategory"), "正常");
-    h.type("weightInput", "70");
-    QCOMPARE(h.text("bmiValue"), "24.2");
-    QCOMPARE(h.text("bmiCategory"), "超重");
-    // Full-width digits from a Chinese input method count like ASCII ones.
-    h.paste("weightInput", QStringLiteral("６５"));
-    QVERIFY(h.find("resultCard")->isVisible());
-    QCOMPARE(h.text("bmiValue"), "22.5");
-    for (const char* bad : {"0", "", "1e400", "abc"}) {
-        h.type("weightInput", QLatin1String(bad));
-        QVERIFY2(!h.find("resultCard")->isVisible(), bad);
-    }
-}
-
-void TestCalculatorScreens::shelfLifeSearch()
-{
-    ScreenHarness h(QStringLiteral("shelf_life"));
-    QCOMPARE(h.text("foodCount"), "共 45 项");
-    h.paste("foodSearch", " 面包 ");
-    QCOMPARE(h.text("foodCount"), "共 2 项");
-    h.paste("foodSearch", "不存在");
-    QCOMPARE(h.text("foodCount"), "共 0 项");
-}
-
-void TestCalculatorScreens::shelfLifeCalculator()
-{
-    ScreenHarness h(QStringLiteral("shelf_life"));
-    auto* tool = static_cast<ShelfLifeTool*>(h.screen());
-    h.find<QTabWidget>("tabs")->setCurrentIndex(1);
-    const QDate today(2024, 3, 10);
-    tool->setToday([today] { return today; });
-    std::optional<QDate> answer = today;
-    QDate shownMax;
-    tool->setDatePicker([&](QWidget*, QDate, QDate, QDate max) {
-        shownMax = max;
-        return answer;
-    });
-    QCOMPARE(h.text("producedDate"), "点击选择日期");
-    h.type("amountInput", "1");
-    QVERIFY(!h.find("resultCard")->isVisible());  // no date yet
-    h.click("producedDate");
-    QCOMPARE(shownMax, today);
-    QCOMPARE(h.text("producedDate"), "2024-03-10");
-    QVERIFY(h.find("resultCard")->isVisible());
-    QCOMPARE(h.text("resultHeadline"), "未过期");
-    QCOMPARE(h.text("resultExpiry"), "到期日期: 2024-03-11");
-    QCOMPARE(h.text("resultDays"), "距离过期还有 1 天");
-
-    answer = QDate(2024, 1, 31);
-    h.click("producedDate");
-    h.find<QComboBox>("unitChoice")->setCurrentIndex(1);  // 月
-    QCOMPARE(h.text("resultExpiry"), "到期日期: 2024-03-02");
-    QCOMPARE(h.text("resultHeadline"), "已过期");
-    QCOMPARE(h.text("resultDays"), "已过期 8 天");
-
-    h.type("amountInput", "abc");
-    QVERIFY(!h.find("resultCard")->isVisible());
-    h.type("amountInput", "100000");
-    h.find<QComboBox>("unitChoice")->setCurrentIndex(2);  // 年
-    QCOMPARE(h.text("resultExpiry"), "到期日期: 102024-01-31");
-
-    answer.reset();  // cancelled
-    h.click("producedDate");
-    QCOMPARE(tool->producedDate(), QDate(2024, 1, 31));
 }
 
 QTEST_MAIN(TestCalculatorScreens)

@@ -1,3 +1,6 @@
+#include "logic/life/shelf_life.h"
+#include "logic/life/bmi_calculator.h"
+#include "CliRunner.h"
 #include "life_fixtures.h"
 #include "logic/life/car_info.h"
 #include "logic/life/earthquake_info.h"
@@ -15,6 +18,13 @@
 class TestLifeKernels : public QObject {
     Q_OBJECT
 private slots:
+    void bmi_data();
+    void bmi();
+    void foodSearch();
+    void expiry_data();
+    void expiry();
+    void calculatorsCli_data();
+    void calculatorsCli();
     void pageCharset_data();
     void pageCharset();
     void jsonTextForms();
@@ -466,6 +476,120 @@ void TestLifeKernels::qqAddress()
     const QUrlQuery q(url);
     QCOMPARE(q.queryItems().size(), 1);
     QCOMPARE(q.queryItemValue(QStringLiteral("qq"), QUrl::FullyDecoded), QStringLiteral("1&x=2#+ 3"));
+}
+
+void TestLifeKernels::bmi_data()
+{
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("weight");
+    QTest::addColumn<QString>("expected");  // "value label", empty = no result
+    QTest::newRow("normal") << "170" << "65" << "22.5 正常";
+    QTest::newRow("overweight") << "170" << "70" << "24.2 超重";
+    QTest::newRow("exactly 24") << "100" << "24" << "24.0 超重";
+    QTest::newRow("exactly 18.5") << "100" << "18.5" << "18.5 正常";
+    QTest::newRow("exactly 28") << "100" << "28" << "28.0 肥胖";
+    QTest::newRow("below 18.5") << "100" << "18.4" << "18.4 偏瘦";
+    // 23.96 shows as 24.0 but stays 正常: the category follows the unrounded value.
+    QTest::newRow("rounds up, category not") << "100" << "23.96" << "24.0 正常";
+    QTest::newRow("zero height") << "0" << "65" << "";
+    QTest::newRow("empty weight") << "170" << "" << "";
+    QTest::newRow("negative") << "170" << "-65" << "";
+    QTest::newRow("overflow") << "170" << "1e400" << "";
+    QTest::newRow("infinite result") << "1e-300" << "65" << "";
+    QTest::newRow("text") << "abc" << "65" << "";
+}
+
+void TestLifeKernels::bmi()
+{
+    QFETCH(QString, height);
+    QFETCH(QString, weight);
+    const auto r = bmi::compute(height, weight);
+    QTEST(r ? bmi::formatValue(r->value) + " " + bmi::label(r->category) : QString(), "expected");
+}
+
+void TestLifeKernels::foodSearch()
+{
+    QCOMPARE(shelflife::foods().size(), 45);
+    QCOMPARE(shelflife::filter("").size(), 45);
+    QStringList bread;
+    for (const auto& f : shelflife::filter("  面包 ")) bread << f.name;
+    QCOMPARE(bread, QStringList({"面包(普通)", "面包(全麦)"}));
+    QVERIFY(shelflife::filter("xyz").isEmpty());
+}
+
+void TestLifeKernels::expiry_data()
+{
+    QTest::addColumn<QDate>("produced");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QStringList>("expected");  // expiry, headline, days; empty = no result
+    const auto D = shelflife::Unit::Days, M = shelflife::Unit::Months, Y = shelflife::Unit::Years;
+    const QDate today(2023, 6, 10);
+    QTest::newRow("today + 1 day") << today << "1" << int(D) << today
+                                   << QStringList{"2023-06-11", "未过期", "距离过期还有 1 天"};
+    QTest::newRow("today + 2 days") << today << "2" << int(D) << today
+                                    << QStringList{"2023-06-12", "未过期", "距离过期还有 2 天"};
+    QTest::newRow("expires today") << QDate(2023, 6, 9) << "1" << int(D) << today
+                                   << QStringList{"2023-06-10", "已过期", "已过期 0 天"};
+    QTest::newRow("expired 5 days") << QDate(2023, 6, 1) << "4" << int(D) << today
+                                    << QStringList{"2023-06-05", "已过期", "已过期 5 天"};
+    QTest::newRow("31 Jan + 1 month") << QDate(2023, 1, 31) << "1" << int(M) << today
+                                      << QStringList{"2023-03-03", "已过期", "已过期 99 天"};
+    QTest::newRow("31 Jan + 1 month, leap") << QDate(2024, 1, 31) << "1" << int(M) << QDate(2024, 3, 1)
+                                            << QStringList{"2024-03-02", "未过期", "距离过期还有 1 天"};
+    QTest::newRow("month across year") << QDate(2023, 11, 30) << "3" << int(M) << today
+                                       << QStringList{"2024-03-01", "未过期", "距离过期还有 265 天"};
+    QTest::newRow("29 Feb + 1 year") << QDate(2024, 2, 29) << "1" << int(Y) << QDate(2025, 2, 28)
+                                     << QStringList{"2025-03-01", "未过期", "距离过期还有 1 天"};
+    QTest::newRow("100000 years") << QDate(2023, 6, 10) << "100000" << int(Y) << today
+                                  << QStringList{"102023-06-10", "未过期", "距离过期还有 36524250 天"};
+    QTest::newRow("amount blanks") << today << " 3 " << int(D) << today
+                                   << QStringList{"2023-06-13", "未过期", "距离过期还有 3 天"};
+    QTest::newRow("amount text") << today << "abc" << int(D) << today << QStringList{};
+    QTest::newRow("amount zero") << today << "0" << int(M) << today << QStringList{};
+    QTest::newRow("amount negative") << today << "-3" << int(Y) << today << QStringList{};
+    QTest::newRow("no date") << QDate() << "3" << int(D) << today << QStringList{};
+}
+
+void TestLifeKernels::expiry()
+{
+    QFETCH(QDate, produced);
+    QFETCH(QString, amount);
+    QFETCH(int, unit);
+    QFETCH(QDate, today);
+    QFETCH(QStringList, expected);
+    const auto s = shelflife::status(produced, shelflife::parseAmount(amount), shelflife::Unit(unit), today);
+    QCOMPARE(s ? QStringList({s->expiryText(), s->headline(), s->daysText()}) : QStringList(), expected);
+}
+
+void TestLifeKernels::calculatorsCli_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("out");  // exact stdout on success; the start of stderr otherwise
+    QTest::newRow("bmi") << QStringList{"bmi", "--height", "170", "--weight", "65"} << 0 << "22.5 正常\n";
+    QTest::newRow("bmi zero") << QStringList{"bmi", "--height", "0", "--weight", "65"} << 1 << "tovik:";
+    QTest::newRow("bmi text") << QStringList{"bmi", "--height", "170", "--weight", "x"} << 1 << "tovik:";
+    QTest::newRow("shelf") << QStringList{"shelf-life", "--produced", "2024-01-31", "--months", "1", "--today", "2024-02-01"}
+                           << 0 << "2024-03-02\n未过期\n距离过期还有 30 天\n";
+    QTest::newRow("shelf expired") << QStringList{"shelf-life", "--produced", "2023-06-09", "--days", "1", "--today", "2023-06-10"}
+                                   << 0 << "2023-06-10\n已过期\n已过期 0 天\n";
+    QTest::newRow("shelf zero") << QStringList{"shelf-life", "--produced", "2023-06-09", "--days", "0"} << 1 << "tovik:";
+    QTest::newRow("shelf bad date") << QStringList{"shelf-life", "--produced", "2023-02-30", "--days", "3"} << 1 << "tovik:";
+    QTest::newRow("shelf two units") << QStringList{"shelf-life", "--produced", "2023-06-09", "--days", "1", "--years", "1"}
+                                     << 2 << "tovik:";
+}
+
+void TestLifeKernels::calculatorsCli()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, out);
+    const CliResult r = runCli(args);
+    QCOMPARE(r.code, code);
+    if (code == 0) QCOMPARE(r.outText(), out);
+    else QVERIFY2(r.errText().startsWith(out) && r.out.isEmpty(), qPrintable(r.errText()));
 }
 
 QTEST_GUILESS_MAIN(TestLifeKernels)
