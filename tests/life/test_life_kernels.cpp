@@ -353,10 +353,10 @@ void TestLifeKernels::quakeFeed()
     QCOMPARE(f.items[2].place, QStringLiteral("-"));
     QCOMPARE(quake::magnitudeText(f.items[2].magnitude), QStringLiteral("4.0"));
     QVERIFY(quake::pulses(4.0) && !quake::pulses(3.9));
-    QCOMPARE(quake::magColor(7.0), quake::MagColor::red);
-    QCOMPARE(quake::magColor(5.0), quake::MagColor::orange);
-    QCOMPARE(quake::magColor(3.9), quake::MagColor::amber);
-    QCOMPARE(quake::magColor(2.9), quake::MagColor::green);
+    QCOMPARE(quake::magColor(7.0), quake::MagColor::Red);
+    QCOMPARE(quake::magColor(5.0), quake::MagColor::Orange);
+    QCOMPARE(quake::magColor(3.9), quake::MagColor::Amber);
+    QCOMPARE(quake::magColor(2.9), quake::MagColor::Green);
 }
 
 void TestLifeKernels::quakeFeedErrors_data()

@@ -105,7 +105,7 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("rows");
-        const int lookup = int(iplookup::Panel::lookup), info = int(iplookup::Panel::info);
+        const int lookup = int(iplookup::Panel::Lookup), info = int(iplookup::Panel::Info);
         const QByteArray full = "{\"ip\":\"8.8.8.8\",\"hostname\":\"dns.google\",\"city\":\"Mountain View\",\"region\":\"California\","
                                 "\"country\":\"US\",\"loc\":\"37.4,-122.1\",\"org\":\"AS15169 Google LLC\",\"postal\":\"94043\",\"timezone\":\"America/Los_Angeles\"}";
         const QString lookupFailed = "查询失败，请检查网络连接或 IP 地址是否正确";
@@ -221,8 +221,8 @@ private slots:
     {
         const auto up = wxcheck::fromReachability(true);
         const auto down = wxcheck::fromReachability(false);
-        QCOMPARE(up.verdict, wxcheck::Verdict::unknown);
-        QCOMPARE(down.verdict, wxcheck::Verdict::unknown);
+        QCOMPARE(up.verdict, wxcheck::Verdict::Unknown);
+        QCOMPARE(down.verdict, wxcheck::Verdict::Unknown);
         QCOMPARE(up.message, QString("域名可正常访问"));
         QCOMPARE(down.message, QString("域名可能被拦截或无法访问"));
         QCOMPARE(wxcheck::fallbackUrl("  example.com "), QString("https://example.com"));

@@ -18,9 +18,9 @@ struct WxOptions {
 const char* verdictId(wxcheck::Verdict v)
 {
     switch (v) {
-    case wxcheck::Verdict::blocked: return "blocked";
-    case wxcheck::Verdict::normal: return "normal";
-    case wxcheck::Verdict::unknown: break;
+    case wxcheck::Verdict::Blocked: return "blocked";
+    case wxcheck::Verdict::Normal: return "normal";
+    case wxcheck::Verdict::Unknown: break;
     }
     return "unknown";
 }

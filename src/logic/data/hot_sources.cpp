@@ -145,23 +145,23 @@ const QList<Source>& sources()
 {
     static const QList<Source> list = {
         {QStringLiteral("baidu_hot"), QStringLiteral("百度热搜"), QStringLiteral("baidu_hot"),
-         QStringLiteral("/api/board?platform=wise&tab=realtime"), QStringLiteral("baidu_hot"), Parser::baidu, {}},
+         QStringLiteral("/api/board?platform=wise&tab=realtime"), QStringLiteral("baidu_hot"), Parser::Baidu, {}},
         {QStringLiteral("bili_hot"), QStringLiteral("哔哩哔哩"), QStringLiteral("bilibili_api"),
-         QStringLiteral("/x/web-interface/popular?ps=40&pn=1"), QStringLiteral("bilibili"), Parser::bilibili, {}},
+         QStringLiteral("/x/web-interface/popular?ps=40&pn=1"), QStringLiteral("bilibili"), Parser::Bilibili, {}},
         {QStringLiteral("zhihu_hot"), QStringLiteral("知乎热榜页面"), QStringLiteral("zhihu"), QStringLiteral("/billboard"),
-         QStringLiteral("zhihu"), Parser::zhihu, {}},
+         QStringLiteral("zhihu"), Parser::Zhihu, {}},
         {QStringLiteral("movie_box_office"), QStringLiteral("猫眼票房"), QStringLiteral("maoyan"),
-         QStringLiteral("/rankings/year"), QStringLiteral("maoyan"), Parser::maoyan, {}},
+         QStringLiteral("/rankings/year"), QStringLiteral("maoyan"), Parser::Maoyan, {}},
         {QStringLiteral("cctv_news"), QStringLiteral("央视网新闻"), QStringLiteral("cctv_news"), QStringLiteral("/"),
-         QStringLiteral("cctv_news"), Parser::anchors, QStringLiteral("央视网")},
+         QStringLiteral("cctv_news"), Parser::Anchors, QStringLiteral("央视网")},
         {QStringLiteral("football_news"), QStringLiteral("懂球帝"), QStringLiteral("dongqiudi"), QStringLiteral("/"),
-         QStringLiteral("dongqiudi"), Parser::anchors, QStringLiteral("懂球帝")},
+         QStringLiteral("dongqiudi"), Parser::Anchors, QStringLiteral("懂球帝")},
         {QStringLiteral("tech_news"), QStringLiteral("36氪"), QStringLiteral("kr36"), QStringLiteral("/hot-list/catalog"),
-         QStringLiteral("kr36"), Parser::anchors, QStringLiteral("36氪")},
+         QStringLiteral("kr36"), Parser::Anchors, QStringLiteral("36氪")},
         {QStringLiteral("weibo_hot"), QStringLiteral("微博热搜页"), QStringLiteral("weibo"), QStringLiteral("/top/summary"),
-         QStringLiteral("weibo"), Parser::anchors, QStringLiteral("微博")},
+         QStringLiteral("weibo"), Parser::Anchors, QStringLiteral("微博")},
         {QStringLiteral("douyin_hot"), QStringLiteral("抖音热点页"), QStringLiteral("douyin"), QStringLiteral("/hot"),
-         QStringLiteral("douyin"), Parser::anchors, QStringLiteral("抖音")},
+         QStringLiteral("douyin"), Parser::Anchors, QStringLiteral("抖音")},
     };
     return list;
 }
@@ -209,11 +209,11 @@ std::optional<Items> parse(const Source& source, const Data& data, const Origins
 {
     std::optional<Items> found;
     switch (source.parser) {
-    case Parser::baidu: found = parseBaidu(data, origins.value(searchHost())); break;
-    case Parser::bilibili: found = parseBilibili(data, origins.value(QStringLiteral("bilibili"))); break;
-    case Parser::zhihu: found = parseZhihu(data, origins.value(QStringLiteral("zhihu"))); break;
-    case Parser::maoyan: found = parseMaoyan(data, sourceUrl(source, origins)); break;
-    case Parser::anchors: {
+    case Parser::Baidu: found = parseBaidu(data, origins.value(searchHost())); break;
+    case Parser::Bilibili: found = parseBilibili(data, origins.value(QStringLiteral("bilibili"))); break;
+    case Parser::Zhihu: found = parseZhihu(data, origins.value(QStringLiteral("zhihu"))); break;
+    case Parser::Maoyan: found = parseMaoyan(data, sourceUrl(source, origins)); break;
+    case Parser::Anchors: {
         if (data.isJson()) return std::nullopt;
         const QString own = origins.value(source.host);
         QString pattern;

@@ -37,7 +37,7 @@ struct Data {
 // "https://top.baidu.com", or a fixture server's "http://127.0.0.1:port").
 using Origins = QHash<QString, QString>;
 
-enum class Parser { baidu, bilibili, zhihu, maoyan, anchors };
+enum class Parser { Baidu, Bilibili, Zhihu, Maoyan, Anchors };
 
 // A list source: where it is fetched and how its data is read.
 struct Source {
@@ -46,7 +46,7 @@ struct Source {
     QString host;      // host name of the address fetched
     QString path;      // path and query on that host
     QString baseHost;  // host whose root relative links resolve against
-    Parser parser = Parser::anchors;
+    Parser parser = Parser::Anchors;
     QString label;     // anchors: the description of every item
 };
 

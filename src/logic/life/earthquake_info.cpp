@@ -55,19 +55,19 @@ QString timeAgo(qint64 timeMs, qint64 nowMs)
 
 MagColor magColor(double m)
 {
-    if (m >= 7) return MagColor::red;
-    if (m >= 5) return MagColor::orange;
-    if (m >= 3) return MagColor::amber;
-    return MagColor::green;
+    if (m >= 7) return MagColor::Red;
+    if (m >= 5) return MagColor::Orange;
+    if (m >= 3) return MagColor::Amber;
+    return MagColor::Green;
 }
 
 QString colorName(MagColor c)
 {
     switch (c) {
-    case MagColor::red: return QStringLiteral("red");
-    case MagColor::orange: return QStringLiteral("orange");
-    case MagColor::amber: return QStringLiteral("amber");
-    case MagColor::green: break;
+    case MagColor::Red: return QStringLiteral("red");
+    case MagColor::Orange: return QStringLiteral("orange");
+    case MagColor::Amber: return QStringLiteral("amber");
+    case MagColor::Green: break;
     }
     return QStringLiteral("green");
 }

@@ -26,7 +26,7 @@ Feed parseFeed(const QByteArray& body, const QByteArray& contentType);
 // "刚刚", "N分钟前", "N小时前", "N天前", truncated to whole units.
 QString timeAgo(qint64 timeMs, qint64 nowMs);
 
-enum class MagColor { red, orange, amber, green };
+enum class MagColor { Red, Orange, Amber, Green };
 MagColor magColor(double magnitude);
 QString colorName(MagColor color);
 bool pulses(double magnitude);  // 4 and above

@@ -11,24 +11,24 @@ Icon iconFor(const QString& c)
     static const struct {
         const char16_t* ch;
         Icon icon;
-    } rules[] = {{u"晴", Icon::sun},  {u"云", Icon::cloud}, {u"阴", Icon::cloud}, {u"雨", Icon::rain},   {u"雪", Icon::snow},
-                 {u"雾", Icon::haze}, {u"霾", Icon::haze},  {u"风", Icon::wind},  {u"雷", Icon::thunder}};
+    } rules[] = {{u"晴", Icon::Sun},  {u"云", Icon::Cloud}, {u"阴", Icon::Cloud}, {u"雨", Icon::Rain},   {u"雪", Icon::Snow},
+                 {u"雾", Icon::Haze}, {u"霾", Icon::Haze},  {u"风", Icon::Wind},  {u"雷", Icon::Thunder}};
     for (const auto& r : rules)
         if (c.contains(QString::fromUtf16(r.ch))) return r.icon;
-    return Icon::partlyCloudy;
+    return Icon::PartlyCloudy;
 }
 
 QString iconName(Icon icon)
 {
     switch (icon) {
-    case Icon::sun: return QStringLiteral("sun");
-    case Icon::cloud: return QStringLiteral("cloud");
-    case Icon::rain: return QStringLiteral("rain");
-    case Icon::snow: return QStringLiteral("snow");
-    case Icon::haze: return QStringLiteral("haze");
-    case Icon::wind: return QStringLiteral("wind");
-    case Icon::thunder: return QStringLiteral("thunder");
-    case Icon::partlyCloudy: break;
+    case Icon::Sun: return QStringLiteral("sun");
+    case Icon::Cloud: return QStringLiteral("cloud");
+    case Icon::Rain: return QStringLiteral("rain");
+    case Icon::Snow: return QStringLiteral("snow");
+    case Icon::Haze: return QStringLiteral("haze");
+    case Icon::Wind: return QStringLiteral("wind");
+    case Icon::Thunder: return QStringLiteral("thunder");
+    case Icon::PartlyCloudy: break;
     }
     return QStringLiteral("partly_cloudy");
 }
@@ -36,14 +36,14 @@ QString iconName(Icon icon)
 QString iconGlyph(Icon icon)
 {
     switch (icon) {
-    case Icon::sun: return QStringLiteral("wb_sunny");
-    case Icon::cloud: return QStringLiteral("cloud");
-    case Icon::rain: return QStringLiteral("water_drop");
-    case Icon::snow: return QStringLiteral("ac_unit");
-    case Icon::haze: return QStringLiteral("blur_on");
-    case Icon::wind: return QStringLiteral("air");
-    case Icon::thunder: return QStringLiteral("flash_on");
-    case Icon::partlyCloudy: break;
+    case Icon::Sun: return QStringLiteral("wb_sunny");
+    case Icon::Cloud: return QStringLiteral("cloud");
+    case Icon::Rain: return QStringLiteral("water_drop");
+    case Icon::Snow: return QStringLiteral("ac_unit");
+    case Icon::Haze: return QStringLiteral("blur_on");
+    case Icon::Wind: return QStringLiteral("air");
+    case Icon::Thunder: return QStringLiteral("flash_on");
+    case Icon::PartlyCloudy: break;
     }
     return QStringLiteral("wb_cloudy");
 }

@@ -10,14 +10,14 @@ inline constexpr const char* kEmptyCity = "请输入城市名称";
 inline constexpr const char* kQueryFailed = "查询失败，请检查网络连接或城市名称是否正确";
 
 // The icon for conditions; the first rule that matches wins (雷阵雨 has rain).
-enum class Icon { sun, cloud, rain, snow, haze, wind, thunder, partlyCloudy };
+enum class Icon { Sun, Cloud, Rain, Snow, Haze, Wind, Thunder, PartlyCloudy };
 Icon iconFor(const QString& conditions);
 QString iconName(Icon icon);   // "sun", ..., "partly_cloudy"
 QString iconGlyph(Icon icon);  // icon-font glyph
 
 struct Reading {
     QString city, conditions, temperature, humidity, wind;  // "-" when absent
-    Icon icon = Icon::partlyCloudy;
+    Icon icon = Icon::PartlyCloudy;
     // The five lines the copy button puts on the clipboard.
     QString copyText() const;
 };

@@ -20,12 +20,12 @@ const QList<Field>& fields(Panel panel)
         {QStringLiteral("组织/ASN"), "org"},   {QStringLiteral("邮编"), "postal"},
         {QStringLiteral("时区"), "timezone"},
     };
-    return panel == Panel::lookup ? lookup : info;
+    return panel == Panel::Lookup ? lookup : info;
 }
 
 QString failureText(Panel panel)
 {
-    return panel == Panel::lookup ? QStringLiteral("查询失败，请检查网络连接或 IP 地址是否正确")
+    return panel == Panel::Lookup ? QStringLiteral("查询失败，请检查网络连接或 IP 地址是否正确")
                                   : QStringLiteral("查询失败");
 }
 

@@ -10,7 +10,7 @@ namespace iplookup {
 
 // The full lookup screen and the embedded detail panel read the same reply
 // into different rows and word a failed call differently.
-enum class Panel { lookup, info };
+enum class Panel { Lookup, Info };
 
 struct Field {
     QString label;  // "城市"

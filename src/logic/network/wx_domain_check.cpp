@@ -37,24 +37,24 @@ Result fromReachability(bool reachable)
     Result r;
     r.status = reachable ? QStringLiteral("accessible") : QStringLiteral("blocked");
     r.message = reachable ? QStringLiteral("域名可正常访问") : QStringLiteral("域名可能被拦截或无法访问");
-    r.verdict = Verdict::unknown;
+    r.verdict = Verdict::Unknown;
     return r;
 }
 
 Verdict classify(const QString& status)
 {
-    if (status == QLatin1String("blocked") || status == QLatin1String("1")) return Verdict::blocked;
+    if (status == QLatin1String("blocked") || status == QLatin1String("1")) return Verdict::Blocked;
     if (status == QLatin1String("accessible") || status == QLatin1String("0") || status == QLatin1String("200"))
-        return Verdict::normal;
-    return Verdict::unknown;
+        return Verdict::Normal;
+    return Verdict::Unknown;
 }
 
 QString title(Verdict verdict)
 {
     switch (verdict) {
-    case Verdict::blocked: return QStringLiteral("域名已被拦截");
-    case Verdict::normal: return QStringLiteral("域名正常");
-    case Verdict::unknown: break;
+    case Verdict::Blocked: return QStringLiteral("域名已被拦截");
+    case Verdict::Normal: return QStringLiteral("域名正常");
+    case Verdict::Unknown: break;
     }
     return QStringLiteral("状态未知");
 }

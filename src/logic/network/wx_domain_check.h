@@ -9,12 +9,12 @@
 
 namespace wxcheck {
 
-enum class Verdict { blocked, normal, unknown };
+enum class Verdict { Blocked, Normal, Unknown };
 
 struct Result {
     QString status;   // the service's status text ("accessible"/"blocked" after the reachability test)
     QString message;  // shown under the title
-    Verdict verdict = Verdict::unknown;
+    Verdict verdict = Verdict::Unknown;
 };
 
 inline QString checkPath() { return QStringLiteral("/api/wx/check"); }

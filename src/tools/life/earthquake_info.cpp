@@ -21,10 +21,10 @@ namespace {
 QColor magnitudeColor(double m, const AppTheme& t)
 {
     switch (quake::magColor(m)) {
-    case quake::MagColor::red: return t.error;
-    case quake::MagColor::orange: return t.warning();
-    case quake::MagColor::amber: return t.amber();
-    case quake::MagColor::green: break;
+    case quake::MagColor::Red: return t.error;
+    case quake::MagColor::Orange: return t.warning();
+    case quake::MagColor::Amber: return t.amber();
+    case quake::MagColor::Green: break;
     }
     return t.success();
 }

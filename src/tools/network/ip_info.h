@@ -5,5 +5,5 @@
 class IpInfoTool : public IpQueryView {
     Q_OBJECT
 public:
-    explicit IpInfoTool(QWidget* parent = nullptr) : IpQueryView(iplookup::Panel::info, parent) {}
+    explicit IpInfoTool(QWidget* parent = nullptr) : IpQueryView(iplookup::Panel::Info, parent) {}
 };

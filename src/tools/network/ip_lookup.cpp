@@ -29,7 +29,7 @@ QString iconForKey(const QString& label)
 
 IpQueryView::IpQueryView(iplookup::Panel panel, QWidget* parent) : QWidget(parent), panel_(panel)
 {
-    const bool full = panel == iplookup::Panel::lookup;
+    const bool full = panel == iplookup::Panel::Lookup;
     FormColumn* form = FormColumn::fill(this, 600);
     column_ = form->column();
     QWidget* content = form->content();
@@ -102,7 +102,7 @@ void IpQueryView::showOutcome(const iplookup::Outcome& outcome)
         error_->showMessage(outcome.error);
         return;
     }
-    const bool full = panel_ == iplookup::Panel::lookup;
+    const bool full = panel_ == iplookup::Panel::Lookup;
     for (const iplookup::Row& r : outcome.rows) {
         auto* line = new QWidget(resultCard_);
         line->setObjectName(QStringLiteral("row_") + r.key);
@@ -120,6 +120,6 @@ void IpQueryView::showOutcome(const iplookup::Outcome& outcome)
     resultCard_->show();
 }
 
-IpLookupTool::IpLookupTool(QWidget* parent) : IpQueryView(iplookup::Panel::lookup, parent) {}
+IpLookupTool::IpLookupTool(QWidget* parent) : IpQueryView(iplookup::Panel::Lookup, parent) {}
 
 TOVIK_TOOL(ip_lookup, IpLookupTool)

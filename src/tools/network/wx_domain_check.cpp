@@ -87,9 +87,9 @@ void WxDomainCheckTool::check()
         setLoading(false);
         static const auto look = [](wxcheck::Verdict v) {
             switch (v) {
-            case wxcheck::Verdict::blocked: return std::pair{Tone::error, QStringLiteral("block")};
-            case wxcheck::Verdict::normal: return std::pair{Tone::success, QStringLiteral("check_circle")};
-            case wxcheck::Verdict::unknown: break;
+            case wxcheck::Verdict::Blocked: return std::pair{Tone::error, QStringLiteral("block")};
+            case wxcheck::Verdict::Normal: return std::pair{Tone::success, QStringLiteral("check_circle")};
+            case wxcheck::Verdict::Unknown: break;
             }
             return std::pair{Tone::neutral, QStringLiteral("help_outline")};
         };
