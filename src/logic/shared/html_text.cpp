@@ -30,7 +30,7 @@ QString replaceBounded(const QString& text, const QRegularExpression& re, QLatin
     return head;
 }
 
-// The character of "&#…;" or "&#x…;" (digits in [from, to)), U+FFFD for none.
+// The character of the digits of "&#…;" or "&#x…;", U+FFFD for none.
 char32_t numericReference(QStringView digits, int base)
 {
     char32_t value = 0;
