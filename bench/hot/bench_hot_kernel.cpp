@@ -16,12 +16,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_hot_kernel SOURCE FILE RUNS ORIGIN\n");
         return 2;
     }
-    const hot::Source* source = hot::findSource(QString::fromLocal8Bit(argv[1]));
+    const hot_sources::Source* source = hot_sources::findSource(QString::fromLocal8Bit(argv[1]));
     QFile file(QString::fromLocal8Bit(argv[2]));
     if (!source || !file.open(QIODevice::ReadOnly)) return 2;
-    const hot::Data data = hot::Data::fromBody(file.readAll());
-    hot::Origins origins;
-    for (const QString& name : hot::hostNames()) origins.insert(name, QString::fromLocal8Bit(argv[4]));
+    const hot_sources::Data data = hot_sources::Data::fromBody(file.readAll());
+    hot_sources::Origins origins;
+    for (const QString& name : hot_sources::hostNames()) origins.insert(name, QString::fromLocal8Bit(argv[4]));
     const int runs = std::max(1, std::atoi(argv[3]));
     auto cpuMs = [] {
         timespec ts{};
@@ -29,17 +29,17 @@ int main(int argc, char** argv)
         return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
     };
     double bestWall = 1e18, bestCpu = 1e18;
-    std::optional<hot::Items> items;
+    std::optional<hot_sources::Items> items;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
         const double c = cpuMs();
-        items = hot::parse(*source, data, origins);
+        items = hot_sources::parse(*source, data, origins);
         bestCpu = std::min(bestCpu, cpuMs() - c);
         bestWall = std::min(bestWall, t.nsecsElapsed() / 1e6);
     }
     int rank = 0;
-    for (const hot::Item& item : items.value_or(hot::Items{})) {
+    for (const hot_sources::Item& item : items.value_or(hot_sources::Items{})) {
         nlohmann::ordered_json line = nlohmann::ordered_json::object();
         line["rank"] = ++rank;
         line["title"] = item.title.toStdString();

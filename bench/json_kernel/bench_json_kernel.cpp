@@ -31,11 +31,11 @@ std::string cjk(std::size_t bytes)
     return s + "\"";
 }
 
-void run(benchmark::State& state, jsonfmt::Mode mode, const std::string& doc)
+void run(benchmark::State& state, json_formatter::Mode mode, const std::string& doc)
 {
     std::string out;
     for (auto _ : state) {
-        const jsonfmt::Result r = jsonfmt::run(mode, doc, out);
+        const json_formatter::Result r = json_formatter::run(mode, doc, out);
         if (!r) state.SkipWithError(r.error.describe().c_str());
         benchmark::DoNotOptimize(out.data());
     }
@@ -60,10 +60,10 @@ const std::string& text()
 
 }  // namespace
 
-BENCHMARK_CAPTURE(run, FormatCompact, jsonfmt::Mode::Format, compact())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, CompressCompact, jsonfmt::Mode::Compress, compact())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, ValidateCompact, jsonfmt::Mode::Validate, compact())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, FormatPretty, jsonfmt::Mode::Format, pretty())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, CompressPretty, jsonfmt::Mode::Compress, pretty())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(run, FormatCjkString, jsonfmt::Mode::Format, text())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, FormatCompact, json_formatter::Mode::Format, compact())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, CompressCompact, json_formatter::Mode::Compress, compact())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, ValidateCompact, json_formatter::Mode::Validate, compact())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, FormatPretty, json_formatter::Mode::Format, pretty())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, CompressPretty, json_formatter::Mode::Compress, pretty())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, FormatCjkString, json_formatter::Mode::Format, text())->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -32,13 +32,13 @@ using Offload = std::function<void(std::function<void()> work, std::function<voi
 Offload inPlace();
 
 void weather(const QString& city, QObject* context, const Offload& offload, std::function<void(weather::Outcome)> done);
-void car(const QString& keyword, QObject* context, const Offload& offload, std::function<void(carinfo::Outcome)> done);
+void car(const QString& keyword, QObject* context, const Offload& offload, std::function<void(car_info::Outcome)> done);
 // Failures read "请求异常: " + the HTTP layer's message.
-void qq(const QString& number, QObject* context, const Offload& offload, std::function<void(qqinfo::Outcome)> done);
+void qq(const QString& number, QObject* context, const Offload& offload, std::function<void(qq_avatar::Outcome)> done);
 
 struct GoldResult {
-    gold::SgeData sge;
-    QList<gold::RecycleQuote> recycle;
+    gold_price::SgeData sge;
+    QList<gold_price::RecycleQuote> recycle;
     QString error;  // "加载失败: ..." (lists untouched by the caller) or "未能解析黄金价格数据"
     bool failed = false;  // the pages could not be loaded
 };
@@ -46,8 +46,8 @@ void goldPrices(QObject* context, const Offload& offload, std::function<void(Gol
 GoldResult goldFromExchangePage(const NetReply& page);  // the exchange report alone
 
 struct OilResult {
-    oil::Retail retail;
-    std::optional<oil::Announcement> announcement;
+    oil_price::Retail retail;
+    std::optional<oil_price::Announcement> announcement;
     QString error;
     bool failed = false;
 };
@@ -55,8 +55,8 @@ void oilPrices(QObject* context, const Offload& offload, std::function<void(OilR
 OilResult oilFromRetailPage(const NetReply& page);
 
 // "加载失败: " + message on a failed request; else the kernel's reading.
-void quakes(QObject* context, const Offload& offload, std::function<void(quake::Feed)> done);
-void historyDay(const QDate& day, QObject* context, const Offload& offload, std::function<void(history::Feed)> done);
+void quakes(QObject* context, const Offload& offload, std::function<void(earthquake_info::Feed)> done);
+void historyDay(const QDate& day, QObject* context, const Offload& offload, std::function<void(history_today::Feed)> done);
 
 // The railway client: its own network access manager (the user's proxy, no
 // cookie jar), fixed headers and time-outs, and the station table once loaded.
@@ -65,7 +65,7 @@ class TrainClient : public QObject {
 public:
     explicit TrainClient(QObject* parent, Offload offload = inPlace());
     void setOffload(Offload offload) { offload_ = std::move(offload); }
-    using Done = std::function<void(train::Rows)>;
+    using Done = std::function<void(train_query::Rows)>;
     // Upper-cases the trimmed code.
     void byNumber(const QString& code, const QDate& date, Done done);
     void byStations(const QString& from, const QString& to, const QDate& date, Done done);

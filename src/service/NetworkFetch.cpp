@@ -15,7 +15,7 @@ namespace networkfetch {
 
 void ipInfo(const QString& query, QObject* context, std::function<void(const std::optional<NetReply>&)> done)
 {
-    const std::optional<QString> path = iplookup::requestPath(query);
+    const std::optional<QString> path = ip_lookup::requestPath(query);
     if (!path) {  // no such address: nothing to ask
         QTimer::singleShot(0, context ? context : QCoreApplication::instance(), [done] { done(std::nullopt); });
         return;
@@ -24,24 +24,24 @@ void ipInfo(const QString& query, QObject* context, std::function<void(const std
                                 [done](const std::optional<HttpResponse>& response) { done(netReplyOf(response)); });
 }
 
-void wxCheck(const QString& domain, QObject* context, std::function<void(const wxcheck::Result&)> done)
+void wxCheck(const QString& domain, QObject* context, std::function<void(const wx_domain_check::Result&)> done)
 {
     ApiManager::instance().call(
-        QStringLiteral("ip-query"), ServiceHosts::url(QStringLiteral("utility_api"), wxcheck::checkPath()),
-        wxcheck::queryParams(domain), context, [domain, context, done](const std::optional<HttpResponse>& response) {
-            if (const auto answer = wxcheck::fromService(netReplyOf(response))) return done(*answer);
+        QStringLiteral("ip-query"), ServiceHosts::url(QStringLiteral("utility_api"), wx_domain_check::checkPath()),
+        wx_domain_check::queryParams(domain), context, [domain, context, done](const std::optional<HttpResponse>& response) {
+            if (const auto answer = wx_domain_check::fromService(netReplyOf(response))) return done(*answer);
             // No usable answer: all that can be said is whether the site answers.
-            HttpService::instance().checkUrl(wxcheck::fallbackUrl(domain), context,
-                                             [done](bool ok) { done(wxcheck::fromReachability(ok)); });
+            HttpService::instance().checkUrl(wx_domain_check::fallbackUrl(domain), context,
+                                             [done](bool ok) { done(wx_domain_check::fromReachability(ok)); });
         });
 }
 
-void domainPrices(const QString& suffix, QObject* context, std::function<void(const domainprice::Merged&)> done)
+void domainPrices(const QString& suffix, QObject* context, std::function<void(const domain_price::Merged&)> done)
 {
     // A private client per query, with the user's proxy; it goes when both
     // sources have answered (or the context goes).
     struct Pending {
-        std::optional<domainprice::SourceData> vvhan, uapis;
+        std::optional<domain_price::SourceData> vvhan, uapis;
         int waiting = 0;
     };
     auto pending = std::make_shared<Pending>();
@@ -50,38 +50,38 @@ void domainPrices(const QString& suffix, QObject* context, std::function<void(co
     auto oneDone = [client, pending, suffix, done] {
         if (--pending->waiting > 0) return;
         client->deleteLater();
-        done(domainprice::merge(suffix, pending->vvhan, pending->uapis));
+        done(domain_price::merge(suffix, pending->vvhan, pending->uapis));
     };
     HttpService::RequestOptions options;
-    options.timeouts = {domainprice::kConnectTimeoutMs, domainprice::kReceiveTimeoutMs};
+    options.timeouts = {domain_price::kConnectTimeoutMs, domain_price::kReceiveTimeoutMs};
     options.rejectFromStatus = 300;  // only a 2xx answer carries prices
-    auto fetch = [&](const QString& host, const QString& path, std::optional<domainprice::SourceData> Pending::*slot,
-                     domainprice::SourceData (*read)(const NetReply&)) {
+    auto fetch = [&](const QString& host, const QString& path, std::optional<domain_price::SourceData> Pending::*slot,
+                     domain_price::SourceData (*read)(const NetReply&)) {
         QUrl url(ServiceHosts::url(host, path));
         QUrlQuery q;
-        q.addQueryItem(QStringLiteral("domain"), domainprice::queryValue(suffix));
+        q.addQueryItem(QStringLiteral("domain"), domain_price::queryValue(suffix));
         url.setQuery(q);
         QNetworkRequest request(url);
-        request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(domainprice::kUserAgent));
-        request.setRawHeader("Accept", domainprice::kAccept);
+        request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(domain_price::kUserAgent));
+        request.setRawHeader("Accept", domain_price::kAccept);
         ++pending->waiting;
         HttpService::send(client, request, options, client, [pending, slot, read, oneDone](const HttpOutcome& o) {
             if (o.ok()) (*pending).*slot = read(*netReplyOf(o.response));  // a failing source is left out
             oneDone();
         });
     };
-    fetch(QStringLiteral("domain_price"), domainprice::vvhanPath(), &Pending::vvhan, &domainprice::readVvhan);
+    fetch(QStringLiteral("domain_price"), domain_price::vvhanPath(), &Pending::vvhan, &domain_price::readVvhan);
     if (ServiceHosts::isConfigured(QStringLiteral("utility_api")))
-        fetch(QStringLiteral("utility_api"), domainprice::uapisPath(), &Pending::uapis, &domainprice::readUapis);
+        fetch(QStringLiteral("utility_api"), domain_price::uapisPath(), &Pending::uapis, &domain_price::readUapis);
 }
 
 void translate(const QString& text, const QString& targetName, QObject* context,
-               std::function<void(const translation::Outcome&)> done)
+               std::function<void(const ai_translation::Outcome&)> done)
 {
     HttpService::instance().apiGetSafe(ServiceHosts::url(QStringLiteral("translation"), QStringLiteral("/get")),
-                                       translation::requestQuery(text, targetName), context,
+                                       ai_translation::requestQuery(text, targetName), context,
                                        [done](const std::optional<HttpResponse>& response) {
-                                           done(translation::interpret(netReplyOf(response)));
+                                           done(ai_translation::interpret(netReplyOf(response)));
                                        });
 }
 

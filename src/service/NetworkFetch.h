@@ -24,17 +24,17 @@ void ipInfo(const QString& query, QObject* context, std::function<void(const std
 // Whether WeChat blocks a domain: the utility API's verdict, or, when it gives
 // no usable answer, the reachability test of the site. The caller checks the
 // input and that the utility API has an address first.
-void wxCheck(const QString& domain, QObject* context, std::function<void(const wxcheck::Result&)> done);
+void wxCheck(const QString& domain, QObject* context, std::function<void(const wx_domain_check::Result&)> done);
 
 // The prices of a suffix (normalised, not empty) from both price services,
 // asked at once through a private client with the user's proxy, merged; the
 // second service lives on the utility API and is skipped, without a request,
 // while that has no address.
-void domainPrices(const QString& suffix, QObject* context, std::function<void(const domainprice::Merged&)> done);
+void domainPrices(const QString& suffix, QObject* context, std::function<void(const domain_price::Merged&)> done);
 
 // The translation of a text (trimmed, not empty) into the language of that
 // name, through the API client.
 void translate(const QString& text, const QString& targetName, QObject* context,
-               std::function<void(const translation::Outcome&)> done);
+               std::function<void(const ai_translation::Outcome&)> done);
 
 }  // namespace networkfetch

@@ -9,7 +9,7 @@ WindowsSystemMetricsService::WindowsSystemMetricsService(std::unique_ptr<Metrics
     : QObject(parent),
       probe_(probe ? std::move(probe) : MetricsProbe::createDefault()),
       clock_(std::move(clock)),
-      intervals_(metrics::pollIntervals(std::chrono::seconds(2))),
+      intervals_(system_metrics::pollIntervals(std::chrono::seconds(2))),
       networkTimer_(new QTimer(this)),
       cpuTimer_(new QTimer(this)),
       thermalTimer_(new QTimer(this))
@@ -29,7 +29,7 @@ WindowsSystemMetricsService::~WindowsSystemMetricsService() = default;
 void WindowsSystemMetricsService::start(std::chrono::milliseconds period)
 {
     stop();
-    intervals_ = metrics::pollIntervals(period);
+    intervals_ = system_metrics::pollIntervals(period);
     networkTimer_->start(intervals_.network);
     cpuTimer_->start(intervals_.cpu);
     thermalTimer_->start(intervals_.thermal);
@@ -52,13 +52,13 @@ void WindowsSystemMetricsService::pollNetwork()
     if (networkBusy_) return;
     networkBusy_ = true;
     QPointer<WindowsSystemMetricsService> self(this);
-    probe_->readNetwork([self](std::optional<metrics::NetCounters> counters) {
+    probe_->readNetwork([self](std::optional<system_metrics::NetCounters> counters) {
         if (!self) return;
         self->networkBusy_ = false;
         if (!counters) return;
         const std::int64_t now = self->clock_();
-        metrics::Rates rates;
-        if (self->previousCounters_) rates = metrics::ratesBetween(*self->previousCounters_, *counters, now - self->previousTime_);
+        system_metrics::Rates rates;
+        if (self->previousCounters_) rates = system_metrics::ratesBetween(*self->previousCounters_, *counters, now - self->previousTime_);
         self->previousCounters_ = counters;
         self->previousTime_ = now;
         self->publish(rates);
@@ -84,7 +84,7 @@ void WindowsSystemMetricsService::pollThermal()
     if (thermalBusy_) return;
     thermalBusy_ = true;
     QPointer<WindowsSystemMetricsService> self(this);
-    probe_->readThermal([self](std::optional<metrics::Thermal> thermal) {
+    probe_->readThermal([self](std::optional<system_metrics::Thermal> thermal) {
         if (!self) return;
         self->thermalBusy_ = false;
         if (!thermal) return;
@@ -94,7 +94,7 @@ void WindowsSystemMetricsService::pollThermal()
     });
 }
 
-void WindowsSystemMetricsService::publish(std::optional<metrics::Rates> rates)
+void WindowsSystemMetricsService::publish(std::optional<system_metrics::Rates> rates)
 {
     SystemMetricsSnapshot next;
     next.downloadBytesPerSecond = rates ? rates->download : snapshot_.downloadBytesPerSecond;

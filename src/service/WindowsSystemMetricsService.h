@@ -11,7 +11,7 @@ class QTimer;
 
 // Samples the live readings of the taskbar widget over a MetricsProbe (the
 // running system's by default) and publishes them as one snapshot. Network,
-// CPU and thermal readings each have their own period (metrics::pollIntervals);
+// CPU and thermal readings each have their own period (system_metrics::pollIntervals);
 // a poll whose previous read of the same kind has not answered is skipped.
 // Failed reads publish nothing: the last values stay.
 class WindowsSystemMetricsService : public QObject {
@@ -27,7 +27,7 @@ public:
     void start(std::chrono::milliseconds period);
     void stop();
     bool isRunning() const;
-    metrics::PollIntervals intervals() const { return intervals_; }
+    system_metrics::PollIntervals intervals() const { return intervals_; }
 
     const SystemMetricsSnapshot& snapshot() const { return snapshot_; }
 
@@ -40,18 +40,18 @@ signals:
     void snapshotChanged(const SystemMetricsSnapshot& snapshot);
 
 private:
-    void publish(std::optional<metrics::Rates> rates = std::nullopt);
+    void publish(std::optional<system_metrics::Rates> rates = std::nullopt);
 
     std::unique_ptr<MetricsProbe> probe_;
     Clock clock_;
-    metrics::PollIntervals intervals_;
+    system_metrics::PollIntervals intervals_;
     QTimer* networkTimer_;
     QTimer* cpuTimer_;
     QTimer* thermalTimer_;
     bool networkBusy_ = false;
     bool cpuBusy_ = false;
     bool thermalBusy_ = false;
-    std::optional<metrics::NetCounters> previousCounters_;
+    std::optional<system_metrics::NetCounters> previousCounters_;
     std::int64_t previousTime_ = 0;
     std::optional<double> cpu_;
     std::optional<double> temperature_;

@@ -120,13 +120,13 @@ void TestCalculators::calculator_data()
 void TestCalculators::calculator()
 {
     QFETCH(QString, expression);
-    QTEST(calc::evaluate(expression), "expected");
+    QTEST(calculator_tool::evaluate(expression), "expected");
 }
 
 void TestCalculators::calculatorTokens()
 {
-    QCOMPARE(calc::tokenize("12.5×(3-x)a"), QStringList({"12.5", "(", "3", "-", ")"}));
-    QCOMPARE(calc::tokenize("2*3"), QStringList({"2", "*", "3"}));
+    QCOMPARE(calculator_tool::tokenize("12.5×(3-x)a"), QStringList({"12.5", "(", "3", "-", ")"}));
+    QCOMPARE(calculator_tool::tokenize("2*3"), QStringList({"2", "*", "3"}));
 }
 
 void TestCalculators::timestampConversion_data()
@@ -158,8 +158,8 @@ void TestCalculators::timestampConversion()
     QFETCH(QString, input);
     QFETCH(bool, millis);
     const ZoneScope scope(zone.constData());
-    const timestamp::Conversion c = timestamp::convertTimestamp(input, millis);
-    QCOMPARE(c.kind, timestamp::Conversion::Ok);
+    const timestamp_converter::Conversion c = timestamp_converter::convertTimestamp(input, millis);
+    QCOMPARE(c.kind, timestamp_converter::Conversion::Ok);
     QTEST(c.text, "expected");
 }
 
@@ -182,28 +182,28 @@ void TestCalculators::timestampInvalid()
 {
     QFETCH(QString, input);
     QFETCH(bool, millis);
-    const timestamp::Conversion c = timestamp::convertTimestamp(input, millis);
-    QCOMPARE(c.kind, timestamp::Conversion::Invalid);
+    const timestamp_converter::Conversion c = timestamp_converter::convertTimestamp(input, millis);
+    QCOMPARE(c.kind, timestamp_converter::Conversion::Invalid);
     QVERIFY2(c.text.startsWith("无效的时间戳: ") && c.text.size() > 8, qPrintable(c.text));
-    QCOMPARE(timestamp::convertTimestamp("   ", millis).kind, timestamp::Conversion::Empty);
+    QCOMPARE(timestamp_converter::convertTimestamp("   ", millis).kind, timestamp_converter::Conversion::Empty);
 }
 
 void TestCalculators::timestampExtremes()
 {
-    QCOMPARE(timestamp::formatDateTime(-8640000000000000, true), "-271821-04-20 00:00:00.000Z");
-    QCOMPARE(timestamp::formatDateTime(-1, true), "1969-12-31 23:59:59.999Z");
-    QCOMPARE(timestamp::formatDateTime(-62135596800000 - 86400000, true), "0000-12-31 00:00:00.000Z");
-    QCOMPARE(timestamp::parseInteger("-9223372036854775808"), std::numeric_limits<qint64>::min());
-    QCOMPARE(timestamp::parseInteger("+0x7fffffffffffffff"), std::numeric_limits<qint64>::max());
-    QVERIFY(!timestamp::parseInteger("0x8000000000000000"));
+    QCOMPARE(timestamp_converter::formatDateTime(-8640000000000000, true), "-271821-04-20 00:00:00.000Z");
+    QCOMPARE(timestamp_converter::formatDateTime(-1, true), "1969-12-31 23:59:59.999Z");
+    QCOMPARE(timestamp_converter::formatDateTime(-62135596800000 - 86400000, true), "0000-12-31 00:00:00.000Z");
+    QCOMPARE(timestamp_converter::parseInteger("-9223372036854775808"), std::numeric_limits<qint64>::min());
+    QCOMPARE(timestamp_converter::parseInteger("+0x7fffffffffffffff"), std::numeric_limits<qint64>::max());
+    QVERIFY(!timestamp_converter::parseInteger("0x8000000000000000"));
 }
 
 void TestCalculators::dateTimeToTimestamp()
 {
     const ZoneScope scope("Asia/Shanghai");
-    QCOMPARE(timestamp::convertDateTime(QDate(2023, 11, 15), 6, 13),
+    QCOMPARE(timestamp_converter::convertDateTime(QDate(2023, 11, 15), 6, 13),
              "秒级时间戳: 1699999980\n毫秒级时间戳: 1699999980000\n日期时间: 2023-11-15 06:13:00.000");
-    QCOMPARE(timestamp::convertDateTime(QDate(1970, 1, 1), 0, 0),
+    QCOMPARE(timestamp_converter::convertDateTime(QDate(1970, 1, 1), 0, 0),
              "秒级时间戳: -28800\n毫秒级时间戳: -28800000\n日期时间: 1970-01-01 00:00:00.000");
 }
 
@@ -240,12 +240,12 @@ void TestCalculators::numberBase()
     QFETCH(QString, input);
     QFETCH(int, base);
     QFETCH(QStringList, expected);
-    const numbase::Conversion c = numbase::convert(input, base);
+    const number_base::Conversion c = number_base::convert(input, base);
     QCOMPARE(c.error, expected.isEmpty());
     QCOMPARE(QStringList({c.binary, c.octal, c.decimal, c.hexadecimal}),
              expected.isEmpty() ? QStringList({"", "", "", ""}) : expected);
-    QCOMPARE(numbase::errorText(16), "无效的 十六进制 数值");
-    QVERIFY(!numbase::convert("  ", 10).error);
+    QCOMPARE(number_base::errorText(16), "无效的 十六进制 数值");
+    QVERIFY(!number_base::convert("  ", 10).error);
 }
 
 void TestCalculators::units_data()
@@ -282,17 +282,17 @@ void TestCalculators::units()
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(QString, input);
-    QTEST(units::convertText(category, from, to, input), "expected");
+    QTEST(unit_converter::convertText(category, from, to, input), "expected");
 }
 
 void TestCalculators::unitTable()
 {
     QStringList names;
-    for (const units::Category& c : units::categories()) names << c.name;
+    for (const unit_converter::Category& c : unit_converter::categories()) names << c.name;
     QCOMPARE(names, QStringList({"长度", "重量", "面积", "体积", "速度", "数据", "温度"}));
-    QCOMPARE(units::defaultUnits("长度"), std::pair(QString("毫米"), QString("厘米")));
-    QCOMPARE(units::defaultUnits("温度"), std::pair(QString("摄氏度(°C)"), QString("摄氏度(°C)")));
-    QVERIFY(units::unitNames("时间").isEmpty());
+    QCOMPARE(unit_converter::defaultUnits("长度"), std::pair(QString("毫米"), QString("厘米")));
+    QCOMPARE(unit_converter::defaultUnits("温度"), std::pair(QString("摄氏度(°C)"), QString("摄氏度(°C)")));
+    QVERIFY(unit_converter::unitNames("时间").isEmpty());
 }
 
 void TestCalculators::cli_data()

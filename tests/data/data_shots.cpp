@@ -66,7 +66,7 @@ int main(int argc, char** argv)
         weibo += QStringLiteral("<a href=\"/weibo?q=%23%1%23\">微博热议话题第 %1 条：今天大家都在讨论什么</a>").arg(i);
     server.on("GET", "/top/summary", FixtureHttpServer::Reply::text(weibo.toUtf8()));
     auto pointAt = [](const QString& origin) {
-        for (const QString& name : hot::hostNames()) ServiceHosts::setOverride(name, origin);
+        for (const QString& name : hot_sources::hostNames()) ServiceHosts::setOverride(name, origin);
     };
     pointAt(server.origin());
 

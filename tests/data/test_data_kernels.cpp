@@ -5,19 +5,19 @@
 #include <QtTest>
 #include <nlohmann/json.hpp>
 
-using hot::Item;
-using hot::Items;
+using hot_sources::Item;
+using hot_sources::Items;
 
 namespace {
-hot::Data jsonData(const char* text) { return hot::Data::fromBody(QByteArray(text)); }
-hot::Data page(const QString& text) { return hot::Data::fromText(text); }
+hot_sources::Data jsonData(const char* text) { return hot_sources::Data::fromBody(QByteArray(text)); }
+hot_sources::Data page(const QString& text) { return hot_sources::Data::fromText(text); }
 
 const QString kOwn = QStringLiteral("http://127.0.0.1:4321");
 
-hot::Origins fixtureOrigins()
+hot_sources::Origins fixtureOrigins()
 {
-    hot::Origins o;
-    for (const QString& name : hot::hostNames()) o.insert(name, kOwn);
+    hot_sources::Origins o;
+    for (const QString& name : hot_sources::hostNames()) o.insert(name, kOwn);
     return o;
 }
 
@@ -64,9 +64,9 @@ private slots:
     // Duplicates, short texts, foreign hosts and relative links on the news page.
     void newsAnchors()
     {
-        const hot::Source* cctv = hot::findSource("cctv_news");
+        const hot_sources::Source* cctv = hot_sources::findSource("cctv_news");
         QVERIFY(cctv);
-        auto items = hot::parse(*cctv, page(withOwn(hotfix::newsFrontPage)), fixtureOrigins());
+        auto items = hot_sources::parse(*cctv, page(withOwn(hotfix::newsFrontPage)), fixtureOrigins());
         QVERIFY(items);
         QCOMPARE(titles(*items), QStringList({"要闻：新年第一天", "国际&国内 新闻", "要闻：新年第一天", "四个字啊"}));
         QCOMPARE(items->at(0).url, kOwn + "/2026/01/05/ARTI123.shtml");
@@ -99,7 +99,7 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, page);
         QFETCH(QStringList, links);
-        auto items = hot::parse(*hot::findSource(source), hot::Data::fromText(page), fixtureOrigins());
+        auto items = hot_sources::parse(*hot_sources::findSource(source), hot_sources::Data::fromText(page), fixtureOrigins());
         QVERIFY(items);
         QCOMPARE(urls(*items), links);
     }
@@ -108,7 +108,7 @@ private slots:
     {
         QString many;
         for (int i = 0; i < 50000; ++i) many += QStringLiteral("<a href=\"/hot/%1\">热点标题 %1</a>\n").arg(i);
-        Items items = hot::extractAnchors(many, "x", "/hot/");
+        Items items = hot_sources::extractAnchors(many, "x", "/hot/");
         QCOMPARE(items.size(), 50);
         QCOMPARE(items.last().title, QStringLiteral("热点标题 49"));
 
@@ -118,12 +118,12 @@ private slots:
         for (int i = 0; i < 50000; ++i) unclosed += QStringLiteral("<a href=\"/hot/x%1\">标题").arg(i);
         QElapsedTimer t;
         t.start();
-        items = hot::extractAnchors(unclosed, "x", "/hot/");
+        items = hot_sources::extractAnchors(unclosed, "x", "/hot/");
         QCOMPARE(titles(items), QStringList{"第一条热点"});
         QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
 
-        QVERIFY(hot::extractAnchors("<html>没有链接</html>", "x", "a").isEmpty());
-        QVERIFY(hot::extractAnchors("<a href='/a'>正常标题</a>", "x", "(").isEmpty());  // invalid pattern
+        QVERIFY(hot_sources::extractAnchors("<html>没有链接</html>", "x", "a").isEmpty());
+        QVERIFY(hot_sources::extractAnchors("<a href='/a'>正常标题</a>", "x", "(").isEmpty());  // invalid pattern
     }
 
     void normalizeUrl_data()
@@ -148,13 +148,13 @@ private slots:
         QFETCH(QString, url);
         QFETCH(QString, base);
         QFETCH(QString, expected);
-        QCOMPARE(hot::normalizeUrl(url, base), expected);
+        QCOMPARE(hot_sources::normalizeUrl(url, base), expected);
     }
 
     void normalizeItemsDropsBlankHeadlines()
     {
         const Items in = {{"  ", "/a", "", ""}, {"标题", "", "1", ""}, {" 有 ", "/b", "", ""}};
-        const Items out = hot::normalizeItems(in, "https://s.test/");
+        const Items out = hot_sources::normalizeItems(in, "https://s.test/");
         QCOMPARE(out.size(), 2);
         QCOMPARE(out[0].url, QString());
         QCOMPARE(out[1].url, QStringLiteral("https://s.test/b"));
@@ -163,25 +163,25 @@ private slots:
 
     void baidu()
     {
-        hot::Origins o = fixtureOrigins();
+        hot_sources::Origins o = fixtureOrigins();
         o.insert("baidu_search", "https://search.test");
-        auto items = hot::parse(*hot::findSource("baidu_hot"), jsonData(hotfix::baiduBoard), o);
+        auto items = hot_sources::parse(*hot_sources::findSource("baidu_hot"), jsonData(hotfix::baiduBoard), o);
         QVERIFY(items);
         QCOMPARE(items->size(), 2);  // the blank word is dropped
         QCOMPARE(items->at(0), (Item{"热点 一号", "https://www.baidu.com/s?wd=%E7%83%AD", "4960000", "第一条"}));
         QCOMPARE(items->at(1), (Item{"C++ & Qt/路径", "https://search.test/s?wd=C%2B%2B%20%26%20Qt%2F%E8%B7%AF%E5%BE%84",
                                      "4800000", ""}));
-        QCOMPARE(hot::encodeUriComponent("a-_.!~*'()b"), QStringLiteral("a-_.!~*'()b"));
+        QCOMPARE(hot_sources::encodeUriComponent("a-_.!~*'()b"), QStringLiteral("a-_.!~*'()b"));
 
         for (const char* bad : {R"({"data":{"cards":[]}})", R"({"data":{"cards":["x",1]}})", R"({"data":{}})",
                                 R"([1,2])", R"({"data":{"cards":[{"content":[{"content":[1,"x"]}]}]}})"})
-            QVERIFY2(!hot::parseBaidu(jsonData(bad), "https://s"), bad);
-        QVERIFY(!hot::parseBaidu(page("<html>{}</html>"), "https://s"));
+            QVERIFY2(!hot_sources::parseBaidu(jsonData(bad), "https://s"), bad);
+        QVERIFY(!hot_sources::parseBaidu(page("<html>{}</html>"), "https://s"));
     }
 
     void bilibili()
     {
-        auto items = hot::parse(*hot::findSource("bili_hot"), jsonData(hotfix::biliPopular), fixtureOrigins());
+        auto items = hot_sources::parse(*hot_sources::findSource("bili_hot"), jsonData(hotfix::biliPopular), fixtureOrigins());
         QVERIFY(items);
         QCOMPARE(items->size(), 5);
         const QStringList hotTexts = {"9999播放", "1.0万播放", "12.3万播放", "1.2万播放", "0播放"};
@@ -191,63 +191,63 @@ private slots:
         QCOMPARE(items->at(1).desc, QStringLiteral("UP乙"));
         QCOMPARE(items->at(4).desc, QString());
 
-        QVERIFY(!hot::parseBilibili(jsonData(R"({"code":-352,"data":{"list":[]}})"), kOwn));
-        QVERIFY(!hot::parseBilibili(jsonData(R"({"code":0,"data":{"list":{"a":1}}})"), kOwn));
-        QVERIFY(!hot::parseBilibili(jsonData(R"({"code":"0","data":{"list":[]}})"), kOwn));
-        auto empty = hot::parseBilibili(jsonData(R"({"code":0,"data":{"list":[]}})"), kOwn);
+        QVERIFY(!hot_sources::parseBilibili(jsonData(R"({"code":-352,"data":{"list":[]}})"), kOwn));
+        QVERIFY(!hot_sources::parseBilibili(jsonData(R"({"code":0,"data":{"list":{"a":1}}})"), kOwn));
+        QVERIFY(!hot_sources::parseBilibili(jsonData(R"({"code":"0","data":{"list":[]}})"), kOwn));
+        auto empty = hot_sources::parseBilibili(jsonData(R"({"code":0,"data":{"list":[]}})"), kOwn);
         QVERIFY(empty && empty->isEmpty());
     }
 
     void zhihu()
     {
-        const hot::Source& source = *hot::findSource("zhihu_hot");
-        auto items = hot::parse(source, page(hotfix::zhihuBillboard), fixtureOrigins());
+        const hot_sources::Source& source = *hot_sources::findSource("zhihu_hot");
+        auto items = hot_sources::parse(source, page(hotfix::zhihuBillboard), fixtureOrigins());
         QVERIFY(items);
         QCOMPARE(items->size(), 3);
         QCOMPARE(items->at(0), (Item{"问题一", kOwn + "/question/101", "512 万热度", "摘要一"}));
         QCOMPARE(items->at(1), (Item{"问题二", kOwn + "/question/e2", "30 万热度", ""}));
         QCOMPARE(items->at(2), (Item{"问题三", kOwn + "/hot", "", ""}));
 
-        items = hot::parse(source, page(hotfix::zhihuAnchorsOnly), fixtureOrigins());
+        items = hot_sources::parse(source, page(hotfix::zhihuAnchorsOnly), fixtureOrigins());
         QVERIFY(items);
         QCOMPARE(titles(*items), QStringList({"这是一个问题", "另一个 问题"}));
         QCOMPARE(urls(*items), QStringList({kOwn + "/question/123", "https://www.zhihu.com/question/456"}));
         QCOMPARE(items->at(0).desc, QStringLiteral("知乎热榜"));
 
-        QCOMPARE(titles(*hot::parse(source, page(hotfix::zhihuBadScript), fixtureOrigins())), QStringList{"回退到链接"});
-        QCOMPARE(titles(*hot::parse(source, page(hotfix::zhihuListNotArray), fixtureOrigins())), QStringList{"回退的问题"});
-        QVERIFY(!hot::parse(source, page("<html></html>"), fixtureOrigins()));
-        QVERIFY(!hot::parse(source, jsonData(R"({"initialState":{}})"), fixtureOrigins()));  // JSON is not a page
+        QCOMPARE(titles(*hot_sources::parse(source, page(hotfix::zhihuBadScript), fixtureOrigins())), QStringList{"回退到链接"});
+        QCOMPARE(titles(*hot_sources::parse(source, page(hotfix::zhihuListNotArray), fixtureOrigins())), QStringList{"回退的问题"});
+        QVERIFY(!hot_sources::parse(source, page("<html></html>"), fixtureOrigins()));
+        QVERIFY(!hot_sources::parse(source, jsonData(R"({"initialState":{}})"), fixtureOrigins()));  // JSON is not a page
     }
 
     void maoyan()
     {
-        const hot::Source& source = *hot::findSource("movie_box_office");
+        const hot_sources::Source& source = *hot_sources::findSource("movie_box_office");
         QString text;
         for (int i = 1; i <= 60; ++i) text += QStringLiteral("{\"movieName\" : \"电影%1\", \"x\":1}").arg(i);
-        auto items = hot::parse(source, page(text), fixtureOrigins());
+        auto items = hot_sources::parse(source, page(text), fixtureOrigins());
         QVERIFY(items);
         QCOMPARE(items->size(), 50);
         QCOMPARE(items->at(49).title, QStringLiteral("电影50"));
         QCOMPARE(items->at(0).url, kOwn + "/rankings/year");
 
-        items = hot::parse(source, page("<a href=\"/movie/1\">流浪地球二</a><a href=\"/x\">别的链接啊</a>"), fixtureOrigins());
+        items = hot_sources::parse(source, page("<a href=\"/movie/1\">流浪地球二</a><a href=\"/x\">别的链接啊</a>"), fixtureOrigins());
         QVERIFY(items);
         QCOMPARE(urls(*items), QStringList{kOwn + "/movie/1"});
-        QVERIFY(!hot::parse(source, page("\"MovieName\":\"大小写不同\""), fixtureOrigins()));
+        QVERIFY(!hot_sources::parse(source, page("\"MovieName\":\"大小写不同\""), fixtureOrigins()));
     }
 
     // What arrives is decoded as JSON only when it is JSON, whatever a server
     // declared; parsers of the other kind find nothing instead of failing.
     void dataOfEitherKind()
     {
-        QVERIFY(hot::Data::fromBody(" {\"a\":1}").isJson());
-        QVERIFY(!hot::Data::fromBody("{broken").isJson());
-        QCOMPARE(hot::Data::fromBody("<html>x</html>").text, QStringLiteral("<html>x</html>"));
-        QVERIFY(!hot::Data::fromBody("").isJson());
-        for (const hot::Source& s : hot::sources()) {
-            QVERIFY(!hot::parse(s, hot::Data::fromBody(""), fixtureOrigins()).value_or(Items{}).size());
-            QVERIFY(!hot::parse(s, jsonData(R"({"a":[1,2]})"), fixtureOrigins()).value_or(Items{}).size());
+        QVERIFY(hot_sources::Data::fromBody(" {\"a\":1}").isJson());
+        QVERIFY(!hot_sources::Data::fromBody("{broken").isJson());
+        QCOMPARE(hot_sources::Data::fromBody("<html>x</html>").text, QStringLiteral("<html>x</html>"));
+        QVERIFY(!hot_sources::Data::fromBody("").isJson());
+        for (const hot_sources::Source& s : hot_sources::sources()) {
+            QVERIFY(!hot_sources::parse(s, hot_sources::Data::fromBody(""), fixtureOrigins()).value_or(Items{}).size());
+            QVERIFY(!hot_sources::parse(s, jsonData(R"({"a":[1,2]})"), fixtureOrigins()).value_or(Items{}).size());
         }
     }
 
@@ -276,7 +276,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, shown);
         QFETCH(QString, shownKind);
-        const auto f = hot::describeFailure(kind, message, status ? std::optional<int>(status) : std::nullopt);
+        const auto f = hot_sources::describeFailure(kind, message, status ? std::optional<int>(status) : std::nullopt);
         QCOMPARE(f.message, shown);
         QCOMPARE(f.kind, shownKind);
     }

@@ -29,7 +29,6 @@ using Reply = FixtureHttpServer::Reply;
 namespace {
 const QString kBoardPath = QStringLiteral("/api/board");
 const QString kDns = QStringLiteral("DNS 解析失败，请检查网络或代理设置");
-const QString kHint = QStringLiteral("提示: 可在设置中配置代理以改善连接");
 
 QByteArray board(const QString& word)
 {
@@ -41,6 +40,8 @@ StateView* stateOf(QWidget* view) { return view->findChild<StateView*>(); }
 QString labelText(QWidget* view, const char* name) { return view->findChild<QLabel*>(QLatin1String(name))->text(); }
 
 // Every visible label's text on the error page, in one string.
+const QString kHint = QStringLiteral("提示: 可在设置中配置代理以改善连接");
+
 QString errorTexts(QWidget* view)
 {
     QStringList texts;
@@ -67,7 +68,7 @@ class HotViewTest : public QObject {
 
     void pointHostsAt(const QString& origin)
     {
-        for (const QString& name : hot::hostNames()) ServiceHosts::setOverride(name, origin);
+        for (const QString& name : hot_sources::hostNames()) ServiceHosts::setOverride(name, origin);
     }
 
 private slots:
@@ -123,7 +124,7 @@ private slots:
         FixtureHttpServer server;
         const QString other = QStringLiteral("http://127.0.0.1:%1").arg(FixtureHttpServer::closedPort());
         server.on("GET", target.section(QLatin1Char('?'), 0, 0), Reply::text(page.replace("{own}", server.origin().toUtf8())));
-        for (const QString& name : hot::hostNames()) ServiceHosts::setOverride(name, name == host ? server.origin() : other);
+        for (const QString& name : hot_sources::hostNames()) ServiceHosts::setOverride(name, name == host ? server.origin() : other);
         timing.retryDelayMs = 600000;
         HotListView::setDefaultTiming(timing);
 
@@ -214,9 +215,11 @@ private slots:
                                  << "无法连接到服务器，请检查网络" << "connection" << "cloud_off" << true;
         QTest::newRow("unresolvable") << "http://hot-list.invalid" << 200 << kDns << "dns" << "dns" << true;
         QTest::newRow("stalled") << "" << 0 << "接收超时，服务器响应过慢" << "timeout" << "cloud_off" << true;
-        QTest::newRow("empty body") << "" << 200 << "数据为空" << "empty" << "cloud_off" << false;
+        QTest::newRow("empty body") << "" << 200 << "数据为空" << "empty" << "error_outline" << false;
     }
-    // Each failure shows its message, icon and hint on the error view.
+    // Each failure shows the failure view's parts: the glyph of its kind, the
+    // title, its message, "重试" and "浏览器打开", and the proxy hint under them
+    // when the server could not be reached at all; nothing else.
     void failures()
     {
         QFETCH(QString, origin);
@@ -238,10 +241,11 @@ private slots:
         QCOMPARE(view.errorMessage(), message);
         QCOMPARE(view.errorKind(), kind);
         QCOMPARE(stateOf(&view)->state(), StateView::State::Error);
-        const QStringList texts = errorTexts(&view).split(QLatin1Char('|'));
-        QVERIFY(texts.contains(QStringLiteral("数据加载失败")));
-        QVERIFY(texts.contains(message));
-        QCOMPARE(texts.contains(kHint), hint);
+        QCOMPARE(errorTexts(&view), QStringLiteral("数据加载失败|") + message + (hint ? QStringLiteral("|") + kHint : QString()));
+        QStringList buttons;
+        for (QPushButton* b : stateOf(&view)->findChildren<QPushButton*>())
+            if (b->isVisibleTo(&view)) buttons << b->text();
+        QCOMPARE(buttons, (QStringList{QStringLiteral("重试"), QStringLiteral("浏览器打开")}));
         QStringList glyphs;
         for (GlyphLabel* g : stateOf(&view)->findChildren<GlyphLabel*>())
             if (g->isVisibleTo(&view)) glyphs << g->glyphName();
@@ -414,7 +418,7 @@ private slots:
         server.on("GET", "/rankings/year", Reply::text("", 404));
         // The command reads the store at its own place (no test-mode paths).
         QSettings store(qEnvironmentVariable("XDG_CONFIG_HOME") + "/TovikBox/TovikBox.ini", QSettings::IniFormat);
-        for (const QString& name : hot::hostNames()) store.setValue("service_host_" + name, server.origin());
+        for (const QString& name : hot_sources::hostNames()) store.setValue("service_host_" + name, server.origin());
         store.sync();
 
         CliResult r = runCliServing({"hot", "baidu_hot"});

@@ -15,7 +15,7 @@ private slots:
 
 void TestDesignKernels::colourModel()
 {
-    using namespace colormodel;
+    using namespace color_picker;
     const Rgb start{255, 87, 34};
     const Hsl hsl = hslFromRgb(start);
     QCOMPARE(hex(start), "ff5722");
@@ -53,14 +53,14 @@ void TestDesignKernels::colourHexField()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    const auto rgb = colormodel::parseHexField(text);
-    QCOMPARE(rgb ? colormodel::rgbString(*rgb) : QString(), expected);
+    const auto rgb = color_picker::parseHexField(text);
+    QCOMPARE(rgb ? color_picker::rgbString(*rgb) : QString(), expected);
 }
 
 void TestDesignKernels::colourRoundTripDoesNotDrift()
 {
     // Many hue moves keep saturation and lightness exactly; rounding happens only when shown.
-    using namespace colormodel;
+    using namespace color_picker;
     Hsl hsl = hslFromRgb({255, 87, 34});
     const double s = hsl.s, l = hsl.l;
     Rgb rgb;

@@ -25,20 +25,20 @@ void TestDesignScreens::colourSlidersDoNotDrift()
     QCOMPARE(h.find<ValueRow>("hslValue")->value(), "hsl(14, 100%, 57%)");
     auto* hue = h.find<QWidget>("sliderH")->findChild<QSlider*>();
     QVERIFY(hue);
-    const colormodel::Hsl start = tool->hsl();
+    const color_picker::Hsl start = tool->hsl();
     // Sweep the hue back and forth; saturation and lightness must stay exactly where they were.
     for (int i = 0; i < 200; ++i) hue->setValue((i * 7919) % hue->maximum());
     QCOMPARE(tool->hsl().s, start.s);
     QCOMPARE(tool->hsl().l, start.l);
     hue->setValue(0);
-    const colormodel::Rgb at0 = tool->rgb();
+    const color_picker::Rgb at0 = tool->rgb();
     hue->setValue(hue->maximum());  // 360
     QCOMPARE(tool->rgb().r, at0.r);
     QCOMPARE(tool->rgb().g, at0.g);
     QCOMPARE(tool->rgb().b, at0.b);
     // The RGB channels after an HSL move stay fractional; only the texts round.
     QVERIFY(tool->rgb().g != std::round(tool->rgb().g));
-    QCOMPARE(h.text("hexInput"), colormodel::hex(tool->rgb()).toUpper());
+    QCOMPARE(h.text("hexInput"), color_picker::hex(tool->rgb()).toUpper());
 
     // Saturation 0 gives a grey of lightness × 255 ÷ 100 in every channel.
     h.find<QWidget>("sliderS")->findChild<QSlider*>()->setValue(0);
@@ -71,7 +71,7 @@ void TestDesignScreens::colourHexField()
     hex->selectAll();
     hex->insert(QString(300, QChar(u'z')));
     QCOMPARE(hex->text(), "");
-    QCOMPARE(colormodel::rgbString(tool->rgb()), "rgb(255, 87, 34)");
+    QCOMPARE(color_picker::rgbString(tool->rgb()), "rgb(255, 87, 34)");
 }
 
 QTEST_MAIN(TestDesignScreens)

@@ -252,7 +252,7 @@ void CodecsTest::minifyOutput_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("output");
-    const int html = int(minify::Mode::Html), css = int(minify::Mode::Css), js = int(minify::Mode::Js);
+    const int html = int(html_minifier::Mode::Html), css = int(html_minifier::Mode::Css), js = int(html_minifier::Mode::Js);
     QTest::newRow("css rule") << css << QStringLiteral("a { color: red; }") << QStringLiteral("a{color:red}");
     QTest::newRow("css only comments") << css << QStringLiteral("/* a */\n\n/* b */") << QString();
     QTest::newRow("css calc and strings") << css << QStringLiteral("p { width: calc(1px + 2px); content: \"a ; b\" }")
@@ -287,7 +287,7 @@ void CodecsTest::minifyOutput()
     QFETCH(int, mode);
     QFETCH(QString, input);
     QFETCH(QString, output);
-    QCOMPARE(minify::run(minify::Mode(mode), input), output.isNull() ? QString() : output);
+    QCOMPARE(html_minifier::run(html_minifier::Mode(mode), input), output.isNull() ? QString() : output);
 }
 
 namespace {
@@ -318,7 +318,7 @@ void CodecsTest::minifiedJsRunsAlike()
     QFETCH(QString, program);
     bool ok1 = false, ok2 = false;
     const QByteArray before = runNode(program, {}, &ok1);
-    const QString minified = minify::js(program);
+    const QString minified = html_minifier::js(program);
     const QByteArray after = runNode(minified, {}, &ok2);
     QVERIFY(ok1);
     QVERIFY2(ok2, qPrintable(minified));
@@ -334,14 +334,14 @@ void CodecsTest::minifyLargeLine()
     big.reserve(5 << 20);
     while (big.size() < (5 << 20)) big += unit;
     const int units = int(big.size() / unit.size());
-    QString out = minify::js(big + QStringLiteral("c = \"open"));
+    QString out = html_minifier::js(big + QStringLiteral("c = \"open"));
     QVERIFY(out.startsWith(QStringLiteral("var a='x  y'+b;var a=")));
     QVERIFY(out.endsWith(QStringLiteral("c=\"open")));
     // Every statement the same way, however far along the line: the string
     // keeps its two blanks in CSS; in HTML text a run of blanks is one blank.
-    out = minify::css(big);
+    out = html_minifier::css(big);
     QVERIFY(out == QStringLiteral("var a = 'x  y'+b;").repeated(units));
-    out = minify::html(big);
+    out = html_minifier::html(big);
     QVERIFY(out == QStringLiteral(" var a = 'x y' + b ;").repeated(units).mid(1));
 }
 
@@ -423,7 +423,7 @@ void CodecsTest::regexErrors_data()
 void CodecsTest::regexErrors()
 {
     QFETCH(QString, pattern);
-    const jsregex::Result r = jsregex::match(pattern, QStringLiteral("abc"), jsregex::Flags{});
+    const regex_tool::Result r = regex_tool::match(pattern, QStringLiteral("abc"), regex_tool::Flags{});
     QVERIFY2(r.error.startsWith(QStringLiteral("正则表达式错误: ")), qPrintable(r.error));
     QVERIFY(r.error.size() > QStringLiteral("正则表达式错误: ").size());
     QCOMPARE(r.matchCount(), 0);
@@ -433,25 +433,25 @@ void CodecsTest::regexBudget()
 {
     // Catastrophic backtracking stops with the time-out message, not "0 matches".
     const QString evil = QString(40, u'a') + u'!';
-    jsregex::Result r = jsregex::match(QStringLiteral("^(a+)+$"), evil, jsregex::Flags{});
+    regex_tool::Result r = regex_tool::match(QStringLiteral("^(a+)+$"), evil, regex_tool::Flags{});
     QVERIFY(r.timedOut);
-    QCOMPARE(r.error, jsregex::timeoutMessage());
+    QCOMPARE(r.error, regex_tool::timeoutMessage());
     QCOMPARE(r.matchCount(), 0);
     // Many moderate calls add up: the run's budget ends them too.
     QString many;
     for (int i = 0; i < 2000; ++i) many += u'x' + QString(20, u'a') + u'!';
-    r = jsregex::match(QStringLiteral("x|(a|aa)+b"), many, jsregex::Flags{}, 50);
+    r = regex_tool::match(QStringLiteral("x|(a|aa)+b"), many, regex_tool::Flags{}, 50);
     QVERIFY(r.timedOut);
     // A benign megabyte finishes: an empty match at every position and at the end.
-    r = jsregex::match(QStringLiteral("x*"), QString(1 << 20, u'y'), jsregex::Flags{});
+    r = regex_tool::match(QStringLiteral("x*"), QString(1 << 20, u'y'), regex_tool::Flags{});
     QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
     QCOMPARE(r.matchCount(), (1 << 20) + 1);
     // A long pattern within the library's compiled size matches; one past it
     // is refused with the library's compile error: never a crash or a time-out.
-    r = jsregex::match(QString(30000, u'a'), QString(30001, u'a'), jsregex::Flags{});
+    r = regex_tool::match(QString(30000, u'a'), QString(30001, u'a'), regex_tool::Flags{});
     QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
     QCOMPARE(r.matchCount(), 1);
-    r = jsregex::match(QString(100000, u'a'), QString(100001, u'a'), jsregex::Flags{});
+    r = regex_tool::match(QString(100000, u'a'), QString(100001, u'a'), regex_tool::Flags{});
     QVERIFY(!r.timedOut);
     uint32_t linkSize = 0;
     pcre2_config(PCRE2_CONFIG_LINKSIZE, &linkSize);
@@ -471,7 +471,7 @@ void CodecsTest::regexCli()
     QVERIFY(r.errText().startsWith(QStringLiteral("tovik: 正则表达式错误: ")));
     r = runCli({QStringLiteral("regex"), QStringLiteral("^(a+)+$")}, QByteArray(40, 'a') + "!");
     QCOMPARE(r.code, 1);
-    QCOMPARE(r.errText().trimmed(), QStringLiteral("tovik: ") + jsregex::timeoutMessage());
+    QCOMPARE(r.errText().trimmed(), QStringLiteral("tovik: ") + regex_tool::timeoutMessage());
     r = runCli({QStringLiteral("regex"), QStringLiteral("--flags"), QStringLiteral("gx"), QStringLiteral("a")}, "a");
     QCOMPARE(r.code, 2);
     // A lone surrogate is written as an escape: the output is valid JSON in ASCII-safe form.
@@ -490,37 +490,37 @@ void CodecsTest::regexCli()
 void CodecsTest::obfuscateSteps()
 {
     QRandomGenerator random(42);
-    const jsobf::Options stringsOnly{true, false, false}, renameOnly{false, true, false};
-    QCOMPARE(jsobf::obfuscate(QStringLiteral("var s = 'Hi';"), stringsOnly, random),
+    const js_obfuscator::Options stringsOnly{true, false, false}, renameOnly{false, true, false};
+    QCOMPARE(js_obfuscator::obfuscate(QStringLiteral("var s = 'Hi';"), stringsOnly, random),
              QStringLiteral("var s = String.fromCharCode(72,105);"));
-    QCOMPARE(jsobf::obfuscate(QStringLiteral("x = '\\n' + \"it's\" + '';"), stringsOnly, random),
+    QCOMPARE(js_obfuscator::obfuscate(QStringLiteral("x = '\\n' + \"it's\" + '';"), stringsOnly, random),
              QStringLiteral("x = String.fromCharCode(10) + String.fromCharCode(105,116,39,115) + String.fromCharCode();"));
-    QCOMPARE(jsobf::obfuscate(QStringLiteral("'use strict';\nimport a from 'mod';"), stringsOnly, random),
+    QCOMPARE(js_obfuscator::obfuscate(QStringLiteral("'use strict';\nimport a from 'mod';"), stringsOnly, random),
              QStringLiteral("'use strict';\nimport a from 'mod';"));
 
-    const QString renamed = jsobf::obfuscate(QStringLiteral("let total = 1; total += 2;"), renameOnly, random);
+    const QString renamed = js_obfuscator::obfuscate(QStringLiteral("let total = 1; total += 2;"), renameOnly, random);
     const QRegularExpression form(QStringLiteral("^let (_[_a-z]{5}) = 1; \\1 \\+= 2;$"));
     QVERIFY2(form.match(renamed).hasMatch(), qPrintable(renamed));
     // Declared twice, one new name; properties, keys, comments and strings keep the word.
-    const QString twice = jsobf::obfuscate(
+    const QString twice = js_obfuscator::obfuscate(
         QStringLiteral("for (var i = 0;;) {} for (var i = 1;;) {} o.i = {i: 1}; // i\ns = 'i';"), renameOnly, random);
     const QRegularExpression twiceForm(
         QStringLiteral("^for \\(var (_[_a-z]{5}) = 0;;\\) \\{\\} for \\(var \\1 = 1;;\\) \\{\\} o\\.i = \\{i: 1\\}; // i\ns = 'i';$"));
     QVERIFY2(twiceForm.match(twice).hasMatch(), qPrintable(twice));
     // The generator is not reseeded: a second run draws other names.
-    QVERIFY(jsobf::obfuscate(QStringLiteral("let total = 1; total += 2;"), renameOnly, random) != renamed);
+    QVERIFY(js_obfuscator::obfuscate(QStringLiteral("let total = 1; total += 2;"), renameOnly, random) != renamed);
     // One seed, one output.
     QRandomGenerator a(5), b(5);
     const QString code = QStringLiteral("var x = 'a';\nx += 1;\nconsole.log(x);\n");
-    QCOMPARE(jsobf::obfuscate(code, {true, true, true}, a), jsobf::obfuscate(code, {true, true, true}, b));
+    QCOMPARE(js_obfuscator::obfuscate(code, {true, true, true}, a), js_obfuscator::obfuscate(code, {true, true, true}, b));
     // Unbalanced braces and unterminated literals: the code around them is
     // still worked on, and what cannot be read comes back as written.
     const QRegularExpression unbalanced(QStringLiteral("^\\}\\}\\} var _[_a-z]{5} = 1; \\{\\{\\{$"));
-    QVERIFY(unbalanced.match(jsobf::obfuscate(QStringLiteral("}}} var a = 1; {{{"), {true, true, false}, random)).hasMatch());
+    QVERIFY(unbalanced.match(js_obfuscator::obfuscate(QStringLiteral("}}} var a = 1; {{{"), {true, true, false}, random)).hasMatch());
     const QRegularExpression open(QStringLiteral("^var _[_a-z]{5} = 'open$"));
-    QVERIFY(open.match(jsobf::obfuscate(QStringLiteral("var s = 'open"), {true, true, false}, random)).hasMatch());
+    QVERIFY(open.match(js_obfuscator::obfuscate(QStringLiteral("var s = 'open"), {true, true, false}, random)).hasMatch());
     for (const QString& asWritten : {QStringLiteral("x = `a ${ b"), QStringLiteral("))]]};")})
-        QCOMPARE(jsobf::obfuscate(asWritten, {true, true, false}, random), asWritten);
+        QCOMPARE(js_obfuscator::obfuscate(asWritten, {true, true, false}, random), asWritten);
 }
 
 void CodecsTest::obfuscatedRunsAlike_data()
@@ -540,7 +540,7 @@ void CodecsTest::obfuscatedRunsAlike()
     QFETCH(QString, program);
     QFETCH(int, seed);
     QRandomGenerator random{quint32(seed)};
-    const QString obfuscated = jsobf::obfuscate(program, {true, true, true}, random);
+    const QString obfuscated = js_obfuscator::obfuscate(program, {true, true, true}, random);
     bool ok1 = false, ok2 = false;
     const QByteArray before = runNode(program, {}, &ok1);
     const QByteArray after = runNode(obfuscated, {}, &ok2);
@@ -555,7 +555,7 @@ void CodecsTest::deadCodePlacement()
     for (int i = 0; i < 400; ++i) code += QStringLiteral("f(%1);\n").arg(i);
     code += QStringLiteral("if (a) {\n  g();\n} else {\n  h();\n}\nvar o = {\n  a: 1\n};\n");
     QRandomGenerator random(9);
-    const QString out = jsobf::obfuscate(code, {false, false, true}, random);
+    const QString out = js_obfuscator::obfuscate(code, {false, false, true}, random);
     const QStringList in = code.split(u'\n'), lines = out.split(u'\n');
     QStringList kept;
     int snippets = 0;

@@ -5,12 +5,12 @@
 #include <QtTest>
 #include <cstring>
 
-using jsonfmt::Mode;
+using json_formatter::Mode;
 
 namespace {
 
 // Hands out the input in pieces: first `split` bytes, then the rest in reads of at most `step`.
-class PieceSource : public jsonfmt::Source {
+class PieceSource : public json_formatter::Source {
 public:
     PieceSource(const QByteArray& data, std::size_t split, std::size_t step) : data_(data), split_(split), step_(step) {}
     std::ptrdiff_t read(char* buffer, std::size_t capacity) override
@@ -27,7 +27,7 @@ private:
     QByteArray data_;
     std::size_t pos_ = 0, split_, step_;
 };
-class StringSink : public jsonfmt::Sink {
+class StringSink : public json_formatter::Sink {
 public:
     bool write(const char* data, std::size_t size) override
     {
@@ -38,7 +38,7 @@ public:
 };
 
 // The printed text, or "ERROR " + the error description.
-QString outcome(const jsonfmt::Result& r, const std::string& out)
+QString outcome(const json_formatter::Result& r, const std::string& out)
 {
     if (!r) return QStringLiteral("ERROR ") + QString::fromStdString(r.error.describe());
     return QString::fromStdString(out);
@@ -46,14 +46,14 @@ QString outcome(const jsonfmt::Result& r, const std::string& out)
 QString inMemory(Mode mode, const QByteArray& in)
 {
     std::string out;
-    const jsonfmt::Result r = jsonfmt::run(mode, std::string_view(in.constData(), std::size_t(in.size())), out);
+    const json_formatter::Result r = json_formatter::run(mode, std::string_view(in.constData(), std::size_t(in.size())), out);
     return outcome(r, out);
 }
 QString streamed(Mode mode, const QByteArray& in, std::size_t split, std::size_t step)
 {
     PieceSource source(in, split, step);
     StringSink sink;
-    const jsonfmt::Result r = jsonfmt::run(mode, source, sink);
+    const json_formatter::Result r = json_formatter::run(mode, source, sink);
     return outcome(r, r ? sink.text : std::string());
 }
 
@@ -230,41 +230,41 @@ void JsonFormatTest::ioDeviceStreams()
     in.open(QIODevice::ReadOnly);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    jsonfmt::IODeviceSource source(&in);
-    jsonfmt::IODeviceSink sink(&out);
-    QVERIFY(jsonfmt::run(Mode::Format, source, sink));
+    json_formatter::IODeviceSource source(&in);
+    json_formatter::IODeviceSink sink(&out);
+    QVERIFY(json_formatter::run(Mode::Format, source, sink));
     QCOMPARE(out.data(), QByteArray("{\n  \"a\": [\n    1,\n    2\n  ]\n}"));
 }
 
 void JsonFormatTest::outputCap()
 {
     std::string out;
-    jsonfmt::Options options;
+    json_formatter::Options options;
     options.maxOutputBytes = 1000;
     const QByteArray doc = "[" + QByteArray(2000, '1') + "]";
-    const jsonfmt::Result r = jsonfmt::run(Mode::Format, std::string_view(doc.constData(), size_t(doc.size())), out, options);
+    const json_formatter::Result r = json_formatter::run(Mode::Format, std::string_view(doc.constData(), size_t(doc.size())), out, options);
     QVERIFY(!r);
-    QCOMPARE(r.error.kind, jsonfmt::Error::Kind::TooLarge);
+    QCOMPARE(r.error.kind, json_formatter::Error::Kind::TooLarge);
     QVERIFY(out.empty());
-    QVERIFY(!jsonfmt::run(Mode::Compress, std::string_view(doc.constData(), 900), out, options));
+    QVERIFY(!json_formatter::run(Mode::Compress, std::string_view(doc.constData(), 900), out, options));
 }
 
 // The screen's worker steps trim the text but keep positions in the untrimmed text.
 void JsonFormatTest::textSteps()
 {
-    QCOMPARE(jsonfmt::formatText(QStringLiteral("\n\n  {\"b\":1,\"a\":[]}  \n")), QStringLiteral("{\n  \"b\": 1,\n  \"a\": []\n}"));
-    QCOMPARE(jsonfmt::compressText(QStringLiteral("\u3000[ 1 , \"中\" ]\u00a0")), QStringLiteral("[1,\"中\"]"));
-    QCOMPARE(jsonfmt::validateText(QStringLiteral("[1]")), QStringLiteral("✓ JSON 格式正确"));
-    QCOMPARE(jsonfmt::validateText(QStringLiteral("\n\n  [1,\n2")),
+    QCOMPARE(json_formatter::formatText(QStringLiteral("\n\n  {\"b\":1,\"a\":[]}  \n")), QStringLiteral("{\n  \"b\": 1,\n  \"a\": []\n}"));
+    QCOMPARE(json_formatter::compressText(QStringLiteral("\u3000[ 1 , \"中\" ]\u00a0")), QStringLiteral("[1,\"中\"]"));
+    QCOMPARE(json_formatter::validateText(QStringLiteral("[1]")), QStringLiteral("✓ JSON 格式正确"));
+    QCOMPARE(json_formatter::validateText(QStringLiteral("\n\n  [1,\n2")),
              QStringLiteral("✗ JSON 格式错误:\n第 4 行第 2 列: 输入意外结束，缺少 ']'"));
-    QCOMPARE(jsonfmt::validateText(QStringLiteral("  [x]")), QStringLiteral("✗ JSON 格式错误:\n第 1 行第 4 列: 此处应为值，却遇到 'x'"));
+    QCOMPARE(json_formatter::validateText(QStringLiteral("  [x]")), QStringLiteral("✗ JSON 格式错误:\n第 1 行第 4 列: 此处应为值，却遇到 'x'"));
     try {
-        jsonfmt::formatText(QStringLiteral("{\"a\":"));
+        json_formatter::formatText(QStringLiteral("{\"a\":"));
         QFAIL("no exception");
-    } catch (const jsonfmt::FormatError& e) {
+    } catch (const json_formatter::FormatError& e) {
         QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("第 1 行第 6 列: 输入意外结束，此处应为值"));
     }
-    QVERIFY_THROWS_EXCEPTION(jsonfmt::FormatError, jsonfmt::compressText(QStringLiteral("[1,2,3]"), 4));
+    QVERIFY_THROWS_EXCEPTION(json_formatter::FormatError, json_formatter::compressText(QStringLiteral("[1,2,3]"), 4));
 }
 
 void JsonFormatTest::cliExitCodes_data()

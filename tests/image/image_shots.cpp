@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     {
         QFile f(code);
         f.open(QIODevice::WriteOnly);
-        f.write(imaging::encodePng(qr::render(*qr::encode(QStringLiteral("WIFI:S:Tovik 家庭网络;T:WPA;P:tovik-2024;;"), qr::Level::M).matrix, 8)));
+        f.write(imaging::encodePng(qr_code::render(*qr_code::encode(QStringLiteral("WIFI:S:Tovik 家庭网络;T:WPA;P:tovik-2024;;"), qr_code::Level::M).matrix, 8)));
     }
     shot(QStringLiteral("qrcode_scanner"), QStringLiteral("qrcode_scanner"), [&](ScreenHarness& h) {
         h.screen()->findChild<QrcodeScannerTool*>()->scanFile(code);

@@ -364,9 +364,9 @@ void TestImageKernels::loadDescribesCurrentPng()
     QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
     QCOMPARE(l.format, OutputFormat::Jpeg);  // from the name, though the bytes are BMP
     QCOMPARE(l.png, encodePng(l.image));
-    QCOMPARE(l.meta.md5, hashing::hashBytes(hashing::Algorithm::Md5, l.png));
-    QCOMPARE(l.meta.sha1, hashing::hashBytes(hashing::Algorithm::Sha1, l.png));
-    QCOMPARE(l.meta.sha256, hashing::hashBytes(hashing::Algorithm::Sha256, l.png));
+    QCOMPARE(l.meta.md5, hash_generator::hashBytes(hash_generator::Algorithm::Md5, l.png));
+    QCOMPARE(l.meta.sha1, hash_generator::hashBytes(hash_generator::Algorithm::Sha1, l.png));
+    QCOMPARE(l.meta.sha256, hash_generator::hashBytes(hash_generator::Algorithm::Sha256, l.png));
     QCOMPARE(l.meta.sizeText, formatSize(l.png.size()));
     QCOMPARE(l.meta.formatLabel, QStringLiteral("JPEG"));
     QCOMPARE(l.meta.fileName, QStringLiteral("Photo.JPG"));
@@ -382,10 +382,10 @@ void TestImageKernels::loadDescribesCurrentPng()
 
 void TestImageKernels::qrEncoding()
 {
-    const qr::Encoded v1 = qr::encode(QStringLiteral("hello"), qr::Level::M, 1);
+    const qr_code::Encoded v1 = qr_code::encode(QStringLiteral("hello"), qr_code::Level::M, 1);
     QVERIFY(v1.matrix);
     QCOMPARE(v1.matrix->count, 21);
-    const QString text = qr::toBlockText(*v1.matrix);
+    const QString text = qr_code::toBlockText(*v1.matrix);
     const QStringList lines = text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 21);
     for (const QString& l : lines) QCOMPARE(l.size(), 42);
@@ -393,28 +393,28 @@ void TestImageKernels::qrEncoding()
     QVERIFY(lines[0].startsWith(QStringLiteral("██████████████  ")));  // finder pattern: 7 dark, 1 light
 
     // A chosen version is exact: the encoder would silently grow the symbol.
-    const qr::Encoded tooSmall = qr::encode(QString(100, QLatin1Char('x')), qr::Level::H, 1);
+    const qr_code::Encoded tooSmall = qr_code::encode(QString(100, QLatin1Char('x')), qr_code::Level::H, 1);
     QVERIFY(!tooSmall.matrix);
     QCOMPARE(tooSmall.error, QStringLiteral("文本超出所选版本的容量"));
-    const qr::Encoded big = qr::encode(QString(3000, QLatin1Char('a')), qr::Level::H, 20);
+    const qr_code::Encoded big = qr_code::encode(QString(3000, QLatin1Char('a')), qr_code::Level::H, 20);
     QVERIFY(!big.matrix);
     QCOMPARE(big.error, QStringLiteral("文本超出所选版本的容量"));
-    QVERIFY(!qr::encode(QString(8000, QLatin1Char('a')), qr::Level::H, 0).matrix);
+    QVERIFY(!qr_code::encode(QString(8000, QLatin1Char('a')), qr_code::Level::H, 0).matrix);
 
     // Auto picks the smallest version, and more correction never makes it smaller.
     for (const QString& s : {QStringLiteral("a"), QStringLiteral("https://example.com/path?q=1"), QString(200, QLatin1Char('z')),
                              QStringLiteral("二维码中文内容测试")}) {
-        const int l = qr::encode(s, qr::Level::L).matrix->count;
-        const int h = qr::encode(s, qr::Level::H).matrix->count;
+        const int l = qr_code::encode(s, qr_code::Level::L).matrix->count;
+        const int h = qr_code::encode(s, qr_code::Level::H).matrix->count;
         QVERIFY2(l <= h, qPrintable(s));
     }
-    QVERIFY(qr::encode(QString(200, QLatin1Char('z')), qr::Level::L).matrix->count <
-            qr::encode(QString(200, QLatin1Char('z')), qr::Level::H).matrix->count);
-    const qr::Encoded none = qr::encode(QString(), qr::Level::M);
+    QVERIFY(qr_code::encode(QString(200, QLatin1Char('z')), qr_code::Level::L).matrix->count <
+            qr_code::encode(QString(200, QLatin1Char('z')), qr_code::Level::H).matrix->count);
+    const qr_code::Encoded none = qr_code::encode(QString(), qr_code::Level::M);
     QVERIFY(!none.matrix);
     QVERIFY(none.error.isEmpty());
     // Case-sensitive: lower and upper case are different codes.
-    QVERIFY(!(*qr::encode(QStringLiteral("abc"), qr::Level::M).matrix == *qr::encode(QStringLiteral("ABC"), qr::Level::M).matrix));
+    QVERIFY(!(*qr_code::encode(QStringLiteral("abc"), qr_code::Level::M).matrix == *qr_code::encode(QStringLiteral("ABC"), qr_code::Level::M).matrix));
 }
 
 void TestImageKernels::qrRoundTrip_data()
@@ -430,9 +430,9 @@ void TestImageKernels::qrRoundTrip()
 {
     QFETCH(QString, text);
     QFETCH(bool, transparent);
-    const qr::Encoded e = qr::encode(text, qr::Level::M);
+    const qr_code::Encoded e = qr_code::encode(text, qr_code::Level::M);
     QVERIFY(e.matrix);
-    QImage img = qr::render(*e.matrix, 6);
+    QImage img = qr_code::render(*e.matrix, 6);
     if (transparent) {
         // Dark modules opaque black, the rest fully transparent with RGB 0, as
         // many editors store it: without compositing it all reads as black.
@@ -442,7 +442,7 @@ void TestImageKernels::qrRoundTrip()
                 t.setPixel(x, y, qRed(img.pixel(x, y)) == 0 ? qRgba(0, 0, 0, 255) : qRgba(0, 0, 0, 0));
         img = t;
     }
-    const std::optional<QString> read = qr::decodeBytes(encodePng(img));
+    const std::optional<QString> read = qr_code::decodeBytes(encodePng(img));
     QVERIFY(read);
     QCOMPARE(*read, text);
 }
@@ -451,10 +451,10 @@ void TestImageKernels::qrUnreadable()
 {
     QImage blank(200, 200, QImage::Format_RGB32);
     blank.fill(Qt::white);
-    QVERIFY(!qr::decode(blank));
-    QVERIFY(!qr::decode(noise(200, 200, false, 9)));
-    QVERIFY(!qr::decodeBytes(QByteArray("garbage")));
-    QVERIFY(!qr::decodeBytes({}));
+    QVERIFY(!qr_code::decode(blank));
+    QVERIFY(!qr_code::decode(noise(200, 200, false, 9)));
+    QVERIFY(!qr_code::decodeBytes(QByteArray("garbage")));
+    QVERIFY(!qr_code::decodeBytes({}));
 }
 
 void TestImageKernels::contentType_data()
@@ -480,7 +480,7 @@ void TestImageKernels::contentType()
 {
     QFETCH(QString, text);
     QFETCH(QString, type);
-    QCOMPARE(qr::detectContentType(text), type);
+    QCOMPARE(qr_code::detectContentType(text), type);
 }
 
 void TestImageKernels::cliImage()
@@ -543,7 +543,7 @@ void TestImageKernels::cliQr()
     CliResult r = runCli({QStringLiteral("qr"), QStringLiteral("encode"), text, QStringLiteral("-o"), png});
     QCOMPARE(r.code, 0);
     QImage img(png);
-    const int count = qr::encode(text, qr::Level::M).matrix->count;
+    const int count = qr_code::encode(text, qr_code::Level::M).matrix->count;
     QCOMPARE(img.size(), QSize((count + 8) * 8, (count + 8) * 8));
     QCOMPARE(img.pixel(0, 0), qRgb(255, 255, 255));
     QCOMPARE(img.pixel(32, 32), qRgb(0, 0, 0));  // finder pattern right after the quiet zone
@@ -591,12 +591,12 @@ void TestImageKernels::cinemaFindUrl()
     QFETCH(QString, json);
     QFETCH(QString, url);
     const auto doc = nlohmann::ordered_json::parse(json.toStdString());
-    QCOMPARE(cinema::findUrlInJson(doc).value_or(QString()), url);
+    QCOMPARE(random_cinema::findUrlInJson(doc).value_or(QString()), url);
 }
 
 void TestImageKernels::cinemaMediaAddress()
 {
-    using cinema::mediaAddress;
+    using random_cinema::mediaAddress;
     // A picture reply: the final address after redirects.
     QCOMPARE(mediaAddress(QStringLiteral("image/jpeg"), QStringLiteral("https://cdn.example/x.jpg"), nullptr, {}),
              std::optional<QString>(QStringLiteral("https://cdn.example/x.jpg")));
@@ -622,25 +622,25 @@ void TestImageKernels::cinemaMediaAddress()
     QByteArray deep = QByteArray("{\"a\":").repeated(10000) + "\"http://x/y\"" + QByteArray("}").repeated(10000);
     QVERIFY(!mediaAddress(QStringLiteral("application/json"), {}, nullptr, deep));
 
-    QVERIFY(cinema::isVideo(QStringLiteral("pics"), QStringLiteral("http://a/b.webm")));
-    QVERIFY(cinema::isVideo(QStringLiteral("video"), QStringLiteral("http://a/b")));
-    QVERIFY(!cinema::isVideo(QStringLiteral("pics"), QStringLiteral("http://a/b.jpg")));
+    QVERIFY(random_cinema::isVideo(QStringLiteral("pics"), QStringLiteral("http://a/b.webm")));
+    QVERIFY(random_cinema::isVideo(QStringLiteral("video"), QStringLiteral("http://a/b")));
+    QVERIFY(!random_cinema::isVideo(QStringLiteral("pics"), QStringLiteral("http://a/b.jpg")));
 }
 
 void TestImageKernels::cinemaPagesAndNames()
 {
-    QCOMPARE(cinema::pageCount(17), 3);
-    QCOMPARE(cinema::pageCount(16), 2);
-    QCOMPARE(cinema::pageCount(0), 1);
-    QCOMPARE(cinema::pageSlice(17, 3), std::make_pair(16, 1));
-    QCOMPARE(cinema::pageSlice(17, 1), std::make_pair(0, 8));
-    QCOMPARE(cinema::pageSlice(17, 9), std::make_pair(16, 1));  // clamped to the last page
+    QCOMPARE(random_cinema::pageCount(17), 3);
+    QCOMPARE(random_cinema::pageCount(16), 2);
+    QCOMPARE(random_cinema::pageCount(0), 1);
+    QCOMPARE(random_cinema::pageSlice(17, 3), std::make_pair(16, 1));
+    QCOMPARE(random_cinema::pageSlice(17, 1), std::make_pair(0, 8));
+    QCOMPARE(random_cinema::pageSlice(17, 9), std::make_pair(16, 1));  // clamped to the last page
 
-    QCOMPARE(cinema::downloadFileName(QStringLiteral("cats"), 1700000000000, false), QStringLiteral("cats-1700000000000.jpg"));
-    QCOMPARE(cinema::downloadFileName(QStringLiteral("clips"), 5, true), QStringLiteral("clips-5.mp4"));
+    QCOMPARE(random_cinema::downloadFileName(QStringLiteral("cats"), 1700000000000, false), QStringLiteral("cats-1700000000000.jpg"));
+    QCOMPARE(random_cinema::downloadFileName(QStringLiteral("clips"), 5, true), QStringLiteral("clips-5.mp4"));
     for (const QString& bad : {QStringLiteral("../../x"), QStringLiteral("a/b"), QStringLiteral("a\\b"), QStringLiteral(".."),
                                QStringLiteral("C:evil"), QString(), QStringLiteral(".")})
-        QCOMPARE(cinema::downloadFileName(bad, 7, false), QStringLiteral("media-7.jpg"));
+        QCOMPARE(random_cinema::downloadFileName(bad, 7, false), QStringLiteral("media-7.jpg"));
 }
 
 QTEST_GUILESS_MAIN(TestImageKernels)

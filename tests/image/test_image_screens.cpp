@@ -9,7 +9,7 @@
 #include "tools/image/image_processor.h"
 #include "tools/image/qr_generator.h"
 #include "tools/network/qrcode_scanner.h"
-#include "tools/security/security_common.h"
+
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/WorkerRunner.h"
 #include <QCheckBox>
@@ -74,7 +74,7 @@ void ImageToolsTest::workshopLoadAndEdit()
     QCOMPARE(h.text("cropHeight"), QStringLiteral("300"));
     // The digests describe the current PNG bytes, whatever the output format.
     QCOMPARE(tool->currentBytes(), imaging::encodePng(tool->workingImage()));
-    QCOMPARE(tool->meta().sha256, hashing::hashBytes(hashing::Algorithm::Sha256, tool->currentBytes()));
+    QCOMPARE(tool->meta().sha256, hash_generator::hashBytes(hash_generator::Algorithm::Sha256, tool->currentBytes()));
     QCOMPARE(tool->meta().formatLabel, QStringLiteral("JPEG"));
     QCOMPARE(h.text("infoDimensions"), QStringLiteral("400 x 300"));
 
@@ -88,7 +88,7 @@ void ImageToolsTest::workshopLoadAndEdit()
     QVERIFY(h.waitIdle());
     QCOMPARE(tool->workingImage().size(), QSize(200, 150));
     QCOMPARE(h.text("cropWidth"), QStringLiteral("200"));
-    QCOMPARE(tool->meta().md5, hashing::hashBytes(hashing::Algorithm::Md5, imaging::encodePng(tool->workingImage())));
+    QCOMPARE(tool->meta().md5, hash_generator::hashBytes(hash_generator::Algorithm::Md5, imaging::encodePng(tool->workingImage())));
     QCOMPARE(tool->meta().fileName, QStringLiteral("photo.JPG"));
 
     // Centred 16:9 crop, then the format choice relabels without touching the pixels.
@@ -201,7 +201,7 @@ void ImageToolsTest::workshopSaveAndRestore()
     const QByteArray bytes = saved.readAll();
     QVERIFY(bytes.startsWith("BM"));
     QCOMPARE(tool->meta().filePath, QFileInfo(out).absoluteFilePath());
-    QCOMPARE(tool->meta().sha1, hashing::hashBytes(hashing::Algorithm::Sha1, bytes));
+    QCOMPARE(tool->meta().sha1, hash_generator::hashBytes(hash_generator::Algorithm::Sha1, bytes));
     QCOMPARE(Snackbar::currentText(tool), QStringLiteral("已保存到 ") + QFileInfo(out).absoluteFilePath());
     // "系统打开" opens the saved file now.
     QUrl opened;
@@ -261,12 +261,12 @@ void ImageToolsTest::generator()
     QCOMPARE(h.text("previewTitle"), QStringLiteral("QR 预览  (21×21)"));
     h.click("copyTextButton");
     const QString copied = QGuiApplication::clipboard()->text();
-    QCOMPARE(copied, qr::toBlockText(*tool->matrix()));
+    QCOMPARE(copied, qr_code::toBlockText(*tool->matrix()));
     QCOMPARE(copied.split(QLatin1Char('\n')).size(), 21);
     QCOMPARE(Snackbar::currentText(tool), QStringLiteral("已复制文本二维码"));
 
     // Colours only repaint.
-    const qr::Matrix* before = tool->matrix();
+    const qr_code::Matrix* before = tool->matrix();
     QTest::mouseClick(h.find("foregroundSwatches"), Qt::LeftButton, {}, QPoint(4 + 2 * 40 + 14, 18));
     QVERIFY(h.waitIdle());
     QCOMPARE(tool->matrix(), before);
@@ -293,7 +293,7 @@ void ImageToolsTest::scanner()
     {
         QFile f(code);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(imaging::encodePng(qr::render(*qr::encode(text, qr::Level::Q).matrix, 5)));
+        f.write(imaging::encodePng(qr_code::render(*qr_code::encode(text, qr_code::Level::Q).matrix, 5)));
     }
     QImage blankImage(120, 120, QImage::Format_RGB32);
     blankImage.fill(Qt::white);

@@ -10,8 +10,8 @@
 #include <array>
 #include <cmath>
 
-using media::EngineStep;
-Q_DECLARE_METATYPE(media::EngineStep)
+using media_player::EngineStep;
+Q_DECLARE_METATYPE(media_player::EngineStep)
 
 class TestMediaKernels : public QObject {
     Q_OBJECT
@@ -38,10 +38,10 @@ private slots:
 };
 
 namespace {
-QList<media::PlaylistItem> items(int n, int from = 0)
+QList<media_player::PlaylistItem> items(int n, int from = 0)
 {
-    QList<media::PlaylistItem> out;
-    for (int i = 0; i < n; ++i) out << media::itemForFile(QStringLiteral("/m/%1.mp3").arg(from + i));
+    QList<media_player::PlaylistItem> out;
+    for (int i = 0; i < n; ++i) out << media_player::itemForFile(QStringLiteral("/m/%1.mp3").arg(from + i));
     return out;
 }
 }  // namespace
@@ -78,7 +78,7 @@ void TestMediaKernels::queueRules()
     QFETCH(int, current);
     QFETCH(QString, op);
     QFETCH(int, arg);
-    media::Queue q;
+    media_player::Queue q;
     q.append(items(size));
     q.play(current);
     QCOMPARE(q.current(), current);
@@ -117,7 +117,7 @@ void TestMediaKernels::formatTime_data()
 void TestMediaKernels::formatTime()
 {
     QFETCH(qint64, ms);
-    QTEST(media::formatTime(ms), "text");
+    QTEST(media_player::formatTime(ms), "text");
 }
 
 void TestMediaKernels::speedLabel_data()
@@ -134,7 +134,7 @@ void TestMediaKernels::speedLabel_data()
 void TestMediaKernels::speedLabel()
 {
     QFETCH(double, speed);
-    QTEST(media::speedLabel(speed), "label");
+    QTEST(media_player::speedLabel(speed), "label");
 }
 
 void TestMediaKernels::urlBox_data()
@@ -156,7 +156,7 @@ void TestMediaKernels::urlBox_data()
 void TestMediaKernels::urlBox()
 {
     QFETCH(QString, text);
-    const media::UrlParse p = media::itemForUrl(text);
+    const media_player::UrlParse p = media_player::itemForUrl(text);
     QTEST(int(p.kind), "kind");
     QTEST(p.item.location, "location");
     QTEST(p.item.title, "title");
@@ -165,8 +165,8 @@ void TestMediaKernels::urlBox()
 void TestMediaKernels::tapsFollowTheClock()
 {
     qint64 now = 0;
-    media::TapTracker taps([&] { return now; });
-    using A = media::TapTracker::Action;
+    media_player::TapTracker taps([&] { return now; });
+    using A = media_player::TapTracker::Action;
     QCOMPARE(taps.tap(), A::TogglePlay);  // the first tap
     now = 299999;
     QCOMPARE(taps.tap(), A::ToggleFullScreen);  // within the window: and forgotten
@@ -180,18 +180,18 @@ void TestMediaKernels::tapsFollowTheClock()
 
 void TestMediaKernels::spectrumMovesTowardsUniformDraws()
 {
-    media::Spectrum a(7), b(7), c(8);
+    media_player::Spectrum a(7), b(7), c(8);
     for (double v : a.values()) QCOMPARE(v, 0.0);
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
-    std::array<double, media::Spectrum::size> expected{};
+    std::array<double, media_player::Spectrum::size> expected{};
     for (int round = 0; round < 3; ++round) {
         a.step();
         b.step();
         c.step();
         for (double& v : expected) v += (uniform(rng) - v) * 0.35;
     }
-    for (int i = 0; i < media::Spectrum::size; ++i) {
+    for (int i = 0; i < media_player::Spectrum::size; ++i) {
         QCOMPARE(a.values()[i], expected[i]);
         QVERIFY(a.values()[i] >= 0.0 && a.values()[i] < 1.0);
     }
@@ -343,7 +343,7 @@ void TestMediaKernels::drawingMatchesQPainter()
     QFETCH(int, fill);
     QFETCH(double, scale);
     std::array<double, 64> values{};
-    media::Spectrum spectrum(5);
+    media_player::Spectrum spectrum(5);
     for (int i = 0; i < 8 && fill == 0; ++i) spectrum.step();
     if (fill == 0) values = spectrum.values();
     const QSizeF surface(500, 250);
@@ -404,7 +404,7 @@ void TestMediaKernels::addressForInput_data()
 void TestMediaKernels::addressForInput()
 {
     QFETCH(QString, text);
-    QTEST(browser::addressForInput(text, QStringLiteral("https://s.test/search?q=")), "address");
+    QTEST(safe_browser::addressForInput(text, QStringLiteral("https://s.test/search?q=")), "address");
 }
 
 void TestMediaKernels::activeAfterClose_data()
@@ -425,7 +425,7 @@ void TestMediaKernels::activeAfterClose()
     QFETCH(int, removed);
     QFETCH(int, active);
     QFETCH(int, remaining);
-    QTEST(browser::activeAfterClose(removed, active, remaining), "expected");
+    QTEST(safe_browser::activeAfterClose(removed, active, remaining), "expected");
 }
 
 QTEST_GUILESS_MAIN(TestMediaKernels)

@@ -548,8 +548,10 @@ void TestMediaTools::unavailableAndFailureScreens()
 {
     {
         Browser b(QStringLiteral("以 root 身份运行时……"));
-        QTRY_COMPARE(b.h->text(QStringLiteral("problemTitle")), QStringLiteral("Qt WebEngine 不可用"));
-        QCOMPARE(b.h->text(QStringLiteral("problemText")), QStringLiteral("以 root 身份运行时……"));
+        auto* state = b.h->find<StateView>(QStringLiteral("browserState"));
+        QTRY_COMPARE(state->state(), StateView::State::Error);
+        QCOMPARE(state->errorTitle(), QStringLiteral("Qt WebEngine 不可用"));
+        QCOMPARE(state->stateText(), QStringLiteral("以 root 身份运行时……"));
         QVERIFY(b.tool->isUnavailable());
         QCOMPARE(b.backend->pages.size(), 0);
         QVERIFY(b.h->find<QWidget>(QStringLiteral("retryButton"))->isVisible());
@@ -562,8 +564,10 @@ void TestMediaTools::unavailableAndFailureScreens()
         QVERIFY(b.h->find<QWidget>(QStringLiteral("pages"))->isVisible());
     }
     Browser b({}, QStringLiteral("GPU process crashed"));
-    QTRY_COMPARE(b.h->text(QStringLiteral("problemTitle")), QStringLiteral("浏览器初始化失败"));
-    QCOMPARE(b.h->text(QStringLiteral("problemText")), QStringLiteral("GPU process crashed"));
+    auto* state = b.h->find<StateView>(QStringLiteral("browserState"));
+    QTRY_COMPARE(state->state(), StateView::State::Error);
+    QCOMPARE(state->errorTitle(), QStringLiteral("浏览器初始化失败"));
+    QCOMPARE(state->stateText(), QStringLiteral("GPU process crashed"));
 }
 
 QTEST_MAIN(TestMediaTools)

@@ -1,12 +1,17 @@
 #include "ScreenHarness.h"
 #include "TestEnvironment.h"
 #include "controller/SettingsController.h"
+#include "core/Dimensions.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/ResultPanel.h"
+#include "ui/kit/ScreenFrame.h"
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/TwoPaneLayout.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -59,6 +64,77 @@ private slots:
             QCOMPARE(out.left(), in.left());
         }
         QVERIFY(in.left() >= 16);
+    }
+
+    // The screen frame pads its column as Dimensions says for the window's
+    // width, follows resizing, and centres a column narrower than the window.
+    void screenFramePadsForTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("maxWidth");
+        QTest::newRow("narrow, full width") << 420 << int(ScreenFrame::kFullWidth);
+        QTest::newRow("wide, full width") << 1100 << int(ScreenFrame::kFullWidth);
+        QTest::newRow("wide, capped column") << 1100 << 600;
+        QTest::newRow("cap wider than the window") << 500 << 720;
+    }
+    void screenFramePadsForTheWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(int, maxWidth);
+        QWidget screen;
+        ScreenFrame* frame = ScreenFrame::fill(&screen, maxWidth);
+        auto* row = new QLabel(QStringLiteral("一行"), frame->content());
+        frame->column()->addWidget(row);
+        // Start on the other side of the narrow-window boundary, so the padding has to follow.
+        screen.resize(width < 600 ? 1000 : 400, 500);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        screen.resize(width, 500);
+        const QMargins padding = Dimensions::toolPadding(width);
+        const int left = padding.left(), right = padding.right();
+        QTRY_COMPARE(frame->content()->mapTo(&screen, QPoint()).y(), padding.top());
+        const int room = width - left - right;
+        const int expected = maxWidth > 0 ? qMin(room, maxWidth) : room;
+        QTRY_COMPARE(frame->content()->width(), expected);
+        const int x = frame->content()->mapTo(&screen, QPoint()).x();
+        QVERIFY(qAbs(x - (left + (room - expected) / 2)) <= 1);
+    }
+
+    // The label helpers: plain text always, wrapping and line caps as asked,
+    // the elided label keeping the whole text, the raw editor text.
+    void labelHelpers()
+    {
+        QWidget host;
+        QLabel* oneLine = plainText(QStringLiteral("<b>x</b>"), &host, "caption", -1);
+        QCOMPARE(oneLine->textFormat(), Qt::PlainText);
+        QVERIFY(!oneLine->wordWrap());
+        QCOMPARE(oneLine->property("textStyle").toString(), QStringLiteral("caption"));
+        QLabel* twoLines = plainText(QString(200, QLatin1Char('x')), &host, nullptr, 2);
+        QVERIFY(twoLines->wordWrap());
+        QVERIFY(twoLines->maximumHeight() < twoLines->fontMetrics().lineSpacing() * 3);
+        QVERIFY(!twoLines->property("textStyle").isValid());
+        QVERIFY(valueText(QStringLiteral("v"), &host)->textInteractionFlags() & Qt::TextSelectableByMouse);
+
+        ElidedLabel elided(nullptr);
+        elided.resize(60, 20);
+        elided.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&elided));
+        const QString full = QStringLiteral("一段很长很长很长很长的更新时间说明");
+        elided.setFullText(full);
+        QVERIFY(elided.text() != full);
+        QVERIFY(elided.text().endsWith(QChar(0x2026)));
+        QCOMPARE(elided.fullText(), full);
+        QCOMPARE(elided.toolTip(), full);
+        elided.resize(2000, 20);  // a wider label shows more again
+        QTRY_COMPARE(elided.text(), full);
+
+        QPlainTextEdit edit;
+        edit.setPlainText(QStringLiteral("a\u00A0b\nc"));
+        edit.moveCursor(QTextCursor::End);
+        edit.insertPlainText(QString(QChar::LineSeparator) + QStringLiteral("d"));
+        QCOMPARE(rawText(&edit), QStringLiteral("a\u00A0b\nc\u2028d"));
+        QCOMPARE(rawText(&edit, LineSeparators::AsLineFeed), QStringLiteral("a\u00A0b\nc\nd"));
+        QCOMPARE(wrappable(QStringLiteral("ab")), QStringLiteral("a\u200Bb"));
     }
 
     void resultPanelShowsCopiesAndClears()

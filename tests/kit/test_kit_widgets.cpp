@@ -4,6 +4,7 @@
 #include "core/AppTheme.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/DropZone.h"
+#include "ui/kit/Glyph.h"
 #include "ui/kit/NumberField.h"
 #include "ui/kit/ResultTable.h"
 #include "ui/kit/SegmentedChoice.h"
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QStyle>
 #include <QtTest>
@@ -574,6 +576,121 @@ private slots:
         view->showContent();
         QVERIFY(content->isVisible());
         QVERIFY(view->stateText().isEmpty());
+    }
+
+    // Every failure shows the same parts, top to bottom: glyph, title, message,
+    // then "重试" and the one optional action beside it.
+    void stateViewFailureParts()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* view = new StateView(&window);
+        view->setContent(new QLabel(QStringLiteral("内容")));
+        layout->addWidget(view);
+        view->setErrorTitle(QStringLiteral("查询失败"));
+        auto* second = new QPushButton(QStringLiteral("浏览器打开"));
+        view->setErrorAction(second);
+        view->setErrorAction(new QPushButton(QStringLiteral("外部打开")));  // replaces the first
+        window.resize(500, 400);
+        window.show();
+        view->showError(QStringLiteral("<b>DNS 解析失败</b>"));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QList<QWidget*> parts;
+        for (const char* name : {"stateGlyph", "stateTitle", "stateText"}) parts << view->findChild<QWidget*>(name);
+        parts << view->retryButton();
+        for (QWidget* w : parts) QVERIFY(w && w->isVisible());
+        for (int i = 1; i < 4; ++i) QVERIFY(parts[i]->mapTo(view, QPoint()).y() > parts[i - 1]->mapTo(view, QPoint()).y());
+        QStringList buttons;
+        for (QPushButton* b : view->findChildren<QPushButton*>())
+            if (b->isVisible()) buttons << b->text();
+        QCOMPARE(buttons, (QStringList{QStringLiteral("重试"), QStringLiteral("外部打开")}));
+        QCOMPARE(view->errorTitle(), QStringLiteral("查询失败"));
+        QCOMPARE(view->errorGlyph(), QStringLiteral("dns"));
+        // Outside text stays text.
+        auto* message = view->findChild<QLabel*>("stateText");
+        QCOMPARE(message->textFormat(), Qt::PlainText);
+        // A long message wraps and shows all its lines.
+        const QString longMessage = QStringLiteral("微信域名检测服务未配置服务器地址，请在设置的“服务地址”中填写实用接口地址。").repeated(2);
+        view->showError(longMessage);
+        QTRY_VERIFY(message->height() >= message->heightForWidth(message->width()));
+        QVERIFY(message->height() > 2 * message->fontMetrics().lineSpacing());
+        // A message that only repeats the title is said once.
+        view->showError(QStringLiteral("查询失败"));
+        QCOMPARE(view->stateText(), QStringLiteral("查询失败"));
+        QVERIFY(!message->isVisible());
+        QVERIFY(view->findChild<QLabel*>("stateTitle")->isVisible());
+
+        view->showUnconfigured(QStringLiteral("天气查询服务未配置服务器地址"));
+        QCOMPARE(view->state(), StateView::State::Empty);
+        QStringList glyphs;
+        for (GlyphLabel* g : view->findChildren<GlyphLabel*>())
+            if (g->isVisible()) glyphs << g->glyphName();
+        QCOMPARE(glyphs, QStringList{QStringLiteral("settings")});
+        view->showEmpty();  // a plain empty state has its tray back
+        glyphs.clear();
+        for (GlyphLabel* g : view->findChildren<GlyphLabel*>())
+            if (g->isVisible()) glyphs << g->glyphName();
+        QCOMPARE(glyphs, QStringList{QStringLiteral("inbox")});
+    }
+
+    void stateViewFailureGlyph_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("glyph");
+        QTest::newRow("dns") << "加载失败: DNS 解析失败，请检查网络或代理设置" << "dns";
+        QTest::newRow("refused") << "无法连接到服务器，请检查网络" << "cloud_off";
+        QTest::newRow("timeout") << "请求异常: 接收超时，服务器响应过慢" << "cloud_off";
+        QTest::newRow("status") << "服务器返回错误 (HTTP 404)" << "cloud_off";
+        QTest::newRow("unconfigured") << "微信域名检测服务未配置服务器地址" << "settings";
+        QTest::newRow("unreadable reply") << "未能解析黄金价格数据" << "error_outline";
+        QTest::newRow("input") << "请输入域名" << "error_outline";
+    }
+    void stateViewFailureGlyph()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, glyph);
+        StateView view;
+        view.showError(message);
+        QCOMPARE(view.errorGlyph(), glyph);
+    }
+
+    // A view without content is a status area under a form: no room while it
+    // has nothing to show, and only the height of the state it shows.
+    void stateViewStatusArea()
+    {
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* form = new QLabel(QStringLiteral("表单"));
+        column->addWidget(form);
+        int retries = 0;
+        StateView* status = addQueryStatus(&window, column, &window, [&retries] { ++retries; });
+        column->addStretch(1);
+        window.resize(500, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(status->objectName(), QStringLiteral("queryState"));
+        QVERIFY(!status->isVisible());
+
+        status->setBusy(true);
+        QCOMPARE(status->state(), StateView::State::Loading);
+        QVERIFY(status->isVisible());
+        status->setBusy(false);
+        QVERIFY(!status->isVisible());
+
+        status->finish(QStringLiteral("无法连接到服务器，请检查网络"));
+        QCOMPARE(status->state(), StateView::State::Error);
+        QCOMPARE(status->errorTitle(), QStringLiteral("查询失败"));
+        QTRY_VERIFY(status->isVisible());
+        // As high as the failure page, not more (the stretch below takes the rest).
+        QTRY_COMPARE(status->height(), status->sizeHint().height());
+        QVERIFY(status->height() < 400);
+        status->setBusy(false);  // the failure stays when a load ends after it
+        QCOMPARE(status->state(), StateView::State::Error);
+        QTest::mouseClick(status->retryButton(), Qt::LeftButton);
+        QCOMPARE(retries, 1);
+        status->finish();
+        QVERIFY(!status->isVisible());
     }
 
     // ----------------------------------------------------------- result table

@@ -198,6 +198,8 @@ int main(int argc, char** argv)
     shot(QStringLiteral("oil_price-error"), QStringLiteral("oil_price"), [](ScreenHarness&) { QTest::qWait(600); });
     env.writeRaw(QStringLiteral("service_host_gold_exchange"), QStringLiteral("http://127.0.0.1:%1").arg(FixtureHttpServer::closedPort()));
     shot(QStringLiteral("gold_price-error"), QStringLiteral("gold_price"), [](ScreenHarness&) { QTest::qWait(600); });
+    env.writeRaw(QStringLiteral("service_host_gold_exchange"), QStringLiteral("http://no-such-host.invalid"));
+    shot(QStringLiteral("gold_price-dns"), QStringLiteral("gold_price"), [](ScreenHarness&) { QTest::qWait(600); });
     env.writeRaw(QStringLiteral("service_host_earthquake"), QStringLiteral("http://127.0.0.1:%1").arg(FixtureHttpServer::closedPort()));
     shot(QStringLiteral("earthquake-error"), QStringLiteral("earthquake_info"), [](ScreenHarness&) { QTest::qWait(600); });
     env.writeRaw(QStringLiteral("service_host_utility_api"), QString());

@@ -91,21 +91,21 @@ void TestLifeKernels::pageCharset()
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, contentType);
     QFETCH(QString, text);
-    QCOMPARE(pagetext::pageText(bytes, contentType), text);
+    QCOMPARE(page_text::pageText(bytes, contentType), text);
 }
 
 void TestLifeKernels::jsonTextForms()
 {
     const ordered_json doc = ordered_json::parse(R"({"i":25,"f":25.5,"t":true,"n":null,"s":"x","a":[1]})");
-    QCOMPARE(*pagetext::jsonText(doc["i"]), QStringLiteral("25"));
-    QCOMPARE(*pagetext::jsonText(doc["f"]), QStringLiteral("25.5"));
-    QCOMPARE(*pagetext::jsonText(doc["t"]), QStringLiteral("true"));
-    QCOMPARE(*pagetext::jsonText(doc["a"]), QStringLiteral("[1]"));
-    QVERIFY(!pagetext::jsonText(doc["n"]));
+    QCOMPARE(*page_text::jsonText(doc["i"]), QStringLiteral("25"));
+    QCOMPARE(*page_text::jsonText(doc["f"]), QStringLiteral("25.5"));
+    QCOMPARE(*page_text::jsonText(doc["t"]), QStringLiteral("true"));
+    QCOMPARE(*page_text::jsonText(doc["a"]), QStringLiteral("[1]"));
+    QVERIFY(!page_text::jsonText(doc["n"]));
     // A null key is absent, so the next key wins.
-    QCOMPARE(pagetext::firstText(doc, {"n", "s"}, QStringLiteral("-")), QStringLiteral("x"));
-    QCOMPARE(pagetext::firstText(ordered_json::array(), {"s"}, QStringLiteral("-")), QStringLiteral("-"));
-    QVERIFY(!pagetext::parseJson(QStringLiteral("{\"a\":")));
+    QCOMPARE(page_text::firstText(doc, {"n", "s"}, QStringLiteral("-")), QStringLiteral("x"));
+    QCOMPARE(page_text::firstText(ordered_json::array(), {"s"}, QStringLiteral("-")), QStringLiteral("-"));
+    QVERIFY(!page_text::parseJson(QStringLiteral("{\"a\":")));
 }
 
 void TestLifeKernels::weatherReply_data()
@@ -167,7 +167,7 @@ void TestLifeKernels::weatherIcon()
 
 void TestLifeKernels::sgeQuotes()
 {
-    const gold::SgeData d = gold::parseSgeQuotes(QString::fromUtf8(daily::kSgePage));
+    const gold_price::SgeData d = gold_price::parseSgeQuotes(QString::fromUtf8(daily::kSgePage));
     QCOMPARE(d.date, QStringLiteral("2024年05月01日"));
     // The header row has no numbers; "0.0" is skipped, "0.00" kept.
     QCOMPARE(d.quotes.size(), 2);
@@ -176,19 +176,19 @@ void TestLifeKernels::sgeQuotes()
     QCOMPARE(d.quotes[0].open, QStringLiteral("549.00"));
     QCOMPARE(d.quotes[1].name, QStringLiteral("Ag&T+D"));
     QCOMPARE(d.quotes[1].latest, QStringLiteral("0.00"));
-    QVERIFY(gold::parseSgeQuotes(QStringLiteral("<html>改版</html>")).quotes.isEmpty());
+    QVERIFY(gold_price::parseSgeQuotes(QStringLiteral("<html>改版</html>")).quotes.isEmpty());
 }
 
 void TestLifeKernels::recycleCandidates()
 {
     const QString origin = QStringLiteral("https://m.news.test");
-    const QList<gold::Candidate> c = gold::findRecycleArticles(QString::fromUtf8(daily::columnPage(origin.toUtf8())), origin);
+    const QList<gold_price::Candidate> c = gold_price::findRecycleArticles(QString::fromUtf8(daily::columnPage(origin.toUtf8())), origin);
     QStringList urls;
     for (const auto& x : c) urls << x.url.section(QLatin1Char('/'), -1);
     QCOMPARE(urls, QStringList({"jg101.html", "jg105.html", "jg106.html", "jg107.html", "jg108.html"}));
     QCOMPARE(c[0].title, QStringLiteral("今日黄金回收价格（2024年5月1日）"));
     // The origin is matched literally: a dot does not stand for any character.
-    QVERIFY(gold::findRecycleArticles(QString::fromUtf8(daily::columnPage("https://mXnews.test")), origin).isEmpty());
+    QVERIFY(gold_price::findRecycleArticles(QString::fromUtf8(daily::columnPage("https://mXnews.test")), origin).isEmpty());
 }
 
 void TestLifeKernels::recycleArticle_data()
@@ -218,7 +218,7 @@ void TestLifeKernels::recycleArticle()
 {
     QFETCH(QByteArray, page);
     QFETCH(QStringList, expected);
-    const auto q = gold::parseRecycleArticle(QStringLiteral("候选标题"), QString::fromUtf8(page), QStringLiteral("https://a/1"));
+    const auto q = gold_price::parseRecycleArticle(QStringLiteral("候选标题"), QString::fromUtf8(page), QStringLiteral("https://a/1"));
     QCOMPARE(q.has_value(), !expected.isEmpty());
     if (!q) return;
     QCOMPARE(QStringList({q->title, q->name, q->price, q->unit, q->extra, q->change, q->date}), expected);
@@ -227,7 +227,7 @@ void TestLifeKernels::recycleArticle()
 
 void TestLifeKernels::retailPrices()
 {
-    const oil::Retail r = oil::parseRetailPrices(QString::fromUtf8(daily::kRetailPage));
+    const oil_price::Retail r = oil_price::parseRetailPrices(QString::fromUtf8(daily::kRetailPage));
     QCOMPARE(r.updated, QStringLiteral("2024-05-01 10:00:00"));
     QCOMPARE(r.rows.size(), 2);  // the row with td attributes does not match
     QCOMPARE(r.rows[0].region, QStringLiteral("北京"));
@@ -238,19 +238,19 @@ void TestLifeKernels::retailPrices()
 void TestLifeKernels::announcement()
 {
     const QString listingUrl = QStringLiteral("https://gov.test/xwdt/xwfb/");
-    const auto c = oil::findLatestAnnouncement(QString::fromUtf8(daily::kListingPage), listingUrl);
+    const auto c = oil_price::findLatestAnnouncement(QString::fromUtf8(daily::kListingPage), listingUrl);
     QVERIFY(c);
     QCOMPARE(c->url, QStringLiteral("https://gov.test/xwdt/xwfb/202405/t20240430_2.html"));
     QCOMPARE(c->date, QStringLiteral("2024/04/30"));
-    const oil::Announcement a = oil::parseAnnouncementDetail(*c, QString::fromUtf8(daily::kAnnouncementPage));
+    const oil_price::Announcement a = oil_price::parseAnnouncementDetail(*c, QString::fromUtf8(daily::kAnnouncementPage));
     QCOMPARE(a.title, QStringLiteral("成品油价格&调整"));
     QCOMPARE(a.date, QStringLiteral("2024-04-30"));
     QVERIFY(a.summary.startsWith(QStringLiteral("根据近期国际市场油价变化情况")));
     // A link that resolves outside http(s) is never taken.
     QByteArray fileListing = daily::kListingPage;
     fileListing.replace("./202405/t20240430_2.html", "file:///etc/passwd");
-    QVERIFY(!oil::findLatestAnnouncement(QString::fromUtf8(fileListing), listingUrl));
-    QVERIFY(!oil::findLatestAnnouncement(QStringLiteral("<ul></ul>"), listingUrl));
+    QVERIFY(!oil_price::findLatestAnnouncement(QString::fromUtf8(fileListing), listingUrl));
+    QVERIFY(!oil_price::findLatestAnnouncement(QStringLiteral("<ul></ul>"), listingUrl));
 }
 
 void TestLifeKernels::announcementSummary_data()
@@ -269,17 +269,17 @@ void TestLifeKernels::announcementSummary()
 {
     QFETCH(QString, page);
     QFETCH(QString, summary);
-    QCOMPARE(oil::extractAnnouncementSummary(page), summary);
+    QCOMPARE(oil_price::extractAnnouncementSummary(page), summary);
 }
 
 void TestLifeKernels::stationTable()
 {
-    const auto t = train::parseStationTable(QStringLiteral("var station_names ='@bjb|北京北|VAP|beijingbei|bjb|0@bjn|北京南|VNP|x@bad|only"));
+    const auto t = train_query::parseStationTable(QStringLiteral("var station_names ='@bjb|北京北|VAP|beijingbei|bjb|0@bjn|北京南|VNP|x@bad|only"));
     QCOMPARE(t.value(QStringLiteral("北京南")), QStringLiteral("VNP"));
     QCOMPARE(t.value(QStringLiteral("VNP")), QStringLiteral("VNP"));
     QCOMPARE(t.value(QStringLiteral("北京北")), QStringLiteral("VAP"));
     QVERIFY(!t.contains(QStringLiteral("only")));
-    QVERIFY(train::parseStationTable(QStringLiteral("<html>error</html>")).isEmpty());
+    QVERIFY(train_query::parseStationTable(QStringLiteral("<html>error</html>")).isEmpty());
 }
 
 void TestLifeKernels::leftTicketRows()
@@ -291,7 +291,7 @@ void TestLifeKernels::leftTicketRows()
     const QByteArray body = ordered_json{{"data", {{"result", {full.toStdString(), "x|y|z|D2", 7}}, {"map", {{"VNP", "北京南"}}}}}}
                                 .dump()
                                 .c_str();
-    const train::Rows r = train::leftTicketRows(body, "text/html", "北京", "上海");
+    const train_query::Rows r = train_query::leftTicketRows(body, "text/html", "北京", "上海");
     QVERIFY(r.error.isEmpty());
     QCOMPARE(r.rows.size(), 2);
     QCOMPARE(r.rows[0].fromStation, QStringLiteral("北京南"));
@@ -301,62 +301,62 @@ void TestLifeKernels::leftTicketRows()
     QCOMPARE(r.rows[1].trainCode, QStringLiteral("D2"));
     QVERIFY(r.rows[1].duration.isEmpty() && r.rows[1].note.isEmpty());
 
-    QCOMPARE(train::leftTicketRows(R"({"data":{"result":[]}})", "", "北京", "上海").error,
+    QCOMPARE(train_query::leftTicketRows(R"({"data":{"result":[]}})", "", "北京", "上海").error,
              QStringLiteral("未查询到 北京 到 上海 的列车"));
-    QCOMPARE(train::leftTicketRows("<html>", "", "a", "b").error, QString::fromUtf8(train::kBadFormat));
+    QCOMPARE(train_query::leftTicketRows("<html>", "", "a", "b").error, QString::fromUtf8(train_query::kBadFormat));
 }
 
 void TestLifeKernels::searchAndStops()
 {
-    const train::Search s = train::searchMatches(
+    const train_query::Search s = train_query::searchMatches(
         R"({"data":[{"station_train_code":"G1","from_station_name":"北京南","lishi":"04:28","train_no":"240000G1"},3]})", "", "G1");
     QCOMPARE(s.trainNo, QStringLiteral("240000G1"));
     QCOMPARE(s.rows.size(), 1);
     QCOMPARE(s.rows[0].duration, QStringLiteral("04:28"));
     QCOMPARE(s.rows[0].note, QStringLiteral("240000G1"));
-    QCOMPARE(train::searchMatches(R"({"data":[]})", "", "G9").error, QStringLiteral("未找到车次 G9"));
-    QCOMPARE(train::searchMatches(R"({"data":{}})", "", "G9").error, QStringLiteral("未找到车次 G9"));
+    QCOMPARE(train_query::searchMatches(R"({"data":[]})", "", "G9").error, QStringLiteral("未找到车次 G9"));
+    QCOMPARE(train_query::searchMatches(R"({"data":{}})", "", "G9").error, QStringLiteral("未找到车次 G9"));
 
-    const auto stops = train::stopRows(
+    const auto stops = train_query::stopRows(
         R"({"data":{"data":[{"station_name":"北京南","station_no":"03","isEnabled":"false"},{"station_name":"济南西","isEnabled":true}]}})", "");
     QVERIFY(stops);
     QCOMPARE(stops->size(), 2);
     QCOMPARE(stops->at(0).toStation, QStringLiteral("第 03 站"));
     QCOMPARE(stops->at(0).note, QStringLiteral("不办理客运"));
     QVERIFY(stops->at(1).toStation.isEmpty() && stops->at(1).note.isEmpty());
-    QVERIFY(train::stopRows(R"({"data":null})", "")->isEmpty());
-    QVERIFY(!train::stopRows("truncated {", ""));
+    QVERIFY(train_query::stopRows(R"({"data":null})", "")->isEmpty());
+    QVERIFY(!train_query::stopRows("truncated {", ""));
 }
 
 void TestLifeKernels::trainRequests()
 {
     const QDate d(2024, 5, 1);
-    QCOMPARE(train::stationCookie("北京", "BJP", "上海", "SHH", d),
+    QCOMPARE(train_query::stationCookie("北京", "BJP", "上海", "SHH", d),
              QByteArray("_jc_save_fromStation=北京,BJP; _jc_save_toStation=上海,SHH; _jc_save_fromDate=2024-05-01; _jc_save_wfdc_flag=dc"));
-    const QUrlQuery stops(QUrl(train::stopsPath("24&00", d)).query());
+    const QUrlQuery stops(QUrl(train_query::stopsPath("24&00", d)).query());
     QCOMPARE(stops.queryItemValue("leftTicketDTO.train_no", QUrl::FullyDecoded), QStringLiteral("24&00"));
     QVERIFY(stops.hasQueryItem("rand_code"));
     QCOMPARE(stops.queryItemValue("rand_code"), QString());
-    QCOMPARE(train::dateChipText(d), QStringLiteral("2024-05-01 (周三)"));
+    QCOMPARE(train_query::dateChipText(d), QStringLiteral("2024-05-01 (周三)"));
 }
 
 void TestLifeKernels::quakeFeed()
 {
-    const quake::Feed f = quake::parseFeed(daily::kQuakeFeed, "application/json");
+    const earthquake_info::Feed f = earthquake_info::parseFeed(daily::kQuakeFeed, "application/json");
     QVERIFY(f.error.isEmpty());
     QCOMPARE(f.items.size(), 3);
     QCOMPARE(f.items[0].place, QStringLiteral("Tonga"));
-    QCOMPARE(quake::depthText(f.items[0].depthKm), QStringLiteral("35.2km"));
+    QCOMPARE(earthquake_info::depthText(f.items[0].depthKm), QStringLiteral("35.2km"));
     QCOMPARE(f.items[0].timeMs, 1714550400000LL);
     QCOMPARE(f.items[1].place, QStringLiteral("M 3.9 - Alaska"));
-    QCOMPARE(quake::depthText(f.items[1].depthKm), QString());
+    QCOMPARE(earthquake_info::depthText(f.items[1].depthKm), QString());
     QCOMPARE(f.items[2].place, QStringLiteral("-"));
-    QCOMPARE(quake::magnitudeText(f.items[2].magnitude), QStringLiteral("4.0"));
-    QVERIFY(quake::pulses(4.0) && !quake::pulses(3.9));
-    QCOMPARE(quake::magColor(7.0), quake::MagColor::Red);
-    QCOMPARE(quake::magColor(5.0), quake::MagColor::Orange);
-    QCOMPARE(quake::magColor(3.9), quake::MagColor::Amber);
-    QCOMPARE(quake::magColor(2.9), quake::MagColor::Green);
+    QCOMPARE(earthquake_info::magnitudeText(f.items[2].magnitude), QStringLiteral("4.0"));
+    QVERIFY(earthquake_info::pulses(4.0) && !earthquake_info::pulses(3.9));
+    QCOMPARE(earthquake_info::magColor(7.0), earthquake_info::MagColor::Red);
+    QCOMPARE(earthquake_info::magColor(5.0), earthquake_info::MagColor::Orange);
+    QCOMPARE(earthquake_info::magColor(3.9), earthquake_info::MagColor::Amber);
+    QCOMPARE(earthquake_info::magColor(2.9), earthquake_info::MagColor::Green);
 }
 
 void TestLifeKernels::quakeFeedErrors_data()
@@ -374,7 +374,7 @@ void TestLifeKernels::quakeFeedErrors()
 {
     QFETCH(QByteArray, body);
     QFETCH(QString, error);
-    QCOMPARE(quake::parseFeed(body, "text/plain").error, error);
+    QCOMPARE(earthquake_info::parseFeed(body, "text/plain").error, error);
 }
 
 void TestLifeKernels::timeAgo_data()
@@ -393,14 +393,14 @@ void TestLifeKernels::timeAgo()
     QFETCH(qint64, ageMs);
     QFETCH(QString, text);
     const qint64 now = 1714550400000LL;
-    QCOMPARE(quake::timeAgo(now - ageMs, now), text);
+    QCOMPARE(earthquake_info::timeAgo(now - ageMs, now), text);
 }
 
 void TestLifeKernels::historyFeed()
 {
     const QDate may1(2024, 5, 1);
-    QCOMPARE(history::feedPath(may1), QStringLiteral("/cms/home/eventsOnHistory/05.json"));
-    const history::Feed f = history::parseFeed(daily::kHistoryFeed, "text/plain", may1);
+    QCOMPARE(history_today::feedPath(may1), QStringLiteral("/cms/home/eventsOnHistory/05.json"));
+    const history_today::Feed f = history_today::parseFeed(daily::kHistoryFeed, "text/plain", may1);
     QVERIFY(f.error.isEmpty());
     QStringList order;
     for (const auto& e : f.events) order << e.title;
@@ -410,8 +410,8 @@ void TestLifeKernels::historyFeed()
     QCOMPARE(f.events[1].link, QStringLiteral("https://baike.test/1"));
     QCOMPARE(f.events[3].link, QString());  // a file: link is dropped
     QCOMPARE(f.events[3].type, QStringLiteral("event"));
-    QCOMPARE(history::yearText(f.events[0]), QStringLiteral("2001年"));
-    QCOMPARE(history::headerText(may1, 4), QStringLiteral("5月1日 · 共 4 件大事"));
+    QCOMPARE(history_today::yearText(f.events[0]), QStringLiteral("2001年"));
+    QCOMPARE(history_today::headerText(may1, 4), QStringLiteral("5月1日 · 共 4 件大事"));
 }
 
 void TestLifeKernels::historyFeedErrors_data()
@@ -432,28 +432,28 @@ void TestLifeKernels::historyFeedErrors()
     QFETCH(QByteArray, body);
     QFETCH(QString, error);
     QFETCH(int, count);
-    const history::Feed f = history::parseFeed(body, "application/json", QDate(2024, 5, 1));
+    const history_today::Feed f = history_today::parseFeed(body, "application/json", QDate(2024, 5, 1));
     QCOMPARE(f.error, error);
     QCOMPARE(f.events.size(), count);
 }
 
 void TestLifeKernels::carRows()
 {
-    const carinfo::Outcome list = carinfo::fromReply(200, R"([{"name":"宝马 X5","price":"60万","img":"i","level":"SUV","fuel":"汽油","seats":5},{"name":"A","price":1},3])", "");
+    const car_info::Outcome list = car_info::fromReply(200, R"([{"name":"宝马 X5","price":"60万","img":"i","level":"SUV","fuel":"汽油","seats":5},{"name":"A","price":1},3])", "");
     QCOMPARE(list.rows.size(), 3);
     QCOMPARE(list.rows[0].detail, QStringLiteral("level: SUV · fuel: 汽油"));
     QCOMPARE(list.rows[1].detail, QString());
     QCOMPARE(list.rows[1].price, QStringLiteral("1"));
     QCOMPARE(list.rows[2].name, QStringLiteral("-"));
-    QCOMPARE(carinfo::fromReply(200, R"({"list":[{"title":"T"}]})", "").rows.value(0).name, QStringLiteral("T"));
-    QVERIFY(carinfo::fromReply(200, R"({"data":5})", "").rows.isEmpty());
-    QCOMPARE(carinfo::fromReply(500, "[]", "").error, QStringLiteral("查询失败"));
-    QCOMPARE(carinfo::fromReply(std::nullopt, "", "").error, QStringLiteral("查询失败"));
+    QCOMPARE(car_info::fromReply(200, R"({"list":[{"title":"T"}]})", "").rows.value(0).name, QStringLiteral("T"));
+    QVERIFY(car_info::fromReply(200, R"({"data":5})", "").rows.isEmpty());
+    QCOMPARE(car_info::fromReply(500, "[]", "").error, QStringLiteral("查询失败"));
+    QCOMPARE(car_info::fromReply(std::nullopt, "", "").error, QStringLiteral("查询失败"));
 }
 
 void TestLifeKernels::qqProfile()
 {
-    const qqinfo::Outcome ok = qqinfo::fromReply(
+    const qq_avatar::Outcome ok = qq_avatar::fromReply(
         R"j({"code":0,"qq":"10001","nickname":"Pony","sex":"female","is_vip":"true","reg_time":"2010-05-01T08:00:00","email":"","age":null,"avatar":"javascript:alert(1)"})j",
         "text/plain");
     QVERIFY(ok.profile);
@@ -461,16 +461,16 @@ void TestLifeKernels::qqProfile()
     for (const auto& f : ok.profile->fields) shown << f.label + '=' + f.value;
     QCOMPARE(shown, QStringList({"QQ号=10001", "昵称=Pony", "性别=女", "会员=否", "注册时间=2010-05-01"}));
     QCOMPARE(ok.profile->avatar, QString());  // not http(s): the placeholder
-    QCOMPARE(qqinfo::fromReply("{\"is_vip\":true,\"avatar_url\":\"https://q.test/a.png\"}", "").profile->fields.value(0).value, QStringLiteral("是"));
-    QCOMPARE(qqinfo::fromReply("{\"is_vip\":true,\"avatar_url\":\"https://q.test/a.png\"}", "").profile->avatar, QStringLiteral("https://q.test/a.png"));
-    QCOMPARE(qqinfo::fromReply(R"({"code":404,"message":"不存在"})", "").error, QStringLiteral("不存在"));
-    QCOMPARE(qqinfo::fromReply(R"({"code":"0"})", "").error, QStringLiteral("查询失败"));
-    QCOMPARE(qqinfo::fromReply("[1]", "").error, QStringLiteral("数据格式错误"));
+    QCOMPARE(qq_avatar::fromReply("{\"is_vip\":true,\"avatar_url\":\"https://q.test/a.png\"}", "").profile->fields.value(0).value, QStringLiteral("是"));
+    QCOMPARE(qq_avatar::fromReply("{\"is_vip\":true,\"avatar_url\":\"https://q.test/a.png\"}", "").profile->avatar, QStringLiteral("https://q.test/a.png"));
+    QCOMPARE(qq_avatar::fromReply(R"({"code":404,"message":"不存在"})", "").error, QStringLiteral("不存在"));
+    QCOMPARE(qq_avatar::fromReply(R"({"code":"0"})", "").error, QStringLiteral("查询失败"));
+    QCOMPARE(qq_avatar::fromReply("[1]", "").error, QStringLiteral("数据格式错误"));
 }
 
 void TestLifeKernels::qqAddress()
 {
-    const QUrl url(qqinfo::requestUrl(QStringLiteral("http://127.0.0.1:9"), QStringLiteral(" 1&x=2#+ 3 ")));
+    const QUrl url(qq_avatar::requestUrl(QStringLiteral("http://127.0.0.1:9"), QStringLiteral(" 1&x=2#+ 3 ")));
     QCOMPARE(url.path(), QStringLiteral("/api/v1/social/qq/userinfo"));
     QVERIFY(!url.hasFragment());
     const QUrlQuery q(url);
@@ -503,18 +503,18 @@ void TestLifeKernels::bmi()
 {
     QFETCH(QString, height);
     QFETCH(QString, weight);
-    const auto r = bmi::compute(height, weight);
-    QTEST(r ? bmi::formatValue(r->value) + " " + bmi::label(r->category) : QString(), "expected");
+    const auto r = bmi_calculator::compute(height, weight);
+    QTEST(r ? bmi_calculator::formatValue(r->value) + " " + bmi_calculator::label(r->category) : QString(), "expected");
 }
 
 void TestLifeKernels::foodSearch()
 {
-    QCOMPARE(shelflife::foods().size(), 45);
-    QCOMPARE(shelflife::filter("").size(), 45);
+    QCOMPARE(shelf_life::foods().size(), 45);
+    QCOMPARE(shelf_life::filter("").size(), 45);
     QStringList bread;
-    for (const auto& f : shelflife::filter("  面包 ")) bread << f.name;
+    for (const auto& f : shelf_life::filter("  面包 ")) bread << f.name;
     QCOMPARE(bread, QStringList({"面包(普通)", "面包(全麦)"}));
-    QVERIFY(shelflife::filter("xyz").isEmpty());
+    QVERIFY(shelf_life::filter("xyz").isEmpty());
 }
 
 void TestLifeKernels::expiry_data()
@@ -524,7 +524,7 @@ void TestLifeKernels::expiry_data()
     QTest::addColumn<int>("unit");
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QStringList>("expected");  // expiry, headline, days; empty = no result
-    const auto D = shelflife::Unit::Days, M = shelflife::Unit::Months, Y = shelflife::Unit::Years;
+    const auto D = shelf_life::Unit::Days, M = shelf_life::Unit::Months, Y = shelf_life::Unit::Years;
     const QDate today(2023, 6, 10);
     QTest::newRow("today + 1 day") << today << "1" << int(D) << today
                                    << QStringList{"2023-06-11", "未过期", "距离过期还有 1 天"};
@@ -559,7 +559,7 @@ void TestLifeKernels::expiry()
     QFETCH(int, unit);
     QFETCH(QDate, today);
     QFETCH(QStringList, expected);
-    const auto s = shelflife::status(produced, shelflife::parseAmount(amount), shelflife::Unit(unit), today);
+    const auto s = shelf_life::status(produced, shelf_life::parseAmount(amount), shelf_life::Unit(unit), today);
     QCOMPARE(s ? QStringList({s->expiryText(), s->headline(), s->daysText()}) : QStringList(), expected);
 }
 

@@ -114,7 +114,14 @@ QStringList parts(const QList<QWidget*>& list, const QString& name)
     return out;
 }
 
-QString errorText(ScreenHarness& h) { return visible(h, QStringLiteral("errorCard")) ? h.text(QStringLiteral("errorText")) : QString(); }
+// The failure the status area under the form shows, "" while it shows none.
+QString errorText(ScreenHarness& h)
+{
+    auto* status = h.find<StateView>(QStringLiteral("queryState"));
+    return status->state() == StateView::State::Error && status->isVisibleTo(h.screen()) ? status->stateText() : QString();
+}
+
+bool loading(ScreenHarness& h) { return h.find<StateView>(QStringLiteral("queryState"))->state() == StateView::State::Loading; }
 
 QString today(int plusDays = 0) { return QDate::currentDate().addDays(plusDays).toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -168,7 +175,7 @@ void TestLifeLookups::trainBetweenStations()
     h.key(QStringLiteral("toInput"), Qt::Key_Return);
     QTRY_COMPARE(cards(h, QStringLiteral("trainCard")).size(), 2);
     QVERIFY(!visible(h, QStringLiteral("hintText")));
-    QVERIFY(!visible(h, QStringLiteral("errorCard")));
+    QVERIFY(errorText(h).isEmpty());
 
     const auto list = cards(h, QStringLiteral("trainCard"));
     QCOMPARE(parts(list, QStringLiteral("trainCode")), QStringList({"G1", "D2"}));
@@ -310,11 +317,11 @@ void TestLifeLookups::trainStationTableRetried()
     h.click(QStringLiteral("stationQueryButton"));
     QTRY_COMPARE(cards(h, QStringLiteral("trainCard")).size(), 1);
     QCOMPARE(getsTo(server, kTablePath), 2);
-    QVERIFY(!visible(h, QStringLiteral("errorCard")));
+    QVERIFY(errorText(h).isEmpty());
 
     h.paste(QStringLiteral("toInput"), QStringLiteral("上海"));
     h.click(QStringLiteral("stationQueryButton"));
-    QTRY_COMPARE(errorText(h), QString::fromUtf8(train::kUnknownStation));
+    QTRY_COMPARE(errorText(h), QString::fromUtf8(train_query::kUnknownStation));
     QVERIFY(cards(h, QStringLiteral("trainCard")).isEmpty());
     QCOMPARE(getsTo(server, kTablePath), 2);
     QCOMPARE(getsTo(server, kLeftTicketPath), 1);
@@ -356,7 +363,7 @@ void TestLifeLookups::trainDate()
     QVERIFY(tool);
     auto* chip = h.find<Chip>(QStringLiteral("dateChip"));
     const QDate now = QDate::currentDate();
-    QCOMPARE(chip->text(), train::dateChipText(now));
+    QCOMPARE(chip->text(), train_query::dateChipText(now));
 
     QDate shown, first, last;
     std::optional<QDate> answer;
@@ -369,7 +376,7 @@ void TestLifeLookups::trainDate()
     QCOMPARE(first, now);
     QCOMPARE(last, now.addDays(30));
     QCOMPARE(shown, now);
-    QCOMPARE(chip->text(), train::dateChipText(now.addDays(3)));
+    QCOMPARE(chip->text(), train_query::dateChipText(now.addDays(3)));
     // Cancelling, or a day outside the range, keeps the date.
     for (const std::optional<QDate>& a : {std::optional<QDate>(), std::optional<QDate>(now.addDays(31)), std::optional<QDate>(now.addDays(-1))}) {
         answer = a;
@@ -441,7 +448,7 @@ void TestLifeLookups::unconfigured()
     QVERIFY(h.waitIdle());
     QCOMPARE(state->state(), StateView::State::Empty);
     QVERIFY(h.find<QPushButton>(QStringLiteral("queryButton"))->isEnabled());
-    QVERIFY(!h.find<QWidget>(QStringLiteral("spinner"))->isVisibleTo(h.screen()));
+    QVERIFY(!h.find<StateView>(QStringLiteral("queryState"))->isVisibleTo(h.screen()));
     QCOMPARE(server.requestCount(), 0);
 }
 
@@ -665,7 +672,7 @@ void TestLifeLookups::lookupFailures_data()
     QTest::newRow("qq refused") << qq << 2 << 0 << QByteArray() << QStringLiteral("请求异常: 无法连接到服务器，请检查网络") << -1;
 }
 
-// A failed query clears the earlier result at once, shows the spinner while it
+// A failed query clears the earlier result at once, shows it is loading while it
 // runs and then its message (or nothing), and leaves the screen ready for the
 // next query.
 void TestLifeLookups::lookupFailures()
@@ -691,8 +698,8 @@ void TestLifeLookups::lookupFailures()
     h.paste(lookup.input, lookup.secondQuery);
     h.click(lookup.button);
     QVERIFY(cards(h, lookup.result).isEmpty());  // the earlier result goes at once
-    QVERIFY(visible(h, QStringLiteral("spinner")));
-    QTRY_VERIFY(!visible(h, QStringLiteral("spinner")));
+    QVERIFY(loading(h));
+    QTRY_VERIFY(!loading(h));
     QCOMPARE(errorText(h), error);
     QVERIFY(cards(h, lookup.result).isEmpty());
     QVERIFY(h.find<QPushButton>(lookup.button)->isEnabled());

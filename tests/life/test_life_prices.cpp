@@ -5,7 +5,7 @@
 #include "platform/UrlLauncher.h"
 #include "service/HttpService.h"
 #include "core/AppTheme.h"
-#include "ui/kit/CalcPaint.h"
+#include "ui/kit/Tinted.h"
 #include "ui/kit/Glyph.h"
 #include "ui/kit/StateView.h"
 #include <QElapsedTimer>

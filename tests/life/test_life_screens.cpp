@@ -74,6 +74,13 @@ bool visible(ScreenHarness& h, const QString& name)
     return w && w->isVisibleTo(h.screen());
 }
 
+// The failure the status area under a query form shows, "" while it shows none.
+QString queryError(ScreenHarness& h)
+{
+    auto* status = h.find<StateView>(QStringLiteral("queryState"));
+    return status->state() == StateView::State::Error && status->isVisibleTo(h.screen()) ? status->stateText() : QString();
+}
+
 void clickWidget(QWidget* w)
 {
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -121,11 +128,11 @@ void TestLifeScreens::weatherCard()
     // Blank input: a message, no request.
     h.paste(QStringLiteral("cityInput"), QStringLiteral("   "));
     h.click(QStringLiteral("queryButton"));
-    QCOMPARE(h.text(QStringLiteral("errorText")), QStringLiteral("请输入城市名称"));
+    QCOMPARE(queryError(h), QStringLiteral("请输入城市名称"));
     h.paste(QStringLiteral("cityInput"), QStringLiteral(" 北京 "));
     h.key(QStringLiteral("cityInput"), Qt::Key_Return);
     QTRY_VERIFY(visible(h, QStringLiteral("weatherCard")));
-    QVERIFY(!visible(h, QStringLiteral("errorCard")));
+    QVERIFY(queryError(h).isEmpty());
     QCOMPARE(h.text(QStringLiteral("cityName")), QStringLiteral("北京"));
     QCOMPARE(h.text(QStringLiteral("conditions")), QStringLiteral("多云转晴"));
     QVERIFY(h.find<QPushButton>(QStringLiteral("queryButton"))->isEnabled());
@@ -179,8 +186,8 @@ void TestLifeScreens::weatherFailures()
         QTRY_VERIFY(visible(h, QStringLiteral("weatherCard")));
         QCOMPARE(h.text(QStringLiteral("cityName")), QStringLiteral("-"));
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(visible(h, QStringLiteral("errorCard")), 15000);
-        QCOMPARE(h.text(QStringLiteral("errorText")), error);
+        QTRY_VERIFY_WITH_TIMEOUT(!queryError(h).isEmpty(), 15000);
+        QCOMPARE(queryError(h), error);
         QVERIFY(!visible(h, QStringLiteral("weatherCard")));
     }
     if (attempts >= 0) QCOMPARE(getsTo(server, QStringLiteral("/api/v1/misc/weather")), attempts);

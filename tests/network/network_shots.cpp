@@ -12,6 +12,7 @@
 #include "service/HttpService.h"
 #include "ui/MainWindow.h"
 #include "ui/kit/SegmentedChoice.h"
+#include "ui/kit/StateView.h"
 #include <QApplication>
 #include <QSettings>
 #include <QTest>
@@ -59,8 +60,9 @@ int main(int argc, char** argv)
         fill(h);
         QTest::qWait(100);
         QTest::qWaitFor([&h] {
-            auto* spinner = h.screen()->findChild<QWidget*>(QStringLiteral("spinner"));
-            return !spinner || !spinner->isVisible();
+            for (StateView* state : h.screen()->findChildren<StateView*>())
+                if (state->state() == StateView::State::Loading) return false;
+            return true;
         }, 15000);
         QTest::qWait(100);  // the first paint of the result
         window.grab().save(shots.file(name));
@@ -95,6 +97,9 @@ int main(int argc, char** argv)
         std::unique_ptr<QSettings> store(SettingsController::openStore());
         store->remove(QStringLiteral("service_host_utility_api"));  // the utility API unconfigured again
     }
+    // A name that does not resolve: the failure every network screen shows alike.
+    env.writeRaw(QStringLiteral("service_host_ipinfo"), QStringLiteral("http://no-such-host.invalid"));
+    shot(QStringLiteral("ip_lookup-dns"), QStringLiteral("ip_lookup"), [](ScreenHarness&) {});
     shot(QStringLiteral("wx_domain_check-unconfigured"), QStringLiteral("wx_domain_check"), query("domainInput", QStringLiteral("example.com"), "checkButton"));
     window.resize(520, 760);
     shot(QStringLiteral("smart_search-narrow"), QStringLiteral("smart_search"), [](ScreenHarness&) {});

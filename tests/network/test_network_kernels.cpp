@@ -33,26 +33,26 @@ NetReply reply(int status, const QByteArray& body, bool declaredJson = true)
     return r;
 }
 
-QString rowsText(const QList<iplookup::Row>& rows)
+QString rowsText(const QList<ip_lookup::Row>& rows)
 {
     QStringList parts;
     for (const auto& r : rows) parts << r.label + "=" + r.value;
     return parts.join(",");
 }
 
-QString recordsText(const QList<dnsquery::Record>& records)
+QString recordsText(const QList<dns_query::Record>& records)
 {
     QStringList parts;
     for (const auto& r : records) parts << r.data + "|" + r.name + "|" + r.ttl.value_or("none");
     return parts.join(",");
 }
 
-QString pricesText(const QList<domainprice::RegistrarPrice>& list)
+QString pricesText(const QList<domain_price::RegistrarPrice>& list)
 {
     QStringList parts;
     for (const auto& p : list)
-        parts << p.name + ":" + p.source + ":" + domainprice::priceText(p.registerPrice) + "/" +
-                     domainprice::priceText(p.renew) + "/" + domainprice::priceText(p.transfer);
+        parts << p.name + ":" + p.source + ":" + domain_price::priceText(p.registerPrice) + "/" +
+                     domain_price::priceText(p.renew) + "/" + domain_price::priceText(p.transfer);
     return parts.join(",");
 }
 }  // namespace
@@ -95,7 +95,7 @@ private slots:
     {
         QFETCH(QString, query);
         QFETCH(QString, path);
-        QCOMPARE(iplookup::requestPath(query).value_or(QString()), path);
+        QCOMPARE(ip_lookup::requestPath(query).value_or(QString()), path);
     }
 
     void ipReply_data()
@@ -105,7 +105,7 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("rows");
-        const int lookup = int(iplookup::Panel::Lookup), info = int(iplookup::Panel::Info);
+        const int lookup = int(ip_lookup::Panel::Lookup), info = int(ip_lookup::Panel::Info);
         const QByteArray full = "{\"ip\":\"8.8.8.8\",\"hostname\":\"dns.google\",\"city\":\"Mountain View\",\"region\":\"California\","
                                 "\"country\":\"US\",\"loc\":\"37.4,-122.1\",\"org\":\"AS15169 Google LLC\",\"postal\":\"94043\",\"timezone\":\"America/Los_Angeles\"}";
         const QString lookupFailed = "查询失败，请检查网络连接或 IP 地址是否正确";
@@ -140,7 +140,7 @@ private slots:
         QFETCH(QString, rows);
         std::optional<NetReply> r;
         if (status >= 0) r = reply(status, body);
-        const iplookup::Outcome out = iplookup::interpret(iplookup::Panel(panel), r);
+        const ip_lookup::Outcome out = ip_lookup::interpret(ip_lookup::Panel(panel), r);
         QCOMPARE(out.error, error);
         QCOMPARE(rowsText(out.rows), rows);
     }
@@ -180,7 +180,7 @@ private slots:
         QFETCH(QString, records);
         std::optional<NetReply> r;
         if (status >= 0) r = reply(status, body, declaredJson);
-        const dnsquery::Outcome out = dnsquery::interpret(type, r);
+        const dns_query::Outcome out = dns_query::interpret(type, r);
         QCOMPARE(out.error, error);
         QCOMPARE(recordsText(out.records), records);
     }
@@ -209,24 +209,24 @@ private slots:
         QFETCH(bool, answered);
         QFETCH(QString, title);
         QFETCH(QString, message);
-        const auto r = wxcheck::fromService(reply(status, body, false));  // text bodies are decoded too
+        const auto r = wx_domain_check::fromService(reply(status, body, false));  // text bodies are decoded too
         QCOMPARE(r.has_value(), answered);
         if (!r) return;
-        QCOMPARE(wxcheck::title(r->verdict), title);
+        QCOMPARE(wx_domain_check::title(r->verdict), title);
         QCOMPARE(r->message, message);
     }
 
     // Reaching a site says nothing about WeChat: both outcomes stay unknown.
     void wxReachabilityIsNoVerdict()
     {
-        const auto up = wxcheck::fromReachability(true);
-        const auto down = wxcheck::fromReachability(false);
-        QCOMPARE(up.verdict, wxcheck::Verdict::Unknown);
-        QCOMPARE(down.verdict, wxcheck::Verdict::Unknown);
+        const auto up = wx_domain_check::fromReachability(true);
+        const auto down = wx_domain_check::fromReachability(false);
+        QCOMPARE(up.verdict, wx_domain_check::Verdict::Unknown);
+        QCOMPARE(down.verdict, wx_domain_check::Verdict::Unknown);
         QCOMPARE(up.message, QString("域名可正常访问"));
         QCOMPARE(down.message, QString("域名可能被拦截或无法访问"));
-        QCOMPARE(wxcheck::fallbackUrl("  example.com "), QString("https://example.com"));
-        QCOMPARE(wxcheck::inputError("  "), QString("请输入域名"));
+        QCOMPARE(wx_domain_check::fallbackUrl("  example.com "), QString("https://example.com"));
+        QCOMPARE(wx_domain_check::inputError("  "), QString("请输入域名"));
     }
 
     void priceCleaning_data()
@@ -248,29 +248,29 @@ private slots:
     {
         QFETCH(QByteArray, value);
         QFETCH(QString, text);
-        QCOMPARE(domainprice::priceText(domainprice::cleanPrice(json::parse(value.toStdString()))), text);
+        QCOMPARE(domain_price::priceText(domain_price::cleanPrice(json::parse(value.toStdString()))), text);
     }
 
     void priceSuffix()
     {
-        QCOMPARE(domainprice::normaliseSuffix(" COM "), QString(".com"));
-        QCOMPARE(domainprice::normaliseSuffix(".net"), QString(".net"));
-        QCOMPARE(domainprice::normaliseSuffix("  "), QString());
-        QCOMPARE(domainprice::queryValue(".com"), QString("com"));
+        QCOMPARE(domain_price::normaliseSuffix(" COM "), QString(".com"));
+        QCOMPARE(domain_price::normaliseSuffix(".net"), QString(".net"));
+        QCOMPARE(domain_price::normaliseSuffix("  "), QString());
+        QCOMPARE(domain_price::queryValue(".com"), QString("com"));
     }
 
     void pricesMergedAndSorted()
     {
         const NetReply vvhan = reply(200, "{\"success\":true,\"data\":[ {\"platform\":\"阿里云\",\"new\":\"¥55/年\",\"renew\":69,\"transfer\":\"55\",\"url\":\"https://wanwang.example/\"}, {\"name\":\"无价\",\"renew\":10}, {\"platform\":\"\",\"new\":1}, 7, {\"platform\":\"腾讯云\",\"register\":\"¥45\",\"renew\":\"暂无\"}]}", false);
         const NetReply uapis = reply(200, "{\"data\":[ {\"name\":\"阿里云\",\"new\":1,\"renew\":1}, {\"name\":\"西部数码\",\"new\":45,\"url\":\"javascript:alert`1`\"}, {\"name\":\"另一无价\"}]}");
-        const auto merged = domainprice::merge(".com", domainprice::readVvhan(vvhan), domainprice::readUapis(uapis));
+        const auto merged = domain_price::merge(".com", domain_price::readVvhan(vvhan), domain_price::readUapis(uapis));
         // Cheapest first; equal prices keep their order (vvhan before uapis);
         // unpriced last in their order; the vvhan entry of a shared name wins.
         QCOMPARE(pricesText(merged.results),
                  QString("腾讯云:vvhan:¥45/-/-,西部数码:uapis:¥45/-/-,阿里云:vvhan:¥55/¥69/¥55,无价:vvhan:-/¥10/-,另一无价:uapis:-/-/-"));
         QCOMPARE(merged.sources, (QStringList{"vvhan", "uapis"}));
         QVERIFY(merged.error.isEmpty());
-        QCOMPARE(domainprice::sourcesLine(merged.sources), QString("当前数据源: vvhan / uapis"));
+        QCOMPARE(domain_price::sourcesLine(merged.sources), QString("当前数据源: vvhan / uapis"));
         QCOMPARE(merged.results.at(2).url, QString("https://wanwang.example/"));
     }
 
@@ -297,17 +297,17 @@ private slots:
         QFETCH(int, entries);
         QFETCH(bool, delivered);
         const NetReply r = reply(200, body, false);
-        const auto data = vvhan ? domainprice::readVvhan(r) : domainprice::readUapis(r);
+        const auto data = vvhan ? domain_price::readVvhan(r) : domain_price::readUapis(r);
         QCOMPARE(data.entries.size(), entries);
         QCOMPARE(data.delivered, delivered);
     }
 
     void noPricesSaysSo()
     {
-        const auto merged = domainprice::merge(".xyz", std::nullopt, domainprice::SourceData{});
+        const auto merged = domain_price::merge(".xyz", std::nullopt, domain_price::SourceData{});
         QVERIFY(merged.results.isEmpty());
         QCOMPARE(merged.error, QString("当前没有可用的 .xyz 实时报价。该工具不再补充硬编码价格，请稍后重试。"));
-        QCOMPARE(domainprice::sourcesLine(merged.sources), QString("仅展示实时可抓取报价，不补充硬编码价格。"));
+        QCOMPARE(domain_price::sourcesLine(merged.sources), QString("仅展示实时可抓取报价，不补充硬编码价格。"));
     }
 
     void tenThousandPrices()
@@ -317,7 +317,7 @@ private slots:
             data.push_back({{"platform", "r" + std::to_string(i)}, {"new", i % 3 == 0 ? json("暂无") : json(10000 - i)}});
         const json doc = {{"success", true}, {"data", data}};
         const QByteArray body = QByteArray::fromStdString(doc.dump());
-        const auto merged = domainprice::merge(".com", domainprice::readVvhan(reply(200, body)), std::nullopt);
+        const auto merged = domain_price::merge(".com", domain_price::readVvhan(reply(200, body)), std::nullopt);
         QCOMPARE(merged.results.size(), 10000);
         QCOMPARE(merged.results.first().name, QString("r9998"));
         QCOMPARE(merged.results.last().name, QString("r9999"));  // unpriced, last of the unpriced
@@ -341,16 +341,16 @@ private slots:
         QFETCH(int, engine);
         QFETCH(QString, keywords);
         QFETCH(QString, address);
-        QCOMPARE(smartsearch::searchAddress("https://o", smartsearch::engines().at(engine), keywords), std::optional<QString>(address));
+        QCOMPARE(smart_search::searchAddress("https://o", smart_search::engines().at(engine), keywords), std::optional<QString>(address));
     }
 
     void searchEngines()
     {
         QStringList names, badges;
-        for (const auto& e : smartsearch::engines()) names << e.name, badges << e.badge;
+        for (const auto& e : smart_search::engines()) names << e.name, badges << e.badge;
         QCOMPARE(names, (QStringList{"百度", "Google", "Bing", "搜狗", "知乎", "GitHub", "Stack Overflow", "MDN"}));
         QCOMPARE(badges, (QStringList{"B", "G", "Bi", "S", "Z", "GH", "SO", "M"}));
-        QVERIFY(!smartsearch::searchAddress("https://o", smartsearch::engines().first(), " \t ").has_value());
+        QVERIFY(!smart_search::searchAddress("https://o", smart_search::engines().first(), " \t ").has_value());
     }
 
     // --- the subcommands ---
@@ -491,13 +491,13 @@ private slots:
                                           "{\"name\":\"丙\",\"source\":\"vvhan\",\"register\":null,\"renew\":null,\"transfer\":null,\"url\":null}" "\n"
                                        << "";
         QTest::newRow("domain refused by the service") << domain << QByteArray("{\"success\":false,\"data\":[{\"name\":\"甲\",\"new\":1}]}") << 1
-                                                       << "" << "tovik: " + domainprice::merge(".com", {}, {}).error + "\n";
+                                                       << "" << "tovik: " + domain_price::merge(".com", {}, {}).error + "\n";
         QTest::newRow("domain blank") << QStringList{"domain", " ", "--from-file", "-"} << QByteArray("{}") << 1 << ""
-                                      << "tovik: " + domainprice::inputErrorText() + "\n";
+                                      << "tovik: " + domain_price::inputErrorText() + "\n";
         QTest::newRow("domain unreadable file") << QStringList{"domain", "com", "--from-file", QDir::tempPath() + "/no-such-reply"}
                                                 << QByteArray() << 2 << "" << "*";
         QTest::newRow("search default engine") << QStringList{"search", "a", "b&c"} << QByteArray() << 0
-                                               << smartsearch::searchAddress(ServiceHosts::origin("baidu_search"), smartsearch::engines().first(), "a b&c").value() + "\n"
+                                               << smart_search::searchAddress(ServiceHosts::origin("baidu_search"), smart_search::engines().first(), "a b&c").value() + "\n"
                                                << "";
         QTest::newRow("search blank") << QStringList{"search", " "} << QByteArray() << 1 << "" << "tovik: 请输入搜索关键词\n";
         QTest::newRow("search unknown engine") << QStringList{"search", "x", "--engine", "Altavista"} << QByteArray() << 2 << "" << "*";
@@ -555,7 +555,7 @@ private slots:
         pointCliAt("utility_api", QString());
         const CliResult r = runCli({"wx", "example.com"});
         QCOMPARE(r.code, 1);
-        QCOMPARE(r.errText(), "tovik: " + wxcheck::unconfiguredText() + "\n");
+        QCOMPARE(r.errText(), "tovik: " + wx_domain_check::unconfiguredText() + "\n");
     }
 
     // Both price services are asked at once with the suffix's name and the
@@ -576,7 +576,7 @@ private slots:
         QCOMPARE(uapis.requestCount(), 1);
         const auto request = vvhan.requests().first();
         QCOMPARE(QUrlQuery(request.query).queryItemValue("domain"), QString("net"));
-        QCOMPARE(request.header("user-agent"), QByteArray(domainprice::kUserAgent));
+        QCOMPARE(request.header("user-agent"), QByteArray(domain_price::kUserAgent));
         QCOMPARE(QUrlQuery(uapis.requests().first().query).queryItemValue("domain"), QString("net"));
 
         pointCliAt("utility_api", QString());
@@ -592,7 +592,7 @@ private slots:
         vvhan.on("GET", "/api/domainPrice", Reply::json("{}", 500));
         r = runCliServing({"domain", "net"});
         QCOMPARE(r.code, 1);
-        QCOMPARE(r.errText(), "tovik: " + domainprice::merge(".net", {}, {}).error + "\n");
+        QCOMPARE(r.errText(), "tovik: " + domain_price::merge(".net", {}, {}).error + "\n");
         pointCliAt("domain_price", QString());
     }
 };

@@ -10,6 +10,8 @@
 #include "service/HttpService.h"
 #include "tools/network/lookup_common.h"
 #include "ui/kit/SegmentedChoice.h"
+#include "ui/kit/StateView.h"
+#include "ui/kit/Tinted.h"
 #include "ui/kit/ValueRow.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -37,11 +39,16 @@ class NetToolsTest : public QObject {
         auto* r = h.screen()->findChild<ValueRow*>("value_" + key);
         return r ? (r->value().isEmpty() ? QStringLiteral("-") : r->value()) : QStringLiteral("<missing>");
     }
+    // The message of the status area under the form: a failure, or the notice
+    // of a missing server address; "" while it shows neither.
     static QString errorText(const ScreenHarness& h)
     {
-        auto* card = h.find<MessageCard>("errorCard");
-        return card ? card->text() : QStringLiteral("<missing>");
+        auto* status = h.find<StateView>("queryState");
+        if (!status) return QStringLiteral("<missing>");
+        const bool message = status->state() == StateView::State::Error || status->state() == StateView::State::Empty;
+        return message && status->isVisibleTo(h.screen()) ? status->stateText() : QString();
     }
+    static bool loading(const ScreenHarness& h) { return h.find<StateView>("queryState")->state() == StateView::State::Loading; }
     static QStringList labelTexts(const ScreenHarness& h, const QString& name)
     {
         QStringList out;
@@ -85,7 +92,7 @@ private slots:
         QCOMPARE(value(h, "city"), QString("杭州"));
         QCOMPARE(value(h, "region"), QString("-"));
         QCOMPARE(value(h, "org"), QString("AS4134 Example"));
-        QVERIFY(!shown(h, "spinner"));
+        QVERIFY(!loading(h));
         QVERIFY(h.find<QPushButton>("queryButton")->isEnabled());
         QCOMPARE(server.requestCount(), 1);
 
@@ -253,7 +260,7 @@ private slots:
         QCOMPARE(h.find<QLabel>("resultTitle")->text(), title);
         QCOMPARE(h.find<QLabel>("resultMessage")->text(), message);
         QCOMPARE(QUrlQuery(server.requests().first().query).queryItemValue("url"), domain);
-        if (status != 200) QCOMPARE(h.find<ToneCard>("resultCard")->tone(), Tone::neutral);
+        if (status != 200) QCOMPARE(h.find<TintedCard>("resultCard")->tone(), Tone::neutral);
     }
 
     void domainPricesMerged()

@@ -18,7 +18,7 @@
 #include <unistd.h>
 #endif
 
-using hashing::Algorithm;
+using hash_generator::Algorithm;
 
 namespace {
 QByteArray randomBytes(qsizetype n, quint32 seed)
@@ -104,7 +104,7 @@ private slots:
 
 void SecurityKernelsTest::digestsOfAbc()
 {
-    const hashing::Digests d = hashing::hashAll("abc");
+    const hash_generator::Digests d = hash_generator::hashAll("abc");
     QCOMPARE(d[Algorithm::Md5], QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
     QCOMPARE(d[Algorithm::Crc32], QStringLiteral("352441C2"));
     QCOMPARE(d[Algorithm::Sha1], QStringLiteral("a9993e364706816aba3e25717850c26c9cd0d89d"));
@@ -112,10 +112,10 @@ void SecurityKernelsTest::digestsOfAbc()
     QCOMPARE(d[Algorithm::Sha512],
              QStringLiteral("ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23"
                             "a3feebbd454d4423643ce80e2a9ac94fa54ca49f"));
-    QCOMPARE(hashing::hashBytes(Algorithm::Crc32, ""), QStringLiteral("00000000"));
+    QCOMPARE(hash_generator::hashBytes(Algorithm::Crc32, ""), QStringLiteral("00000000"));
     // A value below 0x10000000 keeps its leading zero.
-    QCOMPARE(hashing::hashBytes(Algorithm::Crc32, "a"), QStringLiteral("E8B7BE43"));
-    QCOMPARE(hashing::hashBytes(Algorithm::Crc32, "The quick brown fox jumps over the lazy dog"),
+    QCOMPARE(hash_generator::hashBytes(Algorithm::Crc32, "a"), QStringLiteral("E8B7BE43"));
+    QCOMPARE(hash_generator::hashBytes(Algorithm::Crc32, "The quick brown fox jumps over the lazy dog"),
              QStringLiteral("414FA339"));
 }
 
@@ -141,32 +141,32 @@ void SecurityKernelsTest::streamingEqualsOneShot()
     QFETCH(int, ring);
     QFETCH(int, readLimit);
     const QByteArray data = randomBytes(size, quint32(size));
-    const hashing::Digests expected = hashing::hashAll(data);
+    const hash_generator::Digests expected = hash_generator::hashAll(data);
 
     QThreadPool pool;
     pool.setMaxThreadCount(3);
-    hashing::StreamOptions o;
+    hash_generator::StreamOptions o;
     o.pool = &pool;
     o.blockSize = 4096;
     o.ringBlocks = ring;
     QList<double> reports;
     o.progress = [&reports](double f) { reports << f; };
 
-    std::optional<hashing::Digests> got;
+    std::optional<hash_generator::Digests> got;
     if (readLimit == 0) {
         QTemporaryDir dir;
         const QString path = writeFile(dir, QStringLiteral("data.bin"), data);
         QVERIFY(!path.isEmpty());
-        got = hashing::hashFile(path, o);
+        got = hash_generator::hashFile(path, o);
     } else {
         qsizetype pos = 0;
-        const hashing::ReadFunction read = [&](char* buffer, qint64 capacity, std::string&) -> qint64 {
+        const hash_generator::ReadFunction read = [&](char* buffer, qint64 capacity, std::string&) -> qint64 {
             const qint64 n = std::min<qint64>({capacity, readLimit, qint64(data.size() - pos)});
             memcpy(buffer, data.constData() + pos, size_t(n));
             pos += qsizetype(n);
             return n;
         };
-        got = hashing::hashStream(read, size, o);
+        got = hash_generator::hashStream(read, size, o);
     }
     QVERIFY(got);
     QCOMPARE(got->values, expected.values);
@@ -181,13 +181,13 @@ void SecurityKernelsTest::streamingEqualsOneShot()
     // Only the selected digests are computed.
     o.algorithms = {Algorithm::Sha256};
     qsizetype pos = 0;
-    const hashing::ReadFunction read = [&](char* buffer, qint64 capacity, std::string&) -> qint64 {
+    const hash_generator::ReadFunction read = [&](char* buffer, qint64 capacity, std::string&) -> qint64 {
         const qint64 n = std::min<qint64>(capacity, data.size() - pos);
         memcpy(buffer, data.constData() + pos, size_t(n));
         pos += qsizetype(n);
         return n;
     };
-    got = hashing::hashStream(read, size, o);
+    got = hash_generator::hashStream(read, size, o);
     QVERIFY(got);
     QCOMPARE((*got)[Algorithm::Sha256], expected[Algorithm::Sha256]);
     QVERIFY((*got)[Algorithm::Md5].isEmpty());
@@ -197,26 +197,26 @@ void SecurityKernelsTest::streamingCancelStopsReading()
 {
     // An endless input: only the cancel flag can end it.
     std::atomic<qint64> blocksRead{0};
-    const hashing::ReadFunction read = [&](char* buffer, qint64 capacity, std::string&) -> qint64 {
+    const hash_generator::ReadFunction read = [&](char* buffer, qint64 capacity, std::string&) -> qint64 {
         memset(buffer, 'x', size_t(capacity));
         ++blocksRead;
         return capacity;
     };
-    hashing::StreamOptions o;
+    hash_generator::StreamOptions o;
     o.blockSize = 4096;
     o.cancelled = [&] { return blocksRead.load() >= 50; };
-    QVERIFY(!hashing::hashStream(read, -1, o).has_value());
+    QVERIFY(!hash_generator::hashStream(read, -1, o).has_value());
     QCOMPARE(blocksRead.load(), qint64(50));
 
     // A read error ends it with the error's text.
-    const hashing::ReadFunction failing = [](char*, qint64, std::string& error) -> qint64 {
+    const hash_generator::ReadFunction failing = [](char*, qint64, std::string& error) -> qint64 {
         error = "读取文件失败: 输入/输出错误";
         return -1;
     };
     try {
-        hashing::hashStream(failing, 10, {});
+        hash_generator::hashStream(failing, 10, {});
         QFAIL("no error");
-    } catch (const hashing::HashError& e) {
+    } catch (const hash_generator::HashError& e) {
         QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("读取文件失败: 输入/输出错误"));
     }
 }
@@ -251,9 +251,9 @@ void SecurityKernelsTest::refusedFiles()
     }
 #endif
     try {
-        hashing::hashFile(path, {});
+        hash_generator::hashFile(path, {});
         QFAIL("hashed");
-    } catch (const hashing::HashError& e) {
+    } catch (const hash_generator::HashError& e) {
         QCOMPARE(QString::fromUtf8(e.what()), message);
     }
 }
@@ -282,7 +282,7 @@ void SecurityKernelsTest::progressThrottle()
     QFETCH(qint64, total);
     QFETCH(QList<qint64>, counts);
     QFETCH(QList<double>, reports);
-    hashing::ProgressThrottle t(total);
+    hash_generator::ProgressThrottle t(total);
     QList<double> got;
     qint64 last = 0;
     for (qint64 c : counts) {
@@ -311,7 +311,7 @@ void SecurityKernelsTest::fileSizeTexts()
 {
     QFETCH(qint64, bytes);
     QFETCH(QString, text);
-    QCOMPARE(hashing::formatFileSize(bytes), text);
+    QCOMPARE(hash_generator::formatFileSize(bytes), text);
 }
 
 void SecurityKernelsTest::verifyRule_data()
@@ -334,7 +334,7 @@ void SecurityKernelsTest::verifyRule()
     QFETCH(QString, input);
     QFETCH(QStringList, candidates);
     QFETCH(int, verdict);
-    const auto v = hashing::verify(input, candidates);
+    const auto v = hash_generator::verify(input, candidates);
     QCOMPARE(v.has_value() ? int(*v) : -1, verdict);
 }
 
@@ -373,9 +373,9 @@ void SecurityKernelsTest::hmacVectors()
     QFETCH(QByteArray, key);
     QFETCH(QByteArray, message);
     QFETCH(QString, mac);
-    QCOMPARE(hmac::compute(algorithm, key, message), mac);
+    QCOMPARE(hmac_generator::compute(algorithm, key, message), mac);
     // Streamed in pieces gives the same value.
-    hmac::Stream s(algorithm, key);
+    hmac_generator::Stream s(algorithm, key);
     for (qsizetype i = 0; i < message.size(); i += 5) s.update(QByteArrayView(message.constData() + i, std::min<qsizetype>(5, message.size() - i)));
     QCOMPARE(s.finish(), mac);
 }
@@ -395,12 +395,12 @@ void SecurityKernelsTest::secureUniformCoversRangeOnly()
 
 void SecurityKernelsTest::passwordsUseOnlyTheAlphabet()
 {
-    QCOMPARE(passwords::alphabet({}).size(), 26 + 26 + 10 + 26);
-    QVERIFY(passwords::alphabet({false, false, false, false}).isEmpty());
-    const QString digitsAndSymbols = passwords::alphabet({false, false, true, true});
+    QCOMPARE(password_generator::alphabet({}).size(), 26 + 26 + 10 + 26);
+    QVERIFY(password_generator::alphabet({false, false, false, false}).isEmpty());
+    const QString digitsAndSymbols = password_generator::alphabet({false, false, true, true});
     QCOMPARE(digitsAndSymbols, QStringLiteral("0123456789!@#$%^&*()_+-=[]{}|;:,.<>?"));
     for (int length : {1, 8, 64, 1024}) {
-        const QString p = passwords::generate(length, digitsAndSymbols);
+        const QString p = password_generator::generate(length, digitsAndSymbols);
         QCOMPARE(p.size(), length);
         for (QChar c : p) QVERIFY(digitsAndSymbols.contains(c));
     }
@@ -426,9 +426,9 @@ void SecurityKernelsTest::strength()
     QFETCH(QString, password);
     QFETCH(double, score);
     QFETCH(QString, word);
-    const double s = passwords::strength(password);
+    const double s = password_generator::strength(password);
     QVERIFY2(qAbs(s - score) < 1e-12, qPrintable(QString::number(s, 'g', 17)));
-    QCOMPARE(passwords::ratingWord(passwords::rate(s)), word);
+    QCOMPARE(password_generator::ratingWord(password_generator::rate(s)), word);
     if (score == 0.9) QCOMPARE(s, 0.9);  // exactly, so it rates as the top class
 }
 
@@ -436,17 +436,17 @@ void SecurityKernelsTest::uuidV4Bits()
 {
     QSet<QString> seen;
     for (int i = 0; i < 200; ++i) {
-        const QString u = ids::formatUuid(ids::uuidV4());
+        const QString u = identifiers::formatUuid(identifiers::uuidV4());
         QVERIFY(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$")
                     .match(u)
                     .hasMatch());
         seen << u;
     }
     QCOMPARE(seen.size(), 200);
-    ids::UuidBytes b{};
+    identifiers::UuidBytes b{};
     for (int i = 0; i < 16; ++i) b[i] = quint8(i * 17);
-    QCOMPARE(ids::formatUuid(b), QStringLiteral("00112233-4455-6677-8899-aabbccddeeff"));
-    QCOMPARE(ids::formatUuid(b, true, false), QStringLiteral("00112233445566778899AABBCCDDEEFF"));
+    QCOMPARE(identifiers::formatUuid(b), QStringLiteral("00112233-4455-6677-8899-aabbccddeeff"));
+    QCOMPARE(identifiers::formatUuid(b, true, false), QStringLiteral("00112233445566778899AABBCCDDEEFF"));
 }
 
 void SecurityKernelsTest::uuidV1OrderAndNode()
@@ -454,39 +454,39 @@ void SecurityKernelsTest::uuidV1OrderAndNode()
     // The clock stalls, then goes back: timestamps still increase by one tick.
     QList<quint64> clock{1000, 1000, 1000, 900, 5000};
     int i = 0;
-    ids::UuidV1Generator g([&] { return clock[i++]; });
+    identifiers::UuidV1Generator g([&] { return clock[i++]; });
     QList<quint64> stamps;
     QString node;
     for (int k = 0; k < clock.size(); ++k) {
-        const ids::UuidBytes b = g.next();
-        const QString text = ids::formatUuid(b);
+        const identifiers::UuidBytes b = g.next();
+        const QString text = identifiers::formatUuid(b);
         QCOMPARE(text.at(14), QLatin1Char('1'));
         QVERIFY(QStringLiteral("89ab").contains(text.at(19)));
         QVERIFY(b[10] & 0x01);  // multicast bit of the node
         if (k == 0) node = text.right(17);
         QCOMPARE(text.right(17), node);  // clock sequence and node fixed per generator
-        stamps << ids::UuidV1Generator::timestampOf(b);
+        stamps << identifiers::UuidV1Generator::timestampOf(b);
     }
     QCOMPARE(stamps, (QList<quint64>{1000, 1001, 1002, 1003, 5000}));
 
     // Real clock: the layout puts the time fields where readers expect them.
-    const quint64 before = ids::UuidV1Generator::systemTicks();
-    const quint64 t = ids::UuidV1Generator::timestampOf(ids::UuidV1Generator::process().next());
+    const quint64 before = identifiers::UuidV1Generator::systemTicks();
+    const quint64 t = identifiers::UuidV1Generator::timestampOf(identifiers::UuidV1Generator::process().next());
     QVERIFY(t >= before && t - before < 10'000'000);  // within a second
 }
 
 void SecurityKernelsTest::ulidTimePart()
 {
-    QCOMPARE(ids::ulid(1).left(10), QStringLiteral("0000000001"));
-    QCOMPARE(ids::ulid(0).left(10), QStringLiteral("0000000000"));
+    QCOMPARE(identifiers::ulid(1).left(10), QStringLiteral("0000000001"));
+    QCOMPARE(identifiers::ulid(0).left(10), QStringLiteral("0000000000"));
     const qint64 now = 1765700000123;
-    const QStringList batch = ids::ulids(5, [now] { return now; });
+    const QStringList batch = identifiers::ulids(5, [now] { return now; });
     QCOMPARE(batch.size(), 5);
     for (const QString& u : batch) {
         QCOMPARE(u.size(), 26);
-        for (QChar c : u) QVERIFY(QByteArray(ids::kCrockford).contains(char(c.unicode())));
+        for (QChar c : u) QVERIFY(QByteArray(identifiers::kCrockford).contains(char(c.unicode())));
         qint64 decoded = 0;
-        for (int k = 0; k < 10; ++k) decoded = decoded * 32 + QByteArray(ids::kCrockford).indexOf(char(u[k].unicode()));
+        for (int k = 0; k < 10; ++k) decoded = decoded * 32 + QByteArray(identifiers::kCrockford).indexOf(char(u[k].unicode()));
         QCOMPARE(decoded, now);
         QCOMPARE(u.left(10), batch.first().left(10));
     }
@@ -508,22 +508,22 @@ void SecurityKernelsTest::archiveRoundTrip()
 {
     QFETCH(QString, text);
     QFETCH(QString, password);
-    const QString token = archive::pack(text, password);
+    const QString token = archive_tool::pack(text, password);
     QVERIFY(!token.isEmpty());
-    QCOMPARE(archive::pack(text, password), token);  // deterministic
-    QCOMPARE(archive::unpack(token, password), text);
+    QCOMPARE(archive_tool::pack(text, password), token);  // deterministic
+    QCOMPARE(archive_tool::unpack(token, password), text);
 }
 
 void SecurityKernelsTest::archiveHeaderBytes()
 {
-    const QByteArray plain = QByteArray::fromBase64(archive::pack("abc", "").toLatin1());
+    const QByteArray plain = QByteArray::fromBase64(archive_tool::pack("abc", "").toLatin1());
     // Magic, deflate, no flags, mtime 0, no extra flags, OS byte 3.
     QCOMPARE(plain.left(10).toHex(), QByteArray("1f8b0800000000000003"));
-    const QByteArray keyed = QByteArray::fromBase64(archive::pack("abc", "pw").toLatin1());
+    const QByteArray keyed = QByteArray::fromBase64(archive_tool::pack("abc", "pw").toLatin1());
     QCOMPARE(keyed.size(), plain.size());
     for (int i = 0; i < plain.size(); ++i) QCOMPARE(char(keyed[i] ^ "pw"[i % 2]), plain[i]);
     // A one-character password XORs every byte with the same value.
-    const QByteArray one = QByteArray::fromBase64(archive::pack("abc", "K").toLatin1());
+    const QByteArray one = QByteArray::fromBase64(archive_tool::pack("abc", "K").toLatin1());
     for (int i = 0; i < plain.size(); ++i) QCOMPARE(char(one[i] ^ 'K'), plain[i]);
 }
 
@@ -531,9 +531,9 @@ void SecurityKernelsTest::archiveForeignToken()
 {
     const QString text = QStringLiteral("来自别处的令牌");
     QByteArray member = foreignGzip(text.toUtf8());
-    QCOMPARE(archive::unpack(QString::fromLatin1(member.toBase64()), ""), text);
-    archive::xorWithKey(member, "钥匙");
-    QCOMPARE(archive::unpack(QString::fromLatin1(member.toBase64()), QStringLiteral("钥匙")), text);
+    QCOMPARE(archive_tool::unpack(QString::fromLatin1(member.toBase64()), ""), text);
+    archive_tool::xorWithKey(member, "钥匙");
+    QCOMPARE(archive_tool::unpack(QString::fromLatin1(member.toBase64()), QStringLiteral("钥匙")), text);
 }
 
 void SecurityKernelsTest::archiveBadTokens_data()
@@ -541,9 +541,9 @@ void SecurityKernelsTest::archiveBadTokens_data()
     QTest::addColumn<QString>("token");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("error");
-    const QString good = archive::pack("一段文字 some text", "");
-    const QString keyed = archive::pack("一段文字 some text", "secret");
-    QByteArray member = archive::gzip("x");
+    const QString good = archive_tool::pack("一段文字 some text", "");
+    const QString keyed = archive_tool::pack("一段文字 some text", "secret");
+    QByteArray member = archive_tool::gzip("x");
     QTest::newRow("trailing line break") << good + "\n" << "" << "Base64 格式无效: 长度不是 4 的倍数";
     QTest::newRow("inner space") << good.left(8) + " " + good.mid(9) << "" << "Base64 格式无效: 第 9 个字符不合法";
     QTest::newRow("bad padding") << good.left(good.size() - 4) + "A===" << ""
@@ -554,7 +554,7 @@ void SecurityKernelsTest::archiveBadTokens_data()
     QTest::newRow("missing password") << keyed << "" << "数据不是有效的 GZip 格式";
     QTest::newRow("truncated") << QString::fromLatin1(member.left(member.size() - 4).toBase64()) << ""
                                << "GZip 数据不完整";
-    QTest::newRow("not utf-8") << QString::fromLatin1(archive::gzip("\xff\xfe\x80").toBase64()) << ""
+    QTest::newRow("not utf-8") << QString::fromLatin1(archive_tool::gzip("\xff\xfe\x80").toBase64()) << ""
                                << "解压后的数据不是有效的 UTF-8 文本";
     QTest::newRow("bytes after the member") << QString::fromLatin1((member + "junk").toBase64()) << ""
                                             << "GZip 数据之后还有多余的字节";
@@ -567,9 +567,9 @@ void SecurityKernelsTest::archiveBadTokens()
     QFETCH(QString, password);
     QFETCH(QString, error);
     try {
-        const QString text = archive::unpack(token, password);
+        const QString text = archive_tool::unpack(token, password);
         QFAIL(qPrintable("unpacked to " + text));
-    } catch (const archive::ArchiveError& e) {
+    } catch (const archive_tool::ArchiveError& e) {
         QCOMPARE(QString::fromUtf8(e.what()), error);
     }
 }
@@ -577,21 +577,21 @@ void SecurityKernelsTest::archiveBadTokens()
 void SecurityKernelsTest::archiveOutputCap()
 {
     // About 65 KB of token that would inflate to 65 MiB.
-    const QString bomb = QString::fromLatin1(archive::gzip(QByteArray(65 << 20, 'a')).toBase64());
+    const QString bomb = QString::fromLatin1(archive_tool::gzip(QByteArray(65 << 20, 'a')).toBase64());
     QVERIFY(bomb.size() < 200'000);
     QElapsedTimer timer;
     timer.start();
     try {
-        archive::unpack(bomb, "");
+        archive_tool::unpack(bomb, "");
         QFAIL("unpacked past the cap");
-    } catch (const archive::ArchiveError& e) {
+    } catch (const archive_tool::ArchiveError& e) {
         QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("解压后的数据超过 64 MB"));
     }
     qInfo() << "refused after" << timer.elapsed() << "ms";
     // Exactly at the cap is still fine.
-    const QString edge = archive::pack(QString(1 << 20, 'b'), "");
-    QCOMPARE(archive::unpack(edge, "", 1 << 20).size(), 1 << 20);
-    QVERIFY_THROWS_EXCEPTION(archive::ArchiveError, archive::unpack(edge, "", (1 << 20) - 1));
+    const QString edge = archive_tool::pack(QString(1 << 20, 'b'), "");
+    QCOMPARE(archive_tool::unpack(edge, "", 1 << 20).size(), 1 << 20);
+    QVERIFY_THROWS_EXCEPTION(archive_tool::ArchiveError, archive_tool::unpack(edge, "", (1 << 20) - 1));
 }
 
 void SecurityKernelsTest::cliHash()
@@ -613,7 +613,7 @@ void SecurityKernelsTest::cliHash()
     QCOMPARE(r.code, 0);
     QCOMPARE(r.outText().split('\n').first(), QStringLiteral("md5  900150983cd24fb0d6963f7d28e17f72"));
     QCOMPARE(r.outText().count('\n'), 5);
-    QCOMPARE(runCli({"hash", "--algo", "md5", "--text", "中"}).outText(), hashing::hashBytes(Algorithm::Md5, "中") + "\n");
+    QCOMPARE(runCli({"hash", "--algo", "md5", "--text", "中"}).outText(), hash_generator::hashBytes(Algorithm::Md5, "中") + "\n");
 
     // A folder and a missing file are reported; the file after them is still done.
     r = runCli({"hash", "--algo", "md5", dir.path(), dir.filePath("gone"), abc});
@@ -664,7 +664,7 @@ void SecurityKernelsTest::cliArchive()
     const QByteArray text = "第一行\n  second line\n";
     CliResult packed = runCli({"archive", "pack", "--password", "pw"}, text);
     QCOMPARE(packed.code, 0);
-    QCOMPARE(packed.outText(), archive::pack(QString::fromUtf8(text), "pw") + "\n");
+    QCOMPARE(packed.outText(), archive_tool::pack(QString::fromUtf8(text), "pw") + "\n");
     // The printed token (with its line break) unpacks to the exact text.
     CliResult r = runCli({"archive", "unpack", "--password", "pw"}, packed.out);
     QCOMPARE(r.code, 0);
@@ -677,7 +677,7 @@ void SecurityKernelsTest::cliArchive()
     // An empty text packs to its own token.
     r = runCli({"archive", "pack"}, "");
     QCOMPARE(r.code, 0);
-    QCOMPARE(r.outText(), archive::pack("", "") + "\n");
+    QCOMPARE(r.outText(), archive_tool::pack("", "") + "\n");
     QCOMPARE(runCli({"archive", "pack"}, "\xff").code, 1);
 }
 

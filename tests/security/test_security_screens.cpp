@@ -9,7 +9,7 @@
 #include "tools/security/hash_generator.h"
 #include "tools/security/hmac_generator.h"
 #include "tools/security/password_generator.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/Tinted.h"
 #include "ui/kit/SegmentedChoice.h"
 #include "ui/kit/SliderRow.h"
 #include "ui/kit/Snackbar.h"
@@ -68,9 +68,9 @@ void SecurityToolsTest::hashTextAndVerify()
     h.paste("verifyInput", "  900150983CD24FB0D6963F7D28E17F72 ");
     QCOMPARE(tool->verdict(), std::optional<bool>(true));
     QVERIFY(shown(h, "verifyBanner"));
-    QCOMPARE(h.find<security::Banner>("verifyBanner")->text(), QStringLiteral("校验通过 — 哈希值匹配"));
+    QCOMPARE(h.find<TintedNote>("verifyBanner")->text(), QStringLiteral("校验通过 — 哈希值匹配"));
     h.paste("verifyInput", "900150983cd24fb0d6963f7d28e17f73");
-    QCOMPARE(h.find<security::Banner>("verifyBanner")->text(), QStringLiteral("校验失败 — 哈希值不匹配"));
+    QCOMPARE(h.find<TintedNote>("verifyBanner")->text(), QStringLiteral("校验失败 — 哈希值不匹配"));
     h.paste("verifyInput", "");
     QVERIFY(!tool->verdict());
     QVERIFY(!shown(h, "verifyBanner"));
@@ -80,11 +80,11 @@ void SecurityToolsTest::hashTextAndVerify()
     h.paste("textInput", nbsp);
     h.click("textHashButton");
     QVERIFY(h.waitIdle());
-    QCOMPARE(row(h, "text_md5"), hashing::hashBytes(hashing::Algorithm::Md5, nbsp.toUtf8()));
+    QCOMPARE(row(h, "text_md5"), hash_generator::hashBytes(hash_generator::Algorithm::Md5, nbsp.toUtf8()));
     h.paste("textInput", "   ");
     h.click("textHashButton");
     QVERIFY(h.waitIdle());
-    QCOMPARE(row(h, "text_md5"), hashing::hashBytes(hashing::Algorithm::Md5, "   "));
+    QCOMPARE(row(h, "text_md5"), hash_generator::hashBytes(hash_generator::Algorithm::Md5, "   "));
 
     // Two presses in a row: the second text's result stays.
     h.paste("textInput", "first");
@@ -92,7 +92,7 @@ void SecurityToolsTest::hashTextAndVerify()
     h.paste("textInput", "second");
     h.click("textHashButton");
     QVERIFY(h.waitIdle());
-    QCOMPARE(row(h, "text_md5"), hashing::hashBytes(hashing::Algorithm::Md5, "second"));
+    QCOMPARE(row(h, "text_md5"), hash_generator::hashBytes(hash_generator::Algorithm::Md5, "second"));
 
     // Empty input empties the rows without a job.
     h.paste("textInput", "");
@@ -125,9 +125,9 @@ void SecurityToolsTest::hashFile()
     QVERIFY(shown(h, "fileProgress"));
     QVERIFY(!h.find<QWidget>("fileHashButton")->isEnabled());
     QVERIFY(h.waitIdle());
-    const hashing::Digests expected = hashing::hashAll(data);
-    for (int i = 0; i < hashing::kAlgorithmCount; ++i)
-        QCOMPARE(row(h, QStringLiteral("file_") + hashing::cliName(hashing::Algorithm(i))), expected.values[i]);
+    const hash_generator::Digests expected = hash_generator::hashAll(data);
+    for (int i = 0; i < hash_generator::kAlgorithmCount; ++i)
+        QCOMPARE(row(h, QStringLiteral("file_") + hash_generator::cliName(hash_generator::Algorithm(i))), expected.values[i]);
     QVERIFY(!shown(h, "fileProgress"));
     QVERIFY(h.find<QWidget>("fileHashButton")->isEnabled());
 
@@ -304,10 +304,10 @@ void SecurityToolsTest::archive()
     h.click("packButton");
     QVERIFY(h.waitIdle());
     QCOMPARE(h.text("resultCaption"), QStringLiteral("压缩结果"));
-    QCOMPARE(tool->output(), archive::pack(text, QStringLiteral("口令")));
+    QCOMPARE(tool->output(), archive_tool::pack(text, QStringLiteral("口令")));
 
     h.click("fillInputButton");
-    QCOMPARE(h.text("archiveInput"), archive::pack(text, QStringLiteral("口令")));
+    QCOMPARE(h.text("archiveInput"), archive_tool::pack(text, QStringLiteral("口令")));
     QVERIFY(!shown(h, "resultText"));
     h.click("unpackButton");
     QVERIFY(h.waitIdle());
@@ -315,11 +315,11 @@ void SecurityToolsTest::archive()
     QCOMPARE(tool->output(), text);
 
     // Wrong password: the message with its hint, under the last success's caption.
-    h.paste("archiveInput", archive::pack(text, QStringLiteral("口令")));
+    h.paste("archiveInput", archive_tool::pack(text, QStringLiteral("口令")));
     h.paste("passwordInput", "");
     h.click("packButton");
     QVERIFY(h.waitIdle());
-    h.paste("archiveInput", archive::pack(text, QStringLiteral("口令")));
+    h.paste("archiveInput", archive_tool::pack(text, QStringLiteral("口令")));
     h.click("unpackButton");
     QVERIFY(h.waitIdle());
     QVERIFY(tool->output().startsWith(QStringLiteral("解压失败: ")));

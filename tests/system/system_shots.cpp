@@ -32,9 +32,9 @@ int main(int argc, char** argv)
     static QSemaphore held;
     class HeldSource : public HardwareSource {
     public:
-        std::optional<QList<hwinfo::Record>> query(hwinfo::Kind kind) override
+        std::optional<QList<system_info::Record>> query(system_info::Kind kind) override
         {
-            if (kind == hwinfo::Kind::Video) held.acquire();
+            if (kind == system_info::Kind::Video) held.acquire();
             return real_->query(kind);
         }
 
@@ -61,9 +61,9 @@ int main(int argc, char** argv)
     // The widget panel with sample readings, normal and compact.
     class SampleProbe : public MetricsProbe {
     public:
-        void readNetwork(std::function<void(std::optional<metrics::NetCounters>)> d) override { d(std::nullopt); }
+        void readNetwork(std::function<void(std::optional<system_metrics::NetCounters>)> d) override { d(std::nullopt); }
         void readCpu(std::function<void(std::optional<double>)> d) override { d(23.0); }
-        void readThermal(std::function<void(std::optional<metrics::Thermal>)> d) override { d(metrics::Thermal{54.5, std::nullopt}); }
+        void readThermal(std::function<void(std::optional<system_metrics::Thermal>)> d) override { d(system_metrics::Thermal{54.5, std::nullopt}); }
     };
     for (const bool compact : {false, true}) {
         SettingsController::instance().setTaskbarWidgetCompact(compact);

@@ -22,10 +22,10 @@ Q_DECLARE_METATYPE(FixtureHttpServer::Reply)
 
 namespace {
 // `count` tasks "/f/<i>.png" into <folder>/d<i % 3>.
-QList<skins::DownloadTask> tasksOn(const FixtureHttpServer& server, const QString& folder, int count,
+QList<sanguosha_skin::DownloadTask> tasksOn(const FixtureHttpServer& server, const QString& folder, int count,
                                    const QString& prefix = QStringLiteral("f"))
 {
-    QList<skins::DownloadTask> tasks;
+    QList<sanguosha_skin::DownloadTask> tasks;
     for (int i = 0; i < count; ++i)
         tasks.append({server.url(QStringLiteral("/%1/%2.png").arg(prefix).arg(i)), QStringLiteral("%1%2.png").arg(prefix).arg(i),
                       folder + QStringLiteral("/d%1").arg(i % 3)});

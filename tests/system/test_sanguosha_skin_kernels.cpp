@@ -83,53 +83,53 @@ void TestSkinKernels::readsSheet()
     QVERIFY(rows[2].isEmpty());  // row 3 is absent
     QCOMPARE(rows[3].value(1), QStringLiteral("51234"));
 
-    const skins::SkinList list = skins::loadSkinConfig(zipOf(workbookParts(kSheet, kStrings)));
+    const sanguosha_skin::SkinList list = sanguosha_skin::loadSkinConfig(zipOf(workbookParts(kSheet, kStrings)));
     QVERIFY2(list.error.isEmpty(), qPrintable(list.error));
     QCOMPARE(list.skins.size(), 2);
-    QCOMPARE(list.skins[0], (skins::SkinInfo{"10001", "赵云", "星火燎原", "男"}));
-    QCOMPARE(list.skins[1], (skins::SkinInfo{"51234", "大乔", "花好月圆", "女"}));
+    QCOMPARE(list.skins[0], (sanguosha_skin::SkinInfo{"10001", "赵云", "星火燎原", "男"}));
+    QCOMPARE(list.skins[1], (sanguosha_skin::SkinInfo{"51234", "大乔", "花好月圆", "女"}));
 }
 
 void TestSkinKernels::configErrors()
 {
-    QCOMPARE(skins::loadSkinConfig(zipOf(workbookParts(kSheet, kStrings, QStringLiteral("Sheet1")))).error,
+    QCOMPARE(sanguosha_skin::loadSkinConfig(zipOf(workbookParts(kSheet, kStrings, QStringLiteral("Sheet1")))).error,
              QStringLiteral("配置文件缺少工作表: 皮肤配置"));
-    QCOMPARE(skins::loadSkinConfig(zipOf(workbookParts("<worksheet><sheetData/></worksheet>", kStrings))).error,
+    QCOMPARE(sanguosha_skin::loadSkinConfig(zipOf(workbookParts("<worksheet><sheetData/></worksheet>", kStrings))).error,
              QStringLiteral("配置文件为空"));
     const QByteArray partial = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
                                "<c r=\"B1\" t=\"s\"><v>4</v></c></row></sheetData></worksheet>";
-    QCOMPARE(skins::loadSkinConfig(zipOf(workbookParts(partial, kStrings))).error,
+    QCOMPARE(sanguosha_skin::loadSkinConfig(zipOf(workbookParts(partial, kStrings))).error,
              QStringLiteral("配置文件缺少表头: ItemName, 武将名, 皮肤名"));
-    QCOMPARE(skins::loadSkinConfig("not a zip").error, QStringLiteral("配置文件无法读取"));
-    QCOMPARE(skins::loadSkinConfig({}).error, QStringLiteral("配置文件无法读取"));
+    QCOMPARE(sanguosha_skin::loadSkinConfig("not a zip").error, QStringLiteral("配置文件无法读取"));
+    QCOMPARE(sanguosha_skin::loadSkinConfig({}).error, QStringLiteral("配置文件无法读取"));
     // A shared-strings part that would inflate past the cap is refused while reading.
     const QByteArray bomb = QByteArray("<sst>") + QByteArray(xlsx::kMaxEntryBytes + 16, ' ') + "</sst>";
     const QByteArray zipped = zipOf(workbookParts(kSheet, bomb));
     QVERIFY(zipped.size() < 1024 * 1024);
     QCOMPARE(xlsx::readSheet(zipped, QStringLiteral("皮肤配置")).error, xlsx::Error::TooLarge);
-    QCOMPARE(skins::loadSkinConfig(zipped).error, QStringLiteral("配置文件过大"));
+    QCOMPARE(sanguosha_skin::loadSkinConfig(zipped).error, QStringLiteral("配置文件过大"));
 }
 
 void TestSkinKernels::tasks()
 {
-    QVERIFY(!skins::needSpine(QString()));
-    QVERIFY(!skins::needSpine(QStringLiteral("10001")));
-    QVERIFY(!skins::needSpine(QStringLiteral("49999")));
-    QVERIFY(skins::needSpine(QStringLiteral("51234")));
-    QVERIFY(skins::needSpine(QStringLiteral("0")));
-    QCOMPARE(skins::cleanName(QStringLiteral("a\\b/c:d*e?f\"g<h>i|j")), QStringLiteral("a_b_c_d_e_f_g_h_i_j"));
-    for (const QString& s : {QString(), QStringLiteral("."), QStringLiteral("..")}) QCOMPARE(skins::cleanName(s), QStringLiteral("_"));
-    QCOMPARE(skins::mobileAnimationFiles().size(), 30);
-    QCOMPARE(skins::pcAnimationFiles().size(), 45);
+    QVERIFY(!sanguosha_skin::needSpine(QString()));
+    QVERIFY(!sanguosha_skin::needSpine(QStringLiteral("10001")));
+    QVERIFY(!sanguosha_skin::needSpine(QStringLiteral("49999")));
+    QVERIFY(sanguosha_skin::needSpine(QStringLiteral("51234")));
+    QVERIFY(sanguosha_skin::needSpine(QStringLiteral("0")));
+    QCOMPARE(sanguosha_skin::cleanName(QStringLiteral("a\\b/c:d*e?f\"g<h>i|j")), QStringLiteral("a_b_c_d_e_f_g_h_i_j"));
+    for (const QString& s : {QString(), QStringLiteral("."), QStringLiteral("..")}) QCOMPARE(sanguosha_skin::cleanName(s), QStringLiteral("_"));
+    QCOMPARE(sanguosha_skin::mobileAnimationFiles().size(), 30);
+    QCOMPARE(sanguosha_skin::pcAnimationFiles().size(), 45);
 
-    const QHash<QString, QString> effects = skins::changeSkinEffects(
+    const QHash<QString, QString> effects = sanguosha_skin::changeSkinEffects(
         R"({"ClientAwakeSkin":[{"SkinID":51234,"ChangeSkinEffect":"awake_dq"},{"SkinID":"10001","ChangeSkinEffect":""}]})");
     QCOMPARE(effects.size(), 1);
     QCOMPARE(effects.value(QStringLiteral("51234")), QStringLiteral("awake_dq"));
-    QVERIFY(skins::changeSkinEffects("[1,2]").isEmpty());
+    QVERIFY(sanguosha_skin::changeSkinEffects("[1,2]").isEmpty());
 
-    const QList<skins::SkinInfo> list = {{"10001", "赵云", "星火燎原", "男"}, {"51234", "大/乔", "..", "女"}};
-    const auto tasks = skins::generateTasks(list, effects, QStringLiteral("/save"), QStringLiteral("https://res.example"));
+    const QList<sanguosha_skin::SkinInfo> list = {{"10001", "赵云", "星火燎原", "男"}, {"51234", "大/乔", "..", "女"}};
+    const auto tasks = sanguosha_skin::generateTasks(list, effects, QStringLiteral("/save"), QStringLiteral("https://res.example"));
     QCOMPARE(tasks.size(), 2 + (2 + 30 + 45 + 4));
     QCOMPARE(tasks[0].url, QStringLiteral("https://res.example/10/pc/res/assets/runtime/general/big/static/10001.png"));
     QCOMPARE(tasks[0].fileName, QStringLiteral("星火燎原.png"));
@@ -162,8 +162,8 @@ void TestSkinKernels::sizesAndSpeeds()
     QFETCH(double, value);
     QFETCH(QString, bytes);
     QFETCH(QString, speed);
-    QCOMPARE(skins::formatBytes(qint64(value)), bytes);
-    QCOMPARE(skins::formatSpeed(value), speed);
+    QCOMPARE(sanguosha_skin::formatBytes(qint64(value)), bytes);
+    QCOMPARE(sanguosha_skin::formatSpeed(value), speed);
 }
 
 QTEST_GUILESS_MAIN(TestSkinKernels)

@@ -45,12 +45,12 @@ QByteArray netDev(const QByteArray& lines) { return kNetDevHeader + lines; }
 // A probe whose answers the test hands out by hand, to see busy flags and late answers.
 class ManualProbe : public MetricsProbe {
 public:
-    QList<std::function<void(std::optional<metrics::NetCounters>)>> network;
+    QList<std::function<void(std::optional<system_metrics::NetCounters>)>> network;
     QList<std::function<void(std::optional<double>)>> cpu;
-    QList<std::function<void(std::optional<metrics::Thermal>)>> thermal;
-    void readNetwork(std::function<void(std::optional<metrics::NetCounters>)> done) override { network.append(done); }
+    QList<std::function<void(std::optional<system_metrics::Thermal>)>> thermal;
+    void readNetwork(std::function<void(std::optional<system_metrics::NetCounters>)> done) override { network.append(done); }
     void readCpu(std::function<void(std::optional<double>)> done) override { cpu.append(done); }
-    void readThermal(std::function<void(std::optional<metrics::Thermal>)> done) override { thermal.append(done); }
+    void readThermal(std::function<void(std::optional<system_metrics::Thermal>)> done) override { thermal.append(done); }
 };
 
 using Files = QList<QPair<QString, QByteArray>>;
@@ -115,7 +115,7 @@ void SystemKernelsTest::pollIntervals_data()
 void SystemKernelsTest::pollIntervals()
 {
     QFETCH(int, periodMs);
-    const auto i = metrics::pollIntervals(std::chrono::milliseconds(periodMs));
+    const auto i = system_metrics::pollIntervals(std::chrono::milliseconds(periodMs));
     QFETCH(int, network);
     QCOMPARE(i.network, std::chrono::milliseconds(network * 1000));
     QFETCH(int, cpu);
@@ -153,7 +153,7 @@ void SystemKernelsTest::netDevParsing()
     QFETCH(QByteArray, text);
     QFETCH(QStringList, only);
     QFETCH(bool, valid);
-    const auto c = metrics::parseProcNetDev(QString::fromUtf8(text), only);
+    const auto c = system_metrics::parseProcNetDev(QString::fromUtf8(text), only);
     QCOMPARE(c.has_value(), valid);
     if (!valid) return;
     QTEST(qint64(c->received), "rx");
@@ -175,41 +175,41 @@ void SystemKernelsTest::counterPairParsing()
 {
     QFETCH(QString, text);
     QFETCH(bool, valid);
-    const auto c = metrics::parseCounterPair(text);
+    const auto c = system_metrics::parseCounterPair(text);
     QCOMPARE(c.has_value(), valid);
-    if (valid) QCOMPARE(*c, (metrics::NetCounters{123, 456}));
+    if (valid) QCOMPARE(*c, (system_metrics::NetCounters{123, 456}));
 }
 
 void SystemKernelsTest::rates()
 {
-    const metrics::Rates r = metrics::ratesBetween({1000, 500}, {3000, 1500}, 2000);
+    const system_metrics::Rates r = system_metrics::ratesBetween({1000, 500}, {3000, 1500}, 2000);
     QCOMPARE(r.download, 1000.0);
     QCOMPARE(r.upload, 500.0);
     // Counters going back (an interface reset) give 0, never a negative rate.
-    const metrics::Rates back = metrics::ratesBetween({5000, 5000}, {100, 6000}, 1000);
+    const system_metrics::Rates back = system_metrics::ratesBetween({5000, 5000}, {100, 6000}, 1000);
     QCOMPARE(back.download, 0.0);
     QCOMPARE(back.upload, 1000.0);
     // 0 ms counts as 1 ms.
-    QCOMPARE(metrics::ratesBetween({0, 0}, {10, 0}, 0).download, 10000.0);
+    QCOMPARE(system_metrics::ratesBetween({0, 0}, {10, 0}, 0).download, 10000.0);
     // A long gap: the real elapsed time, not one clamped to a minute.
-    QCOMPARE(metrics::ratesBetween({0, 0}, {120000, 0}, 120000).download, 1000.0);
+    QCOMPARE(system_metrics::ratesBetween({0, 0}, {120000, 0}, 120000).download, 1000.0);
 }
 
 void SystemKernelsTest::cpuUsage()
 {
-    const auto a = metrics::parseProcStat(QStringLiteral("cpu  100 0 100 700 100 0 0 0 0 0\ncpu0 1 2 3 4\n"));
-    const auto b = metrics::parseProcStat(QStringLiteral("cpu  250 0 150 1000 100 0 0 0 0 0\n"));
+    const auto a = system_metrics::parseProcStat(QStringLiteral("cpu  100 0 100 700 100 0 0 0 0 0\ncpu0 1 2 3 4\n"));
+    const auto b = system_metrics::parseProcStat(QStringLiteral("cpu  250 0 150 1000 100 0 0 0 0 0\n"));
     QVERIFY(a && b);
     // busy 200 of 500 ticks.
-    QCOMPARE(metrics::cpuUsageBetween(*a, *b), std::optional<double>(40.0));
-    QCOMPARE(metrics::cpuUsageBetween(*a, *a), std::nullopt);
+    QCOMPARE(system_metrics::cpuUsageBetween(*a, *b), std::optional<double>(40.0));
+    QCOMPARE(system_metrics::cpuUsageBetween(*a, *a), std::nullopt);
     // One decimal: 1 busy tick of 3.
-    const auto c = metrics::parseProcStat(QStringLiteral("cpu 1 0 0 2\n"));
-    QCOMPARE(metrics::cpuUsageBetween({0, 0}, *c), std::optional<double>(33.3));
-    QVERIFY(!metrics::parseProcStat(QStringLiteral("cpu  100 0 100\n")));
-    QVERIFY(!metrics::parseProcStat(QStringLiteral("intr 1 2 3\n")));
-    QCOMPARE(metrics::parseCpuOutput(QStringLiteral("12.5\r\n")), std::optional<double>(12.5));
-    QCOMPARE(metrics::parseCpuOutput(QStringLiteral("  ")), std::nullopt);
+    const auto c = system_metrics::parseProcStat(QStringLiteral("cpu 1 0 0 2\n"));
+    QCOMPARE(system_metrics::cpuUsageBetween({0, 0}, *c), std::optional<double>(33.3));
+    QVERIFY(!system_metrics::parseProcStat(QStringLiteral("cpu  100 0 100\n")));
+    QVERIFY(!system_metrics::parseProcStat(QStringLiteral("intr 1 2 3\n")));
+    QCOMPARE(system_metrics::parseCpuOutput(QStringLiteral("12.5\r\n")), std::optional<double>(12.5));
+    QCOMPARE(system_metrics::parseCpuOutput(QStringLiteral("  ")), std::nullopt);
 }
 
 void SystemKernelsTest::thermalJson_data()
@@ -235,7 +235,7 @@ void SystemKernelsTest::thermalJson()
     QFETCH(bool, valid);
     QFETCH(double, temperature);
     QFETCH(double, fan);
-    const auto t = metrics::parseThermalJson(text);
+    const auto t = system_metrics::parseThermalJson(text);
     QCOMPARE(t.has_value(), valid);
     if (!valid) return;
     QCOMPARE(t->temperature, temperature < 0 ? std::nullopt : std::optional<double>(temperature));
@@ -248,7 +248,7 @@ void SystemKernelsTest::linuxProbeNetworkAndCpu()
     fake.write("proc/net/dev", netDev("  eth0: 1000 7 0 0 0 0 0 0 300 4 0 0 0 0 0 0\n"));
     fake.write("proc/stat", "cpu  100 0 100 700 100 0 0 0 0 0\n");
     LinuxMetricsProbe probe(fake.root());
-    QCOMPARE(probe.network(), std::optional<metrics::NetCounters>({1000, 300}));
+    QCOMPARE(probe.network(), std::optional<system_metrics::NetCounters>({1000, 300}));
     QCOMPARE(probe.cpuUsage(), std::nullopt);  // the first read is the baseline
     fake.write("proc/stat", "cpu  250 0 150 1000 100 0 0 0 0 0\n");
     QCOMPARE(probe.cpuUsage(), std::optional<double>(40.0));
@@ -307,7 +307,7 @@ void SystemKernelsTest::linuxProbeThermal()
     QFETCH(double, fan);
     FakeRoot fake;
     for (const auto& f : files) fake.write(f.first, f.second);
-    const metrics::Thermal t = LinuxMetricsProbe(fake.root()).thermal();
+    const system_metrics::Thermal t = LinuxMetricsProbe(fake.root()).thermal();
     QCOMPARE(t.temperature, temperature < 0 ? std::nullopt : std::optional<double>(temperature));
     QCOMPARE(t.fanRpm, fan < 0 ? std::nullopt : std::optional<double>(fan));
 }
@@ -355,13 +355,13 @@ void SystemKernelsTest::serviceBusyFlagsAndKeptValues()
     QCOMPARE(probe->cpu.size(), 1);
     QCOMPARE(probe->thermal.size(), 1);
     probe->cpu.takeFirst()(12.5);
-    probe->thermal.takeFirst()(metrics::Thermal{55.0, 900.0});
+    probe->thermal.takeFirst()(system_metrics::Thermal{55.0, 900.0});
     QCOMPARE(service.snapshot().cpuUsagePercent, std::optional<double>(12.5));
     service.pollCpu();
     QCOMPARE(probe->cpu.size(), 1);
     probe->cpu.takeFirst()(std::nullopt);  // failed read: the value stays
     service.pollThermal();
-    probe->thermal.takeFirst()(metrics::Thermal{std::nullopt, 1000.0});  // null temperature keeps the earlier one
+    probe->thermal.takeFirst()(system_metrics::Thermal{std::nullopt, 1000.0});  // null temperature keeps the earlier one
     QCOMPARE(service.snapshot().cpuUsagePercent, std::optional<double>(12.5));
     QCOMPARE(service.snapshot().cpuTemperatureCelsius, std::optional<double>(55.0));
     QCOMPARE(service.snapshot().fanSpeedRpm, std::optional<double>(1000.0));
@@ -375,7 +375,7 @@ void SystemKernelsTest::windowsProbeFailures()
 {
     FakeProcessRunner runner;
     WindowsMetricsProbe probe(runner);
-    QList<std::optional<metrics::NetCounters>> network;
+    QList<std::optional<system_metrics::NetCounters>> network;
     QList<std::optional<double>> cpu;
     // PowerShell absent, exit 1, killed at the time limit, then good answers.
     QList<ProcessResult> answers{ProcessResult{}, FakeProcessRunner::output("5,6", 1),
@@ -385,8 +385,8 @@ void SystemKernelsTest::windowsProbeFailures()
     for (int i = 0; i < 4; ++i) probe.readNetwork([&network](auto c) { network.append(c); });
     probe.readCpu([&cpu](auto c) { cpu.append(c); });
     QTRY_COMPARE(cpu.size(), 1);
-    QCOMPARE(network, (QList<std::optional<metrics::NetCounters>>{std::nullopt, std::nullopt, std::nullopt,
-                                                                  metrics::NetCounters{5, 6}}));
+    QCOMPARE(network, (QList<std::optional<system_metrics::NetCounters>>{std::nullopt, std::nullopt, std::nullopt,
+                                                                  system_metrics::NetCounters{5, 6}}));
     QCOMPARE(cpu.first(), std::optional<double>(33.3));
     QCOMPARE(runner.calls.first().program, QStringLiteral("powershell"));
     QVERIFY(runner.calls.first().arguments.last().startsWith("[Console]::OutputEncoding=[Text.Encoding]::UTF8"));
@@ -394,32 +394,32 @@ void SystemKernelsTest::windowsProbeFailures()
 
 void SystemKernelsTest::sectionBuilders()
 {
-    using hwinfo::Record;
-    using hwinfo::Row;
+    using system_info::Record;
+    using system_info::Row;
     const QString gpus = "Name          : GPU One\r\nAdapterRAM    : 4294967296\r\nDriverVersion : 31.0\r\n\r\n"
                          "Name          : GPU Two\r\nAdapterRAM    : n/a\r\nDriverVersion : 2.1\r\n";
-    const hwinfo::Section video = hwinfo::videoSection(hwinfo::parseRecords(gpus));
+    const system_info::Section video = system_info::videoSection(system_info::parseRecords(gpus));
     QCOMPARE(video.rows, (QList<Row>{{"显卡 1", "GPU One"}, {"  显存", "4.00 GB"}, {"  驱动版本", "31.0"},
                                      {"显卡 2", "GPU Two"}, {"  显存", "n/a"}, {"  驱动版本", "2.1"}}));
-    const hwinfo::Section cpu = hwinfo::cpuSection(QList<Record>{
+    const system_info::Section cpu = system_info::cpuSection(QList<Record>{
         {{"Name", "X"}, {"MaxClockSpeed", "3600"}, {"CurrentClockSpeed", "unbekannt"}, {"NumberOfCores", "8"}}});
     QCOMPARE(cpu.rows, (QList<Row>{{"名称", "X"}, {"核心数", "8"}, {"最大频率", "3.60 GHz"}, {"当前频率", "unbekannt"}}));
-    const hwinfo::Section failedOs = hwinfo::osSection(std::nullopt);
+    const system_info::Section failedOs = system_info::osSection(std::nullopt);
     QCOMPARE(failedOs.rows, (QList<Row>{{"状态", "获取失败"}}));
-    QCOMPARE(hwinfo::boardSection(QList<Record>{Record{}}).rows, (QList<Row>{{"状态", "获取失败"}}));
-    const hwinfo::Section net = hwinfo::networkSection(QList<Record>{{{"Name", "eth0"}, {"MACAddress", "AA"}, {"Speed", "1000000000"}}});
+    QCOMPARE(system_info::boardSection(QList<Record>{Record{}}).rows, (QList<Row>{{"状态", "获取失败"}}));
+    const system_info::Section net = system_info::networkSection(QList<Record>{{{"Name", "eth0"}, {"MACAddress", "AA"}, {"Speed", "1000000000"}}});
     QCOMPARE(net.rows, (QList<Row>{{"网卡 1", "eth0"}, {"  MAC", "AA"}, {"  速率", "1000 Mbps"}}));
-    const hwinfo::Section mem = hwinfo::memorySection(QList<Record>{},
+    const system_info::Section mem = system_info::memorySection(QList<Record>{},
                                                       QList<Record>{{{"TotalVisibleMemorySize", "16777216"}}});
     QCOMPARE(mem.rows, (QList<Row>{{"总内存", "16.00 GB"}, {"可用内存", "未知"}}));
     // Batteries: status texts, 7 unchanged; none when the query failed, an empty card without a battery.
-    const auto battery = hwinfo::batterySection(QList<Record>{{{"Name", "BAT0"}, {"EstimatedChargeRemaining", "80"}, {"BatteryStatus", "7"}}});
+    const auto battery = system_info::batterySection(QList<Record>{{{"Name", "BAT0"}, {"EstimatedChargeRemaining", "80"}, {"BatteryStatus", "7"}}});
     QCOMPARE(battery->rows, (QList<Row>{{"名称", "BAT0"}, {"剩余电量", "80%"}, {"状态", "7"}}));
-    QCOMPARE(hwinfo::batteryStatusText("6"), QStringLiteral("充电中"));
-    QVERIFY(!hwinfo::batterySection(std::nullopt));
-    QVERIFY(hwinfo::batterySection(QList<Record>{})->rows.isEmpty());
+    QCOMPARE(system_info::batteryStatusText("6"), QStringLiteral("充电中"));
+    QVERIFY(!system_info::batterySection(std::nullopt));
+    QVERIFY(system_info::batterySection(QList<Record>{})->rows.isEmpty());
     // Property lists: later labels win, lines without label or value are skipped.
-    QCOMPARE(hwinfo::parsePropertyList(":x\nA : 1\nB :\nA : 2\nC: a:b\n"), (Record{{"A", "2"}, {"C", "a:b"}}));
+    QCOMPARE(system_info::parsePropertyList(":x\nA : 1\nB :\nA : 2\nC: a:b\n"), (Record{{"A", "2"}, {"C", "a:b"}}));
 }
 
 void SystemKernelsTest::environmentSection()
@@ -428,31 +428,31 @@ void SystemKernelsTest::environmentSection()
     for (int i = 1; i <= 25; ++i) path << QStringLiteral("/p%1").arg(i);
     const QMap<QString, QString> env{{"JAVA_HOME", "/jdk"}, {"GOPATH", " "}, {"QTDIR", "/qt"},
                                      {"PATH", path.join(':') + "::"}};
-    const auto s = hwinfo::environmentSection([&env](const QString& n) { return env.value(n); }, QLatin1Char(':'));
+    const auto s = system_info::environmentSection([&env](const QString& n) { return env.value(n); }, QLatin1Char(':'));
     QVERIFY(s);
     QCOMPARE(s->rows.size(), 3);
-    QCOMPARE(s->rows[0], (hwinfo::Row{"JAVA_HOME", "/jdk"}));
-    QCOMPARE(s->rows[1], (hwinfo::Row{"QTDIR", "/qt"}));
+    QCOMPARE(s->rows[0], (system_info::Row{"JAVA_HOME", "/jdk"}));
+    QCOMPARE(s->rows[1], (system_info::Row{"QTDIR", "/qt"}));
     QCOMPARE(s->rows[2].first, QStringLiteral("PATH (25项)"));
     QCOMPARE(s->rows[2].second, path.mid(0, 10).join('\n'));
-    QVERIFY(!hwinfo::environmentSection([](const QString&) { return QString(); }, QLatin1Char(':')));
+    QVERIFY(!system_info::environmentSection([](const QString&) { return QString(); }, QLatin1Char(':')));
 }
 
 void SystemKernelsTest::copyTextOrder()
 {
-    const QList<hwinfo::Section> finished{{"电池", {}}, {"内存", {{"总内存", "1.00 GB"}}}, {"操作系统", {{"版本号", "6"}}}};
-    QCOMPARE(hwinfo::allAsText({{"操作系统", "linux"}}, finished),
+    const QList<system_info::Section> finished{{"电池", {}}, {"内存", {{"总内存", "1.00 GB"}}}, {"操作系统", {{"版本号", "6"}}}};
+    QCOMPARE(system_info::allAsText({{"操作系统", "linux"}}, finished),
              QStringLiteral("=== 基本信息 ===\n操作系统: linux\n\n=== 操作系统 ===\n版本号: 6\n\n=== 内存 ===\n"
                             "总内存: 1.00 GB\n\n=== 电池 ===\n"));
 }
 
 void SystemKernelsTest::powerShellHardwareQueries()
 {
-    using hwinfo::Kind;
-    using hwinfo::Row;
+    using system_info::Kind;
+    using system_info::Row;
     FakeProcessRunner runner;
     QMap<QString, ProcessResult> answers;  // by the script's first word after the preamble
-    const auto answerFor = [&answers](Kind kind, const ProcessResult& r) { answers[winfacts::hardwareScript(kind)] = r; };
+    const auto answerFor = [&answers](Kind kind, const ProcessResult& r) { answers[windows_facts::hardwareScript(kind)] = r; };
     runner.answer = [&answers](const QString&, const QStringList& args) {
         const QString prefix = QStringLiteral("[Console]::OutputEncoding=[Text.Encoding]::UTF8; ");
         return args.last().startsWith(prefix) ? answers.value(args.last().mid(prefix.size())) : ProcessResult{};
@@ -469,10 +469,10 @@ void SystemKernelsTest::powerShellHardwareQueries()
     answerFor(Kind::Disks, [] { ProcessResult r = FakeProcessRunner::output("DeviceID : C:"); r.timedOut = true; return r; }());
     // Kind::Bios is not answered: PowerShell could not be started.
 
-    QCOMPARE(hwinfo::videoSection(queryHardwareWithPowerShell(runner, Kind::Video)).rows,
+    QCOMPARE(system_info::videoSection(queryHardwareWithPowerShell(runner, Kind::Video)).rows,
              (QList<Row>{{"显卡 1", "GPU One"}, {"  显存", "4.00 GB"}, {"  驱动版本", "31.0.15.4680"},
                          {"显卡 2", "GPU Two"}, {"  驱动版本", "2"}}));
-    QCOMPARE(hwinfo::memorySection(queryHardwareWithPowerShell(runner, Kind::MemoryModules),
+    QCOMPARE(system_info::memorySection(queryHardwareWithPowerShell(runner, Kind::MemoryModules),
                                    queryHardwareWithPowerShell(runner, Kind::MemoryTotals))
                  .rows,
              (QList<Row>{{"内存条", "Slot: DIMM A | 8 GB | 3200 MHz | Kingston"},
@@ -480,12 +480,12 @@ void SystemKernelsTest::powerShellHardwareQueries()
                          {"总内存", "16.00 GB"},
                          {"可用内存", "8.00 GB"}}));
     const QList<Row> failed{{"状态", "获取失败"}};
-    QCOMPARE(hwinfo::osSection(queryHardwareWithPowerShell(runner, Kind::OperatingSystem)).rows, failed);
-    QCOMPARE(hwinfo::diskSection(queryHardwareWithPowerShell(runner, Kind::Disks)).rows, failed);
-    QCOMPARE(hwinfo::biosSection(queryHardwareWithPowerShell(runner, Kind::Bios)).rows, failed);
-    const auto battery = hwinfo::batterySection(queryHardwareWithPowerShell(runner, Kind::Battery));
+    QCOMPARE(system_info::osSection(queryHardwareWithPowerShell(runner, Kind::OperatingSystem)).rows, failed);
+    QCOMPARE(system_info::diskSection(queryHardwareWithPowerShell(runner, Kind::Disks)).rows, failed);
+    QCOMPARE(system_info::biosSection(queryHardwareWithPowerShell(runner, Kind::Bios)).rows, failed);
+    const auto battery = system_info::batterySection(queryHardwareWithPowerShell(runner, Kind::Battery));
     QVERIFY(battery && battery->rows.isEmpty());
-    QVERIFY(!hwinfo::batterySection(queryHardwareWithPowerShell(runner, Kind::Bios)));  // no PowerShell: no card
+    QVERIFY(!system_info::batterySection(queryHardwareWithPowerShell(runner, Kind::Bios)));  // no PowerShell: no card
 
     // Every run is PowerShell with the UTF-8 preamble; every list printout is unwrapped.
     QVERIFY(!runner.calls.isEmpty());
@@ -495,7 +495,7 @@ void SystemKernelsTest::powerShellHardwareQueries()
     }
     for (Kind kind : {Kind::OperatingSystem, Kind::Processor, Kind::MemoryTotals, Kind::Video, Kind::Disks,
                       Kind::Network, Kind::Board, Kind::Bios, Kind::Battery}) {
-        const QString script = winfacts::hardwareScript(kind);
+        const QString script = windows_facts::hardwareScript(kind);
         QVERIFY2(script.contains("| Format-List ") && script.endsWith("| Out-String -Width 4096"), qPrintable(script));
     }
 }
@@ -545,26 +545,26 @@ void SystemKernelsTest::linuxHardwareSourceOnFakeTree()
     const auto find = [&sections](const QString& title) {
         for (const auto& s : sections)
             if (s.title == title) return s.rows;
-        return QList<hwinfo::Row>{};
+        return QList<system_info::Row>{};
     };
-    QCOMPARE(find("处理器"), (QList<hwinfo::Row>{{"名称", "Raspberry Pi 4 Model B"}, {"逻辑处理器", "2"}, {"最大频率", "1.50 GHz"}}));
-    QCOMPARE(find("内存"), (QList<hwinfo::Row>{{"状态", "获取失败"}}));
-    QCOMPARE(find("网络"), (QList<hwinfo::Row>{{"网卡 1", "eth0"}, {"  MAC", "DC:A6:32:00:00:01"}, {"  速率", "1000 Mbps"}}));
-    QCOMPARE(find("电池"), (QList<hwinfo::Row>{{"名称", "BAT0"}, {"剩余电量", "64%"}, {"状态", "充电中"}}));
-    QCOMPARE(find("显卡"), (QList<hwinfo::Row>{{"显卡 1", "Intel Corporation CoffeeLake-S GT2 [UHD Graphics 630]"}}));
-    QCOMPARE(find("主板"), (QList<hwinfo::Row>{{"状态", "获取失败"}}));
+    QCOMPARE(find("处理器"), (QList<system_info::Row>{{"名称", "Raspberry Pi 4 Model B"}, {"逻辑处理器", "2"}, {"最大频率", "1.50 GHz"}}));
+    QCOMPARE(find("内存"), (QList<system_info::Row>{{"状态", "获取失败"}}));
+    QCOMPARE(find("网络"), (QList<system_info::Row>{{"网卡 1", "eth0"}, {"  MAC", "DC:A6:32:00:00:01"}, {"  速率", "1000 Mbps"}}));
+    QCOMPARE(find("电池"), (QList<system_info::Row>{{"名称", "BAT0"}, {"剩余电量", "64%"}, {"状态", "充电中"}}));
+    QCOMPARE(find("显卡"), (QList<system_info::Row>{{"显卡 1", "Intel Corporation CoffeeLake-S GT2 [UHD Graphics 630]"}}));
+    QCOMPARE(find("主板"), (QList<system_info::Row>{{"状态", "获取失败"}}));
     QStringList titles;
     for (const auto& s : sections) titles << s.title;
-    QCOMPARE(titles.mid(0, 9), hwinfo::sectionOrder().mid(0, 9));
+    QCOMPARE(titles.mid(0, 9), system_info::sectionOrder().mid(0, 9));
 }
 
 void SystemKernelsTest::pciNames()
 {
     const QString ids = "# comment\n10de  NVIDIA Corporation\n\t1eb8  TU104GL [Tesla T4]\n\t\t10de 12a2  Sub\n"
                         "1002  Advanced Micro Devices, Inc. [AMD/ATI]\n\t73bf  Navi 21\nC 03  Display controller\n";
-    QCOMPARE(hwinfo::pciDeviceName(ids, "0x1002", "0x73bf"), QStringLiteral("Advanced Micro Devices, Inc. [AMD/ATI] Navi 21"));
-    QCOMPARE(hwinfo::pciDeviceName(ids, "0x10de", "0xffff"), QStringLiteral("NVIDIA Corporation"));
-    QCOMPARE(hwinfo::pciDeviceName(ids, "0xabcd", "0x0001"), QString());
+    QCOMPARE(system_info::pciDeviceName(ids, "0x1002", "0x73bf"), QStringLiteral("Advanced Micro Devices, Inc. [AMD/ATI] Navi 21"));
+    QCOMPARE(system_info::pciDeviceName(ids, "0x10de", "0xffff"), QStringLiteral("NVIDIA Corporation"));
+    QCOMPARE(system_info::pciDeviceName(ids, "0xabcd", "0x0001"), QString());
 }
 
 void SystemKernelsTest::scoresAndGrades_data()
@@ -585,17 +585,17 @@ void SystemKernelsTest::scoresAndGrades_data()
 void SystemKernelsTest::scoresAndGrades()
 {
     QFETCH(QStringList, results);
-    QList<pcbench::Result> list;
+    QList<pc_benchmark::Result> list;
     for (const QString& r : results) list.append({"x", r});
-    const int score = pcbench::scoreFor(list);
+    const int score = pc_benchmark::scoreFor(list);
     QTEST(score, "score");
-    QTEST(pcbench::scoreText(score), "text");
+    QTEST(pc_benchmark::scoreText(score), "text");
 }
 
 void SystemKernelsTest::cpuTestsAndDisk()
 {
-    QCOMPARE(pcbench::countPrimesBelow(100000), 9592);
-    const QList<pcbench::Result> r = pcbench::runCpuTests();
+    QCOMPARE(pc_benchmark::countPrimesBelow(100000), 9592);
+    const QList<pc_benchmark::Result> r = pc_benchmark::runCpuTests();
     QStringList names;
     for (const auto& x : r) names << x.first;
     QCOMPARE(names, (QStringList{"CPU 素数计算", "CPU 浮点运算", "CPU 浮点精度", "CPU 整数运算", "字符串处理", "内存读写"}));
@@ -603,24 +603,24 @@ void SystemKernelsTest::cpuTestsAndDisk()
     QVERIFY2(QRegularExpression(R"(^\d+ms \(50万次开方平方, 漂移=\d\.\d{3}e[-+]\d+\)$)").match(r[2].second).hasMatch(),
              qPrintable(r[2].second));
     QTemporaryDir dir;
-    const pcbench::Result disk = pcbench::runDiskTest(dir.path());
+    const pc_benchmark::Result disk = pc_benchmark::runDiskTest(dir.path());
     QCOMPARE(disk.first, QStringLiteral("磁盘 IO"));
     QVERIFY2(QRegularExpression(R"(^\d+ms \(1MB 读写\)$)").match(disk.second).hasMatch(), qPrintable(disk.second));
     QVERIFY(QDir(dir.path()).isEmpty());  // the file is gone
     // A cancelled run stops after the test that was running.
-    QCOMPARE(pcbench::runCpuTests([] { return true; }).size(), 1);
+    QCOMPARE(pc_benchmark::runCpuTests([] { return true; }).size(), 1);
 }
 
 void SystemKernelsTest::diskTestUnwritableFolder()
 {
     QTemporaryDir dir;
-    const pcbench::Result missing = pcbench::runDiskTest(dir.filePath("no/such/folder"));
+    const pc_benchmark::Result missing = pc_benchmark::runDiskTest(dir.filePath("no/such/folder"));
     QVERIFY2(missing.second.startsWith("测试失败: "), qPrintable(missing.second));
-    QCOMPARE(pcbench::leadingMilliseconds(missing.second), 0);
+    QCOMPARE(pc_benchmark::leadingMilliseconds(missing.second), 0);
 #ifdef Q_OS_UNIX
     if (::geteuid() != 0) {
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        QVERIFY(pcbench::runDiskTest(dir.path()).second.startsWith("测试失败: "));
+        QVERIFY(pc_benchmark::runDiskTest(dir.path()).second.startsWith("测试失败: "));
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 #endif
@@ -629,40 +629,40 @@ void SystemKernelsTest::diskTestUnwritableFolder()
 void SystemKernelsTest::toolboxWindowsPlans()
 {
     const auto plan = [](const QString& name) {
-        for (const auto& e : toolbox::entries())
-            if (e.name == name) return toolbox::windowsPlan(e);
-        return toolbox::Plan{};
+        for (const auto& e : system_tool::entries())
+            if (e.name == name) return system_tool::windowsPlan(e);
+        return system_tool::Plan{};
     };
-    QCOMPARE(toolbox::entries().size(), 16);
-    QCOMPARE(plan("环境变量"), (toolbox::Plan{"rundll32", {"sysdm.cpl,EditEnvironmentVariables"}, {}}));
-    QCOMPARE(plan("服务"), (toolbox::Plan{"cmd", {"/c", "start", "services.msc"}, {}}));
-    QCOMPARE(plan("防火墙"), (toolbox::Plan{"cmd", {"/c", "start", "firewall.cpl"}, {}}));
-    QCOMPARE(plan("记事本"), (toolbox::Plan{"notepad", {}, {}}));
+    QCOMPARE(system_tool::entries().size(), 16);
+    QCOMPARE(plan("环境变量"), (system_tool::Plan{"rundll32", {"sysdm.cpl,EditEnvironmentVariables"}, {}}));
+    QCOMPARE(plan("服务"), (system_tool::Plan{"cmd", {"/c", "start", "services.msc"}, {}}));
+    QCOMPARE(plan("防火墙"), (system_tool::Plan{"cmd", {"/c", "start", "firewall.cpl"}, {}}));
+    QCOMPARE(plan("记事本"), (system_tool::Plan{"notepad", {}, {}}));
 }
 
 void SystemKernelsTest::toolboxLinuxPlans()
 {
     const auto entry = [](const QString& name) {
-        for (const auto& e : toolbox::entries())
+        for (const auto& e : system_tool::entries())
             if (e.name == name) return e;
-        return toolbox::Entry{};
+        return system_tool::Entry{};
     };
     QStringList installed{"xterm", "top", "nano", "kcalc"};
     const auto has = [&installed](const QString& p) { return installed.contains(p); };
-    QCOMPARE(toolbox::linuxPlan(entry("命令提示符"), has, "/home/u"), std::optional<toolbox::Plan>({"xterm", {}, {}}));
-    QCOMPARE(toolbox::linuxPlan(entry("任务管理器"), has, "/home/u"),
-             std::optional<toolbox::Plan>({"xterm", {"-e", "top"}, {}}));
-    QCOMPARE(toolbox::linuxPlan(entry("计算器"), has, "/home/u"), std::optional<toolbox::Plan>({"kcalc", {}, {}}));
-    QCOMPARE(toolbox::linuxPlan(entry("环境变量"), has, "/home/u"),
-             std::optional<toolbox::Plan>({"xterm", {"-e", "nano", "/home/u/.profile"}, {}}));
+    QCOMPARE(system_tool::linuxPlan(entry("命令提示符"), has, "/home/u"), std::optional<system_tool::Plan>({"xterm", {}, {}}));
+    QCOMPARE(system_tool::linuxPlan(entry("任务管理器"), has, "/home/u"),
+             std::optional<system_tool::Plan>({"xterm", {"-e", "top"}, {}}));
+    QCOMPARE(system_tool::linuxPlan(entry("计算器"), has, "/home/u"), std::optional<system_tool::Plan>({"kcalc", {}, {}}));
+    QCOMPARE(system_tool::linuxPlan(entry("环境变量"), has, "/home/u"),
+             std::optional<system_tool::Plan>({"xterm", {"-e", "nano", "/home/u/.profile"}, {}}));
     // A terminal alone does not make PowerShell available.
-    QCOMPARE(toolbox::linuxPlan(entry("PowerShell"), has, "/home/u"), std::nullopt);
-    QCOMPARE(toolbox::linuxPlan(entry("注册表编辑器"), has, "/home/u"), std::nullopt);
-    QCOMPARE(toolbox::linuxPlan(entry("设备管理器"), has, "/home/u"), std::nullopt);
-    QCOMPARE(toolbox::linuxPlan(entry("系统信息"), has, "/home/u")->toolId, QStringLiteral("system_info"));
+    QCOMPARE(system_tool::linuxPlan(entry("PowerShell"), has, "/home/u"), std::nullopt);
+    QCOMPARE(system_tool::linuxPlan(entry("注册表编辑器"), has, "/home/u"), std::nullopt);
+    QCOMPARE(system_tool::linuxPlan(entry("设备管理器"), has, "/home/u"), std::nullopt);
+    QCOMPARE(system_tool::linuxPlan(entry("系统信息"), has, "/home/u")->toolId, QStringLiteral("system_info"));
     installed.clear();
-    QCOMPARE(toolbox::linuxPlan(entry("计算器"), has, "/home/u")->toolId, QStringLiteral("calculator_tool"));
-    QCOMPARE(toolbox::linuxPlan(entry("画图"), has, "/home/u"), std::nullopt);
+    QCOMPARE(system_tool::linuxPlan(entry("计算器"), has, "/home/u")->toolId, QStringLiteral("calculator_tool"));
+    QCOMPARE(system_tool::linuxPlan(entry("画图"), has, "/home/u"), std::nullopt);
 }
 
 void SystemKernelsTest::cliMetricsOnFakeTree()

@@ -20,28 +20,28 @@ namespace {
 // Facts from a table; the processor query fails.
 class TableSource : public HardwareSource {
 public:
-    std::optional<QList<hwinfo::Record>> query(hwinfo::Kind kind) override
+    std::optional<QList<system_info::Record>> query(system_info::Kind kind) override
     {
         switch (kind) {
-        case hwinfo::Kind::OperatingSystem: return QList<hwinfo::Record>{{{"Caption", "Test OS"}, {"Version", "1.0"}}};
-        case hwinfo::Kind::MemoryTotals: return QList<hwinfo::Record>{{{"TotalVisibleMemorySize", "8388608"}}};
-        case hwinfo::Kind::Video:
-            return QList<hwinfo::Record>{{{"Name", "GPU A"}}, {{"Name", "GPU B"}, {"DriverVersion", "2"}}};
-        case hwinfo::Kind::Processor: return std::nullopt;
-        default: return QList<hwinfo::Record>{};
+        case system_info::Kind::OperatingSystem: return QList<system_info::Record>{{{"Caption", "Test OS"}, {"Version", "1.0"}}};
+        case system_info::Kind::MemoryTotals: return QList<system_info::Record>{{{"TotalVisibleMemorySize", "8388608"}}};
+        case system_info::Kind::Video:
+            return QList<system_info::Record>{{{"Name", "GPU A"}}, {{"Name", "GPU B"}, {"DriverVersion", "2"}}};
+        case system_info::Kind::Processor: return std::nullopt;
+        default: return QList<system_info::Record>{};
         }
     }
 };
 // Facts held back per kind until the test opens that kind's gate (several
 // sources, one per job, share the gates).
 struct Gates {
-    QMap<hwinfo::Kind, QSemaphore*> gates;
+    QMap<system_info::Kind, QSemaphore*> gates;
     Gates()
     {
-        for (int k = 0; k <= int(hwinfo::Kind::Battery); ++k) gates.insert(hwinfo::Kind(k), new QSemaphore(0));
+        for (int k = 0; k <= int(system_info::Kind::Battery); ++k) gates.insert(system_info::Kind(k), new QSemaphore(0));
     }
     ~Gates() { qDeleteAll(gates); }
-    void open(hwinfo::Kind kind) { gates[kind]->release(1000); }
+    void open(system_info::Kind kind) { gates[kind]->release(1000); }
     void openAll()
     {
         for (QSemaphore* g : std::as_const(gates)) g->release(1000);
@@ -50,7 +50,7 @@ struct Gates {
 class GatedSource : public HardwareSource {
 public:
     explicit GatedSource(std::shared_ptr<Gates> gates) : gates_(std::move(gates)) {}
-    std::optional<QList<hwinfo::Record>> query(hwinfo::Kind kind) override
+    std::optional<QList<system_info::Record>> query(system_info::Kind kind) override
     {
         gates_->gates[kind]->acquire();
         return TableSource().query(kind);
@@ -131,13 +131,13 @@ void SystemToolsTest::systemInfoCardsArriveOneByOne()
         return titles;
     };
     // The processor answers first: its card shows while every other query still runs.
-    gates->open(hwinfo::Kind::Processor);
+    gates->open(system_info::Kind::Processor);
     QTRY_VERIFY(tool->cardTitles().contains("处理器"));
     QCOMPARE(state->state(), StateView::State::Content);
     QVERIFY(tool->isLoading());
     QVERIFY(!h.find("refreshButton")->isEnabled());
     QCOMPARE(shownTitles(), (QStringList{"基本信息 (Qt)", "处理器"}));
-    gates->open(hwinfo::Kind::OperatingSystem);
+    gates->open(system_info::Kind::OperatingSystem);
     QTRY_VERIFY(tool->cardTitles().contains("操作系统"));
     QCOMPARE(shownTitles(), (QStringList{"基本信息 (Qt)", "处理器", "操作系统"}));
     QVERIFY(tool->isLoading());
@@ -145,7 +145,7 @@ void SystemToolsTest::systemInfoCardsArriveOneByOne()
     QTRY_VERIFY(!tool->isLoading());
     QVERIFY(h.find("refreshButton")->isEnabled());
     const QStringList titles = tool->cardTitles();
-    QCOMPARE(titles.size(), 1 + hwinfo::sectionOrder().size());
+    QCOMPARE(titles.size(), 1 + system_info::sectionOrder().size());
     QVERIFY(titles.indexOf("处理器") < titles.indexOf("操作系统"));
     // The copy text keeps the fixed order, whatever order the cards came in.
     const QString text = tool->allText();
@@ -167,10 +167,10 @@ void SystemToolsTest::benchmarkRunsAndScores()
     QCOMPARE(tool->results().size(), 7);
     QCOMPARE(tool->results().last().first, QStringLiteral("磁盘 IO"));
     QVERIFY(tool->score() > 0);
-    QCOMPARE(tool->score(), pcbench::scoreFor(tool->results()));
+    QCOMPARE(tool->score(), pc_benchmark::scoreFor(tool->results()));
     QCOMPARE(h.text("scoreValue"), QString::number(tool->score()));
-    QCOMPARE(h.text("gradeBadge"), pcbench::gradeFor(tool->score()).label + "级");
-    QVERIFY(h.text("currentGrade").startsWith(pcbench::gradeFor(tool->score()).label + "\n"));
+    QCOMPARE(h.text("gradeBadge"), pc_benchmark::gradeFor(tool->score()).label + "级");
+    QVERIFY(h.text("currentGrade").startsWith(pc_benchmark::gradeFor(tool->score()).label + "\n"));
     QVERIFY(h.has("result_CPU 素数计算"));
     QVERIFY(QDir(dir.path()).isEmpty());
 }
@@ -184,7 +184,7 @@ void SystemToolsTest::benchmarkDiskFailureStillScores()
     h.click("startButton");
     QVERIFY(h.waitIdle(120000));
     QVERIFY(tool->results().last().second.startsWith("测试失败: "));
-    QCOMPARE(tool->score(), pcbench::scoreFor(tool->results().mid(0, 6)));
+    QCOMPARE(tool->score(), pc_benchmark::scoreFor(tool->results().mid(0, 6)));
 }
 
 void SystemToolsTest::toolboxTiles()

@@ -205,7 +205,7 @@ void SystemWidgetTest::windowsCommandLines()
 {
     QFETCH(QString, commandLine);
     QFETCH(QStringList, arguments);
-    QCOMPARE(winfacts::splitCommandLine(commandLine), arguments);
+    QCOMPARE(windows_facts::splitCommandLine(commandLine), arguments);
 }
 
 namespace {
@@ -231,24 +231,24 @@ const QString kExe = QStringLiteral("C:/Program Files/Tovik/tovik-box.exe");
 
 void SystemWidgetTest::windowsListingChoosesOurWidgets()
 {
-    const auto listing = winfacts::parseWidgetListing(QString::fromUtf8(kListing).replace("\n", "\r\n"));
+    const auto listing = windows_facts::parseWidgetListing(QString::fromUtf8(kListing).replace("\n", "\r\n"));
     QVERIFY(listing);
     QCOMPARE(listing->user, QStringLiteral("PC\\me"));
-    QCOMPARE(winfacts::ourWidgetIds(*listing, kExe, 16), (QList<qint64>{11, 19}));
+    QCOMPARE(windows_facts::ourWidgetIds(*listing, kExe, 16), (QList<qint64>{11, 19}));
     // PowerShell may hand one process over without its list, or a null list.
-    const auto single = winfacts::parseWidgetListing(
+    const auto single = windows_facts::parseWidgetListing(
         R"({"user":"PC\\me","processes":{"id":5,"path":"C:\\T\\t.exe","commandLine":"t.exe --taskbar-widget","owner":"PC\\me"}})");
     QVERIFY(single);
-    QCOMPARE(winfacts::ourWidgetIds(*single, "C:\\T\\t.exe", 1), QList<qint64>{5});
-    const auto none = winfacts::parseWidgetListing(R"({"user":"PC\\me","processes":null})");
+    QCOMPARE(windows_facts::ourWidgetIds(*single, "C:\\T\\t.exe", 1), QList<qint64>{5});
+    const auto none = windows_facts::parseWidgetListing(R"({"user":"PC\\me","processes":null})");
     QVERIFY(none && none->processes.isEmpty());
     // Without the listing's user nothing can be ours.
-    const auto noUser = winfacts::parseWidgetListing(R"({"user":null,"processes":{"id":5,"path":"t.exe","commandLine":"t.exe --taskbar-widget","owner":""}})");
+    const auto noUser = windows_facts::parseWidgetListing(R"({"user":null,"processes":{"id":5,"path":"t.exe","commandLine":"t.exe --taskbar-widget","owner":""}})");
     QVERIFY(noUser);
-    QVERIFY(winfacts::ourWidgetIds(*noUser, "t.exe", 1).isEmpty());
-    QVERIFY(!winfacts::parseWidgetListing(""));
-    QVERIFY(!winfacts::parseWidgetListing("[1,2,3]"));
-    QVERIFY(!winfacts::parseWidgetListing("1,2,3"));
+    QVERIFY(windows_facts::ourWidgetIds(*noUser, "t.exe", 1).isEmpty());
+    QVERIFY(!windows_facts::parseWidgetListing(""));
+    QVERIFY(!windows_facts::parseWidgetListing("[1,2,3]"));
+    QVERIFY(!windows_facts::parseWidgetListing("1,2,3"));
 }
 
 void SystemWidgetTest::windowsFindAndStopThroughPowerShell()

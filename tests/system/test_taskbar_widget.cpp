@@ -12,9 +12,9 @@
 namespace {
 class SteadyProbe : public MetricsProbe {
 public:
-    void readNetwork(std::function<void(std::optional<metrics::NetCounters>)> done) override { done(std::nullopt); }
+    void readNetwork(std::function<void(std::optional<system_metrics::NetCounters>)> done) override { done(std::nullopt); }
     void readCpu(std::function<void(std::optional<double>)> done) override { done(37.4); }
-    void readThermal(std::function<void(std::optional<metrics::Thermal>)> done) override { done(metrics::Thermal{}); }
+    void readThermal(std::function<void(std::optional<system_metrics::Thermal>)> done) override { done(system_metrics::Thermal{}); }
 };
 }  // namespace
 
@@ -54,10 +54,10 @@ void TaskbarWidgetTest::panelSize()
     QFETCH(int, count);
     QFETCH(bool, compact);
     QFETCH(bool, labels);
-    const panel::Options o{count, compact, labels};
-    QTEST(panel::panelWidth(o), "width");
-    QTEST(panel::panelHeight(compact), "height");
-    QTEST(panel::labelsShown(o), "labelsShown");
+    const taskbar_panel::Options o{count, compact, labels};
+    QTEST(taskbar_panel::panelWidth(o), "width");
+    QTEST(taskbar_panel::panelHeight(compact), "height");
+    QTEST(taskbar_panel::labelsShown(o), "labelsShown");
 }
 
 void TaskbarWidgetTest::position_data()
@@ -75,20 +75,20 @@ void TaskbarWidgetTest::position()
 {
     QFETCH(QRect, available);
     QFETCH(bool, compact);
-    QTEST(panel::positionWindow(available, QSize(398, 58), compact), "expected");
+    QTEST(taskbar_panel::positionWindow(available, QSize(398, 58), compact), "expected");
 }
 
 void TaskbarWidgetTest::texts()
 {
-    QCOMPARE(panel::formatSpeed(0), QStringLiteral("0B/s"));
-    QCOMPARE(panel::formatSpeed(1023), QStringLiteral("1023B/s"));
-    QCOMPARE(panel::formatSpeed(1536), QStringLiteral("1.5K/s"));
-    QCOMPARE(panel::formatSpeed(5 * 1048576.0), QStringLiteral("5.00M/s"));
-    QCOMPARE(panel::formatSpeed(1073741824.0), QStringLiteral("1.00G/s"));
-    QCOMPARE(panel::cpuText(std::nullopt), QStringLiteral("--"));
-    QCOMPARE(panel::cpuText(37.6), QStringLiteral("38%"));
-    QCOMPARE(panel::temperatureText(55.25), QStringLiteral("55.3C"));
-    QCOMPARE(panel::fanText(1200), QStringLiteral("1200R"));
+    QCOMPARE(taskbar_panel::formatSpeed(0), QStringLiteral("0B/s"));
+    QCOMPARE(taskbar_panel::formatSpeed(1023), QStringLiteral("1023B/s"));
+    QCOMPARE(taskbar_panel::formatSpeed(1536), QStringLiteral("1.5K/s"));
+    QCOMPARE(taskbar_panel::formatSpeed(5 * 1048576.0), QStringLiteral("5.00M/s"));
+    QCOMPARE(taskbar_panel::formatSpeed(1073741824.0), QStringLiteral("1.00G/s"));
+    QCOMPARE(taskbar_panel::cpuText(std::nullopt), QStringLiteral("--"));
+    QCOMPARE(taskbar_panel::cpuText(37.6), QStringLiteral("38%"));
+    QCOMPARE(taskbar_panel::temperatureText(55.25), QStringLiteral("55.3C"));
+    QCOMPARE(taskbar_panel::fanText(1200), QStringLiteral("1200R"));
 }
 
 void TaskbarWidgetTest::window()
@@ -115,7 +115,7 @@ void TaskbarWidgetTest::window()
     QVERIFY(!(w.windowFlags() & Qt::WindowTransparentForInput));
     QVERIFY(w.isVisible());  // shown again after the flag change
     QCOMPARE(w.valueTexts().size(), 4);
-    QCOMPARE(w.size(), QSize(panel::panelWidth({4, false, true}), 58));
+    QCOMPARE(w.size(), QSize(taskbar_panel::panelWidth({4, false, true}), 58));
 }
 
 void TaskbarWidgetTest::fadeInEndsAtTheOpacitySetting_data()

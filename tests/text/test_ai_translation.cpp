@@ -7,6 +7,7 @@
 #include "controller/SettingsController.h"
 #include "service/HttpService.h"
 #include "tools/text/ai_translation.h"
+#include "ui/kit/StateView.h"
 #include <QComboBox>
 #include <QDir>
 #include <QSettings>
@@ -127,7 +128,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!tool(h)->isBusy(), 10000);
         QCOMPARE(tool(h)->error(), error);
         QVERIFY(tool(h)->translation().isEmpty());  // never an older translation left on screen
-        QVERIFY(h.find(QStringLiteral("errorCard"))->isVisibleTo(h.screen()));
+        auto* status = h.find<StateView>(QStringLiteral("queryState"));
+        QCOMPARE(status->state(), StateView::State::Error);
+        QCOMPARE(status->stateText(), error);
+        QVERIFY(status->isVisibleTo(h.screen()));
         QVERIFY(!h.find(QStringLiteral("translationResult"))->isVisibleTo(h.screen()));
         env.writeRaw(QStringLiteral("service_host_translation"), server.origin());
     }

@@ -18,11 +18,11 @@
 #include <limits>
 #include <random>
 
-using line_diff::Kind;
+using text_diff::Kind;
 
 namespace {
 // Rows as the screen and the CLI print them, joined with "|".
-QString render(const QList<QStringView>& a, const QList<QStringView>& b, const std::vector<line_diff::Row>& rows)
+QString render(const QList<QStringView>& a, const QList<QStringView>& b, const std::vector<text_diff::Row>& rows)
 {
     QStringList out;
     for (const auto& r : rows) {
@@ -117,9 +117,9 @@ void TextKernelsTest::diffCases()
     QFETCH(QString, oldText);
     QFETCH(QString, newText);
     QFETCH(QString, rows);
-    const auto a = line_diff::splitLines(oldText), b = line_diff::splitLines(newText);
-    QCOMPARE(render(a, b, line_diff::compareByTable(a, b)), rows);
-    QCOMPARE(render(a, b, line_diff::compare(a, b)), rows);
+    const auto a = text_diff::splitLines(oldText), b = text_diff::splitLines(newText);
+    QCOMPARE(render(a, b, text_diff::compareByTable(a, b)), rows);
+    QCOMPARE(render(a, b, text_diff::compare(a, b)), rows);
 }
 
 // Thousands of small pairs over three distinct lines (many equally long
@@ -136,8 +136,8 @@ void TextKernelsTest::diffMatchesPlainTable()
             return lines.join(QLatin1Char('\n'));
         };
         const QString oldText = make(), newText = make();
-        const auto a = line_diff::splitLines(oldText), b = line_diff::splitLines(newText);
-        const auto fast = line_diff::compare(a, b), table = line_diff::compareByTable(a, b);
+        const auto a = text_diff::splitLines(oldText), b = text_diff::splitLines(newText);
+        const auto fast = text_diff::compare(a, b), table = text_diff::compareByTable(a, b);
         if (fast != table)
             QFAIL(qPrintable(QStringLiteral("old %1 / new %2: %3 instead of %4")
                                  .arg(QString(oldText).replace('\n', ','), QString(newText).replace('\n', ','), render(a, b, fast),
@@ -149,26 +149,26 @@ void TextKernelsTest::diffLargeInputs()
 {
     // 200 000 equal lines, one 2 MB line, and 100 000 lines with 5 000 edits.
     const QString equal = numbered(200000);
-    auto a = line_diff::splitLines(equal);
-    auto rows = line_diff::compare(a, a);
+    auto a = text_diff::splitLines(equal);
+    auto rows = text_diff::compare(a, a);
     QCOMPARE(int(rows.size()), 200001);
-    QCOMPARE(line_diff::changeCount(rows), 0);
+    QCOMPARE(text_diff::changeCount(rows), 0);
 
     const QString longLine(2 * 1024 * 1024, QLatin1Char('x'));
     const QString longChanged = longLine + QLatin1Char('y');
-    a = line_diff::splitLines(longLine);
-    auto b = line_diff::splitLines(longChanged);
-    QCOMPARE(render(a, b, line_diff::compare(a, b)).size(), 2 * (longLine.size() + 2) + 2);
+    a = text_diff::splitLines(longLine);
+    auto b = text_diff::splitLines(longChanged);
+    QCOMPARE(render(a, b, text_diff::compare(a, b)).size(), 2 * (longLine.size() + 2) + 2);
 
     QString edited;
     for (int i = 0; i < 100000; ++i) edited += (i % 20 == 7 ? QStringLiteral("changed %1\n") : QStringLiteral("line %1\n")).arg(i);
     const QString original = numbered(100000);
-    a = line_diff::splitLines(original);
-    b = line_diff::splitLines(edited);
+    a = text_diff::splitLines(original);
+    b = text_diff::splitLines(edited);
     QElapsedTimer t;
     t.start();
-    rows = line_diff::compare(a, b);
-    QCOMPARE(line_diff::changeCount(rows), 10000);
+    rows = text_diff::compare(a, b);
+    QCOMPARE(text_diff::changeCount(rows), 10000);
     QCOMPARE(int(rows.size()), 105001);
     qInfo("100 000 lines, 5 000 edited: %lld ms", t.elapsed());
 }
@@ -181,7 +181,7 @@ void TextKernelsTest::diffLimit()
         x += QStringLiteral("left %1\n").arg(i);
         y += QStringLiteral("right %1\n").arg(i);
     }
-    auto a = line_diff::splitLines(x), b = line_diff::splitLines(y);
+    auto a = text_diff::splitLines(x), b = text_diff::splitLines(y);
     // The search asks `cancelled` once a round: it is never asked when the
     // comparison fails before searching.
     int rounds = 0;
@@ -189,9 +189,9 @@ void TextKernelsTest::diffLimit()
         ++rounds;
         return false;
     };
-    QVERIFY_THROWS_EXCEPTION(line_diff::TooLarge, line_diff::compare(a, b, countRounds));
+    QVERIFY_THROWS_EXCEPTION(text_diff::TooLarge, text_diff::compare(a, b, countRounds));
     QCOMPARE(rounds, 0);
-    QCOMPARE(line_diff::tooLargeMessage(), QStringLiteral("对比失败: 差异过大，无法对比"));
+    QCOMPARE(text_diff::tooLargeMessage(), QStringLiteral("对比失败: 差异过大，无法对比"));
 
     // The same lines in another order: no line is alone, the search itself stops.
     QStringList lines;
@@ -199,19 +199,19 @@ void TextKernelsTest::diffLimit()
     const QString forward = lines.join('\n');
     std::reverse(lines.begin(), lines.end());
     const QString backward = lines.join('\n');
-    a = line_diff::splitLines(forward);
-    b = line_diff::splitLines(backward);
-    QVERIFY_THROWS_EXCEPTION(line_diff::TooLarge, line_diff::compare(a, b, countRounds, 20));
+    a = text_diff::splitLines(forward);
+    b = text_diff::splitLines(backward);
+    QVERIFY_THROWS_EXCEPTION(text_diff::TooLarge, text_diff::compare(a, b, countRounds, 20));
     QVERIFY(rounds > 0);
-    QCOMPARE(line_diff::compare(a, b, {}, 200), line_diff::compareByTable(a, b));
+    QCOMPARE(text_diff::compare(a, b, {}, 200), text_diff::compareByTable(a, b));
 }
 
 void TextKernelsTest::diffCancel()
 {
     const QString x = numbered(3000, 2, QStringLiteral("*")), y = numbered(3000, 3, QStringLiteral("+"));
-    const auto a = line_diff::splitLines(x), b = line_diff::splitLines(y);
+    const auto a = text_diff::splitLines(x), b = text_diff::splitLines(y);
     int asked = 0;
-    QVERIFY(line_diff::compare(a, b, [&] { return ++asked > 3; }).empty());
+    QVERIFY(text_diff::compare(a, b, [&] { return ++asked > 3; }).empty());
     QVERIFY(asked > 3);
 }
 
@@ -236,11 +236,11 @@ void TextKernelsTest::statistics()
 {
     QFETCH(QString, text);
     QFETCH(QList<qint64>, counts);
-    const auto c = text_stats::count(text);
+    const auto c = text_statistics::count(text);
     QCOMPARE((QList<qint64>{c.characters, c.nonSpaceCharacters, c.words, c.lines, c.paragraphs, c.chinese,
                             c.latinLetters, c.digits}),
              counts);
-    const auto pairs = text_stats::labelled(c);
+    const auto pairs = text_statistics::labelled(c);
     QCOMPARE(pairs.size(), 8);
     QCOMPARE(pairs[0].first, QStringLiteral("字符数（含空格）"));
     QCOMPARE(pairs[7].first, QStringLiteral("数字字符"));
@@ -273,14 +273,14 @@ void TextKernelsTest::caseConversion()
     QFETCH(QString, mode);
     QFETCH(QString, input);
     QFETCH(QString, output);
-    text_case::Case c;
-    QVERIFY(text_case::fromName(mode, c));
-    QCOMPARE(text_case::convert(c, input), output);
+    case_converter::Case c;
+    QVERIFY(case_converter::fromName(mode, c));
+    QCOMPARE(case_converter::convert(c, input), output);
 }
 
 void TextKernelsTest::chineseTable()
 {
-    const QStringView s = chinese_script::simplifiedTable(), t = chinese_script::traditionalTable();
+    const QStringView s = chinese_converter::simplifiedTable(), t = chinese_converter::traditionalTable();
     QCOMPARE(s.size(), 423);
     QCOMPARE(t.size(), 423);
     int identity = 0;
@@ -296,7 +296,7 @@ void TextKernelsTest::chineseTable()
         if (t.count(t[i]) == 2 && !repeated.contains(t[i])) repeated += t[i];
     QCOMPARE(repeated, QStringLiteral("亂嘖堝壟壋"));
     // Traditional text passes "to traditional" unchanged: only identity pairs are in both strings.
-    QCOMPARE(chinese_script::convert(t.toString(), chinese_script::Direction::ToTraditional), t.toString());
+    QCOMPARE(chinese_converter::convert(t.toString(), chinese_converter::Direction::ToTraditional), t.toString());
 }
 
 void TextKernelsTest::chineseConversion_data()
@@ -322,8 +322,8 @@ void TextKernelsTest::chineseConversion()
     QFETCH(bool, toTraditional);
     QFETCH(QString, input);
     QFETCH(QString, output);
-    QCOMPARE(chinese_script::convert(input, toTraditional ? chinese_script::Direction::ToTraditional
-                                                          : chinese_script::Direction::ToSimplified),
+    QCOMPARE(chinese_converter::convert(input, toTraditional ? chinese_converter::Direction::ToTraditional
+                                                          : chinese_converter::Direction::ToSimplified),
              output);
 }
 
@@ -347,14 +347,14 @@ void TextKernelsTest::sensitiveWords()
     QFETCH(QStringList, hits);
     QFETCH(int, total);
     QFETCH(QString, filtered);
-    const auto r = sensitive_words::check(text);
+    const auto r = profanity_check::check(text);
     QStringList labels;
     for (const auto& h : r.hits) labels << h.label();
     QCOMPARE(labels, hits);
     QCOMPARE(r.total, total);
     QCOMPARE(r.filtered, filtered);
     QCOMPARE(r.summary(), total ? QStringLiteral("检测到 %1 处敏感词").arg(total) : QStringLiteral("未检测到敏感词"));
-    QCOMPARE(sensitive_words::words().size(), 20);
+    QCOMPARE(profanity_check::words().size(), 20);
 }
 
 void TextKernelsTest::asciiGlyphs()
@@ -398,10 +398,10 @@ void TextKernelsTest::asciiRender()
 void TextKernelsTest::randomIntegersSeeded()
 {
     std::mt19937_64 engine(7);
-    const random_values::Bits64 seeded = [&engine] { return quint64(engine()); };
+    const random_generator::Bits64 seeded = [&engine] { return quint64(engine()); };
     QSet<qint64> seen;
     for (int i = 0; i < 3000; ++i) {
-        const qint64 v = random_values::uniformInt(-10, 10, seeded);
+        const qint64 v = random_generator::uniformInt(-10, 10, seeded);
         QVERIFY(v >= -10 && v <= 10);
         seen.insert(v);
     }
@@ -409,38 +409,38 @@ void TextKernelsTest::randomIntegersSeeded()
 
     // Scripted words show that wide spans use all 64 bits and never overflow.
     QList<quint64> words;
-    const random_values::Bits64 scripted = [&words] { return words.takeFirst(); };
+    const random_generator::Bits64 scripted = [&words] { return words.takeFirst(); };
     const qint64 top = qint64(1) << 33;
     words = {quint64(top)};
-    QCOMPARE(random_values::uniformInt(0, top, scripted), top);
+    QCOMPARE(random_generator::uniformInt(0, top, scripted), top);
     words = {quint64(top) + 1};  // 2^33 + 1 values: this word is 0 again
-    QCOMPARE(random_values::uniformInt(0, top, scripted), 0);
+    QCOMPARE(random_generator::uniformInt(0, top, scripted), 0);
     const qint64 lo = std::numeric_limits<qint64>::min(), hi = std::numeric_limits<qint64>::max();
     words = {0, ~quint64(0)};
-    QCOMPARE(random_values::uniformInt(lo, hi, scripted), lo);
-    QCOMPARE(random_values::uniformInt(lo, hi, scripted), hi);
+    QCOMPARE(random_generator::uniformInt(lo, hi, scripted), lo);
+    QCOMPARE(random_generator::uniformInt(lo, hi, scripted), hi);
     // A word past the last full multiple of the span is drawn again.
     words = {~quint64(0), 5};
-    QCOMPARE(random_values::uniformInt(0, 2, scripted), 2);  // 5 % 3
+    QCOMPARE(random_generator::uniformInt(0, 2, scripted), 2);  // 5 % 3
     QVERIFY(words.isEmpty());
     words = {~quint64(0) - 1};
-    QCOMPARE(random_values::uniformInt(lo + 1, hi, scripted), hi);
+    QCOMPARE(random_generator::uniformInt(lo + 1, hi, scripted), hi);
 }
 
 void TextKernelsTest::randomIntegersSecure()
 {
     QSet<qint64> seen;
-    for (int i = 0; i < 2000; ++i) seen.insert(random_values::uniformInt(-10, 10));
+    for (int i = 0; i < 2000; ++i) seen.insert(random_generator::uniformInt(-10, 10));
     QCOMPARE(seen.size(), 21);
     bool upperHalf = false, lowerHalf = false;
     for (int i = 0; i < 64; ++i) {
-        const qint64 v = random_values::uniformInt(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+        const qint64 v = random_generator::uniformInt(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
         (v >= 0 ? upperHalf : lowerHalf) = true;
     }
     QVERIFY(upperHalf && lowerHalf);
     // 2^32 values exactly: the 32-bit path must not wrap its count to 0.
     for (int i = 0; i < 100; ++i) {
-        const qint64 v = random_values::uniformInt(0, 0xFFFFFFFFLL);
+        const qint64 v = random_generator::uniformInt(0, 0xFFFFFFFFLL);
         QVERIFY(v >= 0 && v <= 0xFFFFFFFFLL);
     }
 }
@@ -464,33 +464,33 @@ void TextKernelsTest::randomEditorValues()
     QFETCH(QString, text);
     QFETCH(bool, parses);
     QFETCH(qint64, value);
-    const auto v = random_values::parseInteger(text);
+    const auto v = random_generator::parseInteger(text);
     QCOMPARE(v.has_value(), parses);
     if (parses) QCOMPARE(*v, value);
 }
 
 void TextKernelsTest::randomStringsAndColours()
 {
-    QCOMPARE(random_values::alphabet({false, false, false, false}), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
-    const QString defaults = random_values::alphabet({});
+    QCOMPARE(random_generator::alphabet({false, false, false, false}), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    const QString defaults = random_generator::alphabet({});
     QCOMPARE(defaults.size(), 62);
-    const QString s = random_values::randomString(1024, {});
+    const QString s = random_generator::randomString(1024, {});
     QCOMPARE(s.size(), 1024);
     for (const QChar c : s) QVERIFY(defaults.contains(c));
-    QCOMPARE((random_values::Rgb{33, 150, 243}.hex()), QStringLiteral("#2196F3"));
-    QCOMPARE((random_values::Rgb{33, 150, 243}.rgb()), QStringLiteral("RGB(33, 150, 243)"));
+    QCOMPARE((random_generator::Rgb{33, 150, 243}.hex()), QStringLiteral("#2196F3"));
+    QCOMPARE((random_generator::Rgb{33, 150, 243}.rgb()), QStringLiteral("RGB(33, 150, 243)"));
     const QRegularExpression hex(QStringLiteral("^#[0-9A-F]{6}$"));
-    for (int i = 0; i < 50; ++i) QVERIFY(hex.match(random_values::randomColor().hex()).hasMatch());
+    for (int i = 0; i < 50; ++i) QVERIFY(hex.match(random_generator::randomColor().hex()).hasMatch());
 }
 
 void TextKernelsTest::translationRequest()
 {
-    QCOMPARE(translation::languages().size(), 8);
-    QCOMPARE(translation::requestQuery("hello world", "日语").value("langpair").toString(), QStringLiteral("en|ja"));
-    QCOMPARE(translation::requestQuery("你好", "英语").value("langpair").toString(), QStringLiteral("zh|en"));
-    QCOMPARE(translation::requestQuery("你好", "中文").value("langpair").toString(), QStringLiteral("zh|zh"));
-    QCOMPARE(translation::requestQuery("x", "火星语").value("langpair").toString(), QStringLiteral("en|en"));
-    QCOMPARE(translation::requestQuery("x", "俄语").value("q").toString(), QStringLiteral("x"));
+    QCOMPARE(ai_translation::languages().size(), 8);
+    QCOMPARE(ai_translation::requestQuery("hello world", "日语").value("langpair").toString(), QStringLiteral("en|ja"));
+    QCOMPARE(ai_translation::requestQuery("你好", "英语").value("langpair").toString(), QStringLiteral("zh|en"));
+    QCOMPARE(ai_translation::requestQuery("你好", "中文").value("langpair").toString(), QStringLiteral("zh|zh"));
+    QCOMPARE(ai_translation::requestQuery("x", "火星语").value("langpair").toString(), QStringLiteral("en|en"));
+    QCOMPARE(ai_translation::requestQuery("x", "俄语").value("q").toString(), QStringLiteral("x"));
 }
 
 void TextKernelsTest::translationReply_data()
@@ -520,7 +520,7 @@ void TextKernelsTest::translationReply()
     QFETCH(QByteArray, body);
     QFETCH(QString, translation);
     QFETCH(QString, error);
-    const auto out = translation::parseReply(status < 0 ? std::nullopt : std::optional<int>(status), body);
+    const auto out = ai_translation::parseReply(status < 0 ? std::nullopt : std::optional<int>(status), body);
     QCOMPARE(out.translation, translation);
     QCOMPARE(out.error, error);
 }

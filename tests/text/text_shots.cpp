@@ -66,6 +66,14 @@ int main(int argc, char** argv)
         h.click(QStringLiteral("translateButton"));
         QTest::qWait(500);
     });
+    // The failure of a name that does not resolve, as on every network screen.
+    env.writeRaw(QStringLiteral("service_host_translation"), QStringLiteral("http://no-such-host.invalid"));
+    shot(QStringLiteral("ai_translation-error"), QStringLiteral("ai_translation"), [](ScreenHarness& h) {
+        h.paste(QStringLiteral("textInput"), QStringLiteral("你好"));
+        h.click(QStringLiteral("translateButton"));
+        QTest::qWait(500);
+    });
+    env.writeRaw(QStringLiteral("service_host_translation"), server.origin());
     shot(QStringLiteral("ascii_art"), QStringLiteral("ascii_art"), [](ScreenHarness& h) {
         h.type(QStringLiteral("textInput"), QStringLiteral("Tovik Box!"));
     });

@@ -13,8 +13,8 @@ void addCalcCommand(CLI::App& app, CommandAction& run)
         run = [parts] {
             QString expression;
             for (const std::string& p : *parts) expression += QString::fromStdString(p);
-            const QString result = calc::evaluate(expression);
-            if (result == calc::errorText()) return failWith(result, 1);
+            const QString result = calculator_tool::evaluate(expression);
+            if (result == calculator_tool::errorText()) return failWith(result, 1);
             printLine(result);
             return 0;
         };

@@ -12,10 +12,10 @@ struct BaseOptions {
 
 int runBase(const BaseOptions& o)
 {
-    if (!numbase::isSupportedBase(o.from) || (o.to != 0 && !numbase::isSupportedBase(o.to)))
+    if (!number_base::isSupportedBase(o.from) || (o.to != 0 && !number_base::isSupportedBase(o.to)))
         return failWith(QStringLiteral("进制只能是 2、8、10 或 16"), kUsageExitCode);
-    const numbase::Conversion c = numbase::convert(QString::fromStdString(o.value), o.from);
-    if (c.error || c.decimal.isEmpty()) return failWith(numbase::errorText(o.from), 1);
+    const number_base::Conversion c = number_base::convert(QString::fromStdString(o.value), o.from);
+    if (c.error || c.decimal.isEmpty()) return failWith(number_base::errorText(o.from), 1);
     switch (o.to) {
     case 2: printLine(c.binary); break;
     case 8: printLine(c.octal); break;

@@ -14,11 +14,11 @@ void addTimestampCommand(CLI::App& app, CommandAction& run)
     cmd->callback([value, &run] {
         run = [value] {
             if (value->empty()) {
-                printLine(QString::number(timestamp::floorDiv(QDateTime::currentMSecsSinceEpoch(), 1000)));
+                printLine(QString::number(timestamp_converter::floorDiv(QDateTime::currentMSecsSinceEpoch(), 1000)));
                 return 0;
             }
             const QString text = QString::fromStdString(*value);
-            const std::optional<QString> converted = timestamp::convertForCli(text);
+            const std::optional<QString> converted = timestamp_converter::convertForCli(text);
             if (!converted) return failWith(QStringLiteral("无效的时间戳: ") + text, 1);
             printLine(*converted);
             return 0;

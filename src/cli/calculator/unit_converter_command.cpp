@@ -13,8 +13,8 @@ struct UnitOptions {
 int runUnit(const UnitOptions& o)
 {
     if (o.list) {
-        for (const units::Category& c : units::categories()) {
-            for (const units::Unit& u : c.units) {
+        for (const unit_converter::Category& c : unit_converter::categories()) {
+            for (const unit_converter::Unit& u : c.units) {
                 const QString factor = c.isTemperature() ? QStringLiteral("-") : formatTrimmedFixed(u.factor, 6);
                 printLine(c.id + QLatin1Char('\t') + u.id + QLatin1Char('\t') + u.name + QLatin1Char('\t') + factor);
             }
@@ -23,16 +23,16 @@ int runUnit(const UnitOptions& o)
     }
     if (o.args.size() != 4) return failWith(QStringLiteral("用法: tovik unit KIND VALUE FROM TO"), kUsageExitCode);
     const QString kind = QString::fromStdString(o.args[0]);
-    const units::Category* category = units::findCategory(kind);
+    const unit_converter::Category* category = unit_converter::findCategory(kind);
     if (!category) return failWith(QStringLiteral("未知的类别 '%1'（tovik unit --list 列出全部）").arg(kind), kUsageExitCode);
-    const units::Unit* from = units::findUnit(*category, QString::fromStdString(o.args[2]));
-    const units::Unit* to = units::findUnit(*category, QString::fromStdString(o.args[3]));
+    const unit_converter::Unit* from = unit_converter::findUnit(*category, QString::fromStdString(o.args[2]));
+    const unit_converter::Unit* to = unit_converter::findUnit(*category, QString::fromStdString(o.args[3]));
     if (!from || !to) {
         const QString bad = QString::fromStdString(from ? o.args[3] : o.args[2]);
         return failWith(QStringLiteral("未知的单位 '%1'（tovik unit --list 列出全部）").arg(bad), kUsageExitCode);
     }
     const QString value = QString::fromStdString(o.args[1]);
-    const QString result = units::convertText(category->name, from->name, to->name, value);
+    const QString result = unit_converter::convertText(category->name, from->name, to->name, value);
     if (result.isEmpty()) return failWith(QStringLiteral("无效的数值: ") + value, 1);
     printLine(result);
     return 0;

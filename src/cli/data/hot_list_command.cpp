@@ -18,20 +18,20 @@ struct HotOptions {
     bool hasFromFile = false;
 };
 
-hot::Origins configuredOrigins()
+hot_sources::Origins configuredOrigins()
 {
-    hot::Origins origins;
-    for (const QString& name : hot::hostNames()) origins.insert(name, ServiceHosts::origin(name));
+    hot_sources::Origins origins;
+    for (const QString& name : hot_sources::hostNames()) origins.insert(name, ServiceHosts::origin(name));
     return origins;
 }
 
 // One JSON line per item, or the list view's message on stderr.
-int printItems(const hot::Source& source, const hot::Data& data, const hot::Origins& origins)
+int printItems(const hot_sources::Source& source, const hot_sources::Data& data, const hot_sources::Origins& origins)
 {
-    const std::optional<hot::Items> items = hot::parse(source, data, origins);
-    if (!items || items->isEmpty()) return failWith(hot::emptyMessage(), 1);
+    const std::optional<hot_sources::Items> items = hot_sources::parse(source, data, origins);
+    if (!items || items->isEmpty()) return failWith(hot_sources::emptyMessage(), 1);
     int rank = 0;
-    for (const hot::Item& item : *items) {
+    for (const hot_sources::Item& item : *items) {
         nlohmann::ordered_json line = nlohmann::ordered_json::object();
         line["rank"] = ++rank;
         line["title"] = item.title.toStdString();
@@ -45,40 +45,40 @@ int printItems(const hot::Source& source, const hot::Data& data, const hot::Orig
 
 // One fetch as the list view makes it (its client's time-outs, headers and
 // proxy), past the cache and without the automatic retry.
-int fetchAndPrint(const hot::Source& source)
+int fetchAndPrint(const hot_sources::Source& source)
 {
     return runNetworkCommand([&source](Finish finish) {
-        const hot::Origins origins = configuredOrigins();
+        const hot_sources::Origins origins = configuredOrigins();
         auto* client = new QNetworkAccessManager(QCoreApplication::instance());
         HttpService::applyProxyTo(client);
         DataSourceRequest request;
         request.name = source.name;
-        request.url = hot::sourceUrl(source, origins);
-        request.headers = hot::requestHeaders();
-        request.timeouts = {hot::kConnectTimeoutMs, hot::kReceiveTimeoutMs};
+        request.url = hot_sources::sourceUrl(source, origins);
+        request.headers = hot_sources::requestHeaders();
+        request.timeouts = {hot_sources::kConnectTimeoutMs, hot_sources::kReceiveTimeoutMs};
         DataSourceService::instance().fetch(client, request, true, client, [&source, origins, finish](const DataSourceOutcome& outcome) {
             if (outcome.result) {
-                hot::Data data;
+                hot_sources::Data data;
                 data.json = outcome.result->json;
                 data.text = outcome.result->text;
                 return finish(printItems(source, data, origins));
             }
             const HttpRequestException& e = *outcome.error;
-            finish(failWith(hot::describeFailure(e.kind, e.message, e.statusCode).message, 1));
+            finish(failWith(hot_sources::describeFailure(e.kind, e.message, e.statusCode).message, 1));
         });
     });
 }
 
 // A saved page or document as the list parsers take it: JSON when it is an
 // object or array, else text.
-hot::Data dataOf(const NetReply& reply)
+hot_sources::Data dataOf(const NetReply& reply)
 {
     if (reply.json && (reply.json->is_object() || reply.json->is_array())) {
-        hot::Data d;
+        hot_sources::Data d;
         d.json = reply.json;
         return d;
     }
-    return hot::Data::fromText(QString::fromUtf8(reply.body));
+    return hot_sources::Data::fromText(QString::fromUtf8(reply.body));
 }
 }  // namespace
 
@@ -94,11 +94,11 @@ void addHotCommand(CLI::App& app, CommandAction& run)
         o->hasFromFile = file->count() > 0;
         run = [o]() -> int {
             if (o->list) {
-                for (const hot::Source& s : hot::sources()) printLine(s.id + QLatin1Char('\t') + s.name);
+                for (const hot_sources::Source& s : hot_sources::sources()) printLine(s.id + QLatin1Char('\t') + s.name);
                 return 0;
             }
             if (o->source.empty()) return failWith(QStringLiteral("缺少列表来源 (tovik hot --list)"), kUsageExitCode);
-            const hot::Source* source = hot::findSource(QString::fromStdString(o->source));
+            const hot_sources::Source* source = hot_sources::findSource(QString::fromStdString(o->source));
             if (!source)
                 return failWith(QStringLiteral("未知的列表来源: ") + QString::fromStdString(o->source), kUsageExitCode);
             if (o->hasFromFile) {

@@ -11,15 +11,15 @@ void addColorCommand(CLI::App& app, CommandAction& run)
     cmd->callback([value, &run] {
         run = [value] {
             const QString text = QString::fromStdString(*value);
-            const std::optional<colormodel::Rgb> rgb = colormodel::parseColor(text);
+            const std::optional<color_picker::Rgb> rgb = color_picker::parseColor(text);
             if (!rgb) return failWith(QStringLiteral("无效的颜色: ") + text, 1);
-            const colormodel::Hsl hsl = colormodel::hslFromRgb(*rgb);
-            printLine(QStringLiteral("HEX #") + colormodel::hex(*rgb).toUpper());
+            const color_picker::Hsl hsl = color_picker::hslFromRgb(*rgb);
+            printLine(QStringLiteral("HEX #") + color_picker::hex(*rgb).toUpper());
             printLine(QStringLiteral("RGB %1, %2, %3").arg(int(rgb->r)).arg(int(rgb->g)).arg(int(rgb->b)));
             printLine(QStringLiteral("HSL %1, %2%, %3%")
-                          .arg(colormodel::roundHalfAway(hsl.h))
-                          .arg(colormodel::roundHalfAway(hsl.s))
-                          .arg(colormodel::roundHalfAway(hsl.l)));
+                          .arg(color_picker::roundHalfAway(hsl.h))
+                          .arg(color_picker::roundHalfAway(hsl.s))
+                          .arg(color_picker::roundHalfAway(hsl.l)));
             return 0;
         };
     });

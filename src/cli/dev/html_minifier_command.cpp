@@ -10,12 +10,12 @@
 #include <iostream>
 
 namespace {
-int runMinify(minify::Mode mode, const std::string& file)
+int runMinify(html_minifier::Mode mode, const std::string& file)
 {
     int code = 0;
     const std::optional<QString> text = readUtf8Input(file, code);
     if (!text) return code;
-    const QByteArray out = codecs::utf8Of(minify::run(mode, *text)) + '\n';
+    const QByteArray out = codecs::utf8Of(html_minifier::run(mode, *text)) + '\n';
     return finishOutput(writeOut(out));
 }
 }  // namespace
@@ -24,8 +24,8 @@ void addMinifyCommand(CLI::App& app, CommandAction& run)
 {
     CLI::App* group = app.add_subcommand("minify", "Remove comments and needless white space from HTML, CSS or JavaScript");
     group->require_subcommand(1);
-    const std::pair<const char*, minify::Mode> modes[] = {
-        {"html", minify::Mode::Html}, {"css", minify::Mode::Css}, {"js", minify::Mode::Js}};
+    const std::pair<const char*, html_minifier::Mode> modes[] = {
+        {"html", html_minifier::Mode::Html}, {"css", html_minifier::Mode::Css}, {"js", html_minifier::Mode::Js}};
     for (const auto& [name, mode] : modes) {
         auto file = std::make_shared<std::string>();
         CLI::App* cmd = group->add_subcommand(name, std::string("Minify ") + name);

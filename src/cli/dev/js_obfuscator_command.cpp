@@ -27,8 +27,8 @@ int runObfuscate(const ObfuscateOptions& o)
     const quint64 seed = o.seed ? *o.seed : QRandomGenerator::system()->generate64();
     const quint32 words[2] = {quint32(seed), quint32(seed >> 32)};
     QRandomGenerator random(words, 2);
-    const jsobf::Options options{!o.noStrings, !o.noRename, o.deadCode};
-    const QByteArray out = codecs::utf8Of(jsobf::obfuscate(*text, options, random)) + '\n';
+    const js_obfuscator::Options options{!o.noStrings, !o.noRename, o.deadCode};
+    const QByteArray out = codecs::utf8Of(js_obfuscator::obfuscate(*text, options, random)) + '\n';
     return finishOutput(writeOut(out));
 }
 }  // namespace

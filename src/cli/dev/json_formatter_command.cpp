@@ -10,7 +10,7 @@
 
 namespace {
 struct JsonOptions {
-    jsonfmt::Mode mode = jsonfmt::Mode::Format;
+    json_formatter::Mode mode = json_formatter::Mode::Format;
     std::string file;  // empty or "-": standard input
 };
 
@@ -35,28 +35,28 @@ int runJson(const JsonOptions& o)
         }
     }
     std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
-    jsonfmt::FileSource source(in);
-    jsonfmt::FileSink sink(stdout);
-    const jsonfmt::Result r = jsonfmt::run(o.mode, source, sink);
+    json_formatter::FileSource source(in);
+    json_formatter::FileSink sink(stdout);
+    const json_formatter::Result r = json_formatter::run(o.mode, source, sink);
     const bool readFailed = std::ferror(in);
     if (!fromStdin) std::fclose(in);
 
     if (!r) {
         std::fflush(stdout);
-        if (r.error.kind == jsonfmt::Error::Kind::Io) {
+        if (r.error.kind == json_formatter::Error::Kind::Io) {
             std::cerr << "tovik: " << r.error.message;
             if (readFailed && !fromStdin) std::cerr << " '" << o.file << "'";
             std::cerr << "\n";
             return kUsageExitCode;
         }
         switch (o.mode) {
-        case jsonfmt::Mode::Format: std::cerr << "格式化失败: " << r.error.describe() << "\n"; break;
-        case jsonfmt::Mode::Compress: std::cerr << "压缩失败: " << r.error.describe() << "\n"; break;
-        case jsonfmt::Mode::Validate: std::cerr << "✗ JSON 格式错误:\n" << r.error.describe() << "\n"; break;
+        case json_formatter::Mode::Format: std::cerr << "格式化失败: " << r.error.describe() << "\n"; break;
+        case json_formatter::Mode::Compress: std::cerr << "压缩失败: " << r.error.describe() << "\n"; break;
+        case json_formatter::Mode::Validate: std::cerr << "✗ JSON 格式错误:\n" << r.error.describe() << "\n"; break;
         }
         return 1;
     }
-    if (o.mode == jsonfmt::Mode::Validate)
+    if (o.mode == json_formatter::Mode::Validate)
         std::fputs("✓ JSON 格式正确\n", stdout);
     else
         std::fputc('\n', stdout);
@@ -71,11 +71,11 @@ void addJsonCommand(CLI::App& app, CommandAction& run)
     const struct {
         const char* name;
         const char* help;
-        jsonfmt::Mode mode;
+        json_formatter::Mode mode;
     } actions[] = {
-        {"format", "Pretty-print with two spaces per level, members in document order", jsonfmt::Mode::Format},
-        {"compress", "Print without any white space", jsonfmt::Mode::Compress},
-        {"validate", "Only check the document; exit 1 with the error when it is invalid", jsonfmt::Mode::Validate},
+        {"format", "Pretty-print with two spaces per level, members in document order", json_formatter::Mode::Format},
+        {"compress", "Print without any white space", json_formatter::Mode::Compress},
+        {"validate", "Only check the document; exit 1 with the error when it is invalid", json_formatter::Mode::Validate},
     };
     for (const auto& a : actions) {
         auto options = std::make_shared<JsonOptions>();

@@ -66,8 +66,8 @@ void appendJsonString(std::string& out, QStringView s)
 
 int runRegex(const RegexOptions& o)
 {
-    jsregex::Flags flags;
-    if (!jsregex::parseFlags(QString::fromStdString(o.flags), flags)) {
+    regex_tool::Flags flags;
+    if (!regex_tool::parseFlags(QString::fromStdString(o.flags), flags)) {
         std::cerr << "tovik: 无效的标志 '" << o.flags << "'（可用: g i m s u y，各一次）\n";
         return kUsageExitCode;
     }
@@ -75,8 +75,8 @@ int runRegex(const RegexOptions& o)
     const std::optional<QString> text = readUtf8Input(o.file, code);
     if (!text) return code;
     // The screen's budget of one second, plus time in proportion to the text.
-    const int budget = jsregex::kDefaultBudgetMs + int(text->size() / (1 << 20)) * 250;
-    const jsregex::Result r = jsregex::match(QString::fromStdString(o.pattern), *text, flags, budget);
+    const int budget = regex_tool::kDefaultBudgetMs + int(text->size() / (1 << 20)) * 250;
+    const regex_tool::Result r = regex_tool::match(QString::fromStdString(o.pattern), *text, flags, budget);
     if (!r.error.isEmpty()) {
         std::cerr << "tovik: " << r.error.toStdString() << "\n";
         return 1;

@@ -37,7 +37,7 @@ std::optional<NetReply> readReplyFile(const std::string& file)
 {
     const std::optional<QByteArray> bytes = readWholeInput(file);
     if (!bytes) return std::nullopt;
-    return netreply::fromFile(*bytes);
+    return net_reply::fromFile(*bytes);
 }
 
 bool refuseUnconfigured(const char* endpointId, const Finish& finish)

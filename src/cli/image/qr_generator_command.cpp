@@ -16,7 +16,7 @@ struct EncodeOptions {
 
 int runEncode(const EncodeOptions& o)
 {
-    const std::optional<qr::Level> level = qr::levelFromLetter(QString::fromStdString(o.level));
+    const std::optional<qr_code::Level> level = qr_code::levelFromLetter(QString::fromStdString(o.level));
     if (!level) return failWith(QStringLiteral("纠错等级须为 L、M、Q 或 H"), kUsageExitCode);
     if (o.version < 0 || o.version > 40) return failWith(QStringLiteral("版本须在 1 到 40 之间"), kUsageExitCode);
     const QString out = QString::fromLocal8Bit(o.out.c_str());
@@ -24,16 +24,16 @@ int runEncode(const EncodeOptions& o)
         return failWith(QStringLiteral("输出文件须为 .png"), kUsageExitCode);
     const QString text = QString::fromStdString(o.text);
     if (text.isEmpty()) return failWith(QStringLiteral("文本不能为空"), kUsageExitCode);
-    const qr::Encoded encoded = qr::encode(text, *level, o.version);
+    const qr_code::Encoded encoded = qr_code::encode(text, *level, o.version);
     if (!encoded.matrix) return failWith(encoded.error, 1);
     const int modules = encoded.matrix->count + 8;
     QImage image;
     if (o.size) {
         if (*o.size < modules || *o.size > 20000)
             return failWith(QStringLiteral("--size 须在 %1 到 20000 之间").arg(modules), kUsageExitCode);
-        image = qr::render(*encoded.matrix, 1).scaled(*o.size, *o.size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        image = qr_code::render(*encoded.matrix, 1).scaled(*o.size, *o.size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     } else {
-        image = qr::render(*encoded.matrix, 8);
+        image = qr_code::render(*encoded.matrix, 8);
     }
     const QByteArray bytes = imaging::encodePng(image);
     QSaveFile save(out);
@@ -48,7 +48,7 @@ int runDecode(const std::string& file)
     if (!QFileInfo(path).isFile()) return failWith(QStringLiteral("%1: 文件不存在").arg(path), kUsageExitCode);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return failWith(QStringLiteral("图片解析失败: ") + f.errorString(), 1);
-    const std::optional<QString> text = qr::decodeBytes(f.readAll());
+    const std::optional<QString> text = qr_code::decodeBytes(f.readAll());
     if (!text) return failWith(QStringLiteral("未能从图片中识别到二维码"), 1);
     printLine(*text);
     return 0;

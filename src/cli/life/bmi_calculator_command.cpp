@@ -12,10 +12,10 @@ void addBmiCommand(CLI::App& app, CommandAction& run)
     cmd->add_option("--weight", *weight, "Weight in kilograms")->required();
     cmd->callback([height, weight, &run] {
         run = [height, weight] {
-            const std::optional<bmi::Result> r =
-                bmi::compute(QString::fromStdString(*height), QString::fromStdString(*weight));
+            const std::optional<bmi_calculator::Result> r =
+                bmi_calculator::compute(QString::fromStdString(*height), QString::fromStdString(*weight));
             if (!r) return failWith(QStringLiteral("身高和体重须为大于 0 的数值"), 1);
-            printLine(bmi::formatValue(r->value) + QLatin1Char(' ') + bmi::label(r->category));
+            printLine(bmi_calculator::formatValue(r->value) + QLatin1Char(' ') + bmi_calculator::label(r->category));
             return 0;
         };
     });

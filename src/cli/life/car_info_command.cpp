@@ -11,10 +11,10 @@ struct CarOptions {
     bool hasFromFile = false;
 };
 
-int printCars(const carinfo::Outcome& out)
+int printCars(const car_info::Outcome& out)
 {
     if (!out.error.isEmpty()) return failWith(out.error, 1);
-    for (const carinfo::Row& r : out.rows)
+    for (const car_info::Row& r : out.rows)
         printJson({{"name", r.name.toStdString()}, {"price", r.price.toStdString()}, {"detail", r.detail.toStdString()}});
     return 0;
 }
@@ -30,14 +30,14 @@ void addCarCommand(CLI::App& app, CommandAction& run)
         o->hasFromFile = file->count() > 0;
         run = [o] {
             const QString keyword = QString::fromStdString(o->keyword).trimmed();
-            if (keyword.isEmpty()) return failWith(QString::fromUtf8(carinfo::kEmptyKeyword), kUsageExitCode);
+            if (keyword.isEmpty()) return failWith(QString::fromUtf8(car_info::kEmptyKeyword), kUsageExitCode);
             if (o->hasFromFile) {
                 const auto page = readReplyFile(o->fromFile);
-                return page ? printCars(carinfo::fromReply(page->status, page->body, page->contentType)) : kUsageExitCode;
+                return page ? printCars(car_info::fromReply(page->status, page->body, page->contentType)) : kUsageExitCode;
             }
             return runNetworkCommand([keyword](Finish finish) {
                 if (refuseUnconfigured("car-info", finish)) return;
-                dailyfetch::car(keyword, nullptr, dailyfetch::inPlace(), [finish](carinfo::Outcome out) { finish(printCars(out)); });
+                dailyfetch::car(keyword, nullptr, dailyfetch::inPlace(), [finish](car_info::Outcome out) { finish(printCars(out)); });
             });
         };
     });

@@ -7,16 +7,16 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-int printQuakes(const quake::Feed& feed)
+int printQuakes(const earthquake_info::Feed& feed)
 {
     if (!feed.error.isEmpty()) return failWith(feed.error, 1);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    for (const quake::Item& i : feed.items)
-        printJson({{"mag", quake::magnitudeText(i.magnitude).toStdString()}, {"place", i.place.toStdString()},
-                             {"time", i.timeMs}, {"depth", quake::depthText(i.depthKm).toStdString()},
-                             {"ago", quake::timeAgo(i.timeMs, now).toStdString()},
-                             {"color", quake::colorName(quake::magColor(i.magnitude)).toStdString()},
-                             {"pulse", quake::pulses(i.magnitude)}});
+    for (const earthquake_info::Item& i : feed.items)
+        printJson({{"mag", earthquake_info::magnitudeText(i.magnitude).toStdString()}, {"place", i.place.toStdString()},
+                             {"time", i.timeMs}, {"depth", earthquake_info::depthText(i.depthKm).toStdString()},
+                             {"ago", earthquake_info::timeAgo(i.timeMs, now).toStdString()},
+                             {"color", earthquake_info::colorName(earthquake_info::magColor(i.magnitude)).toStdString()},
+                             {"pulse", earthquake_info::pulses(i.magnitude)}});
     return 0;
 }
 }  // namespace
@@ -31,10 +31,10 @@ void addQuakeCommand(CLI::App& app, CommandAction& run)
         run = [fromFile, hasFile] {
             if (hasFile) {
                 const auto page = readReplyFile(*fromFile);
-                return page ? printQuakes(quake::parseFeed(page->body, page->contentType)) : kUsageExitCode;
+                return page ? printQuakes(earthquake_info::parseFeed(page->body, page->contentType)) : kUsageExitCode;
             }
             return runNetworkCommand([](Finish finish) {
-                dailyfetch::quakes(nullptr, dailyfetch::inPlace(), [finish](quake::Feed f) { finish(printQuakes(f)); });
+                dailyfetch::quakes(nullptr, dailyfetch::inPlace(), [finish](earthquake_info::Feed f) { finish(printQuakes(f)); });
             });
         };
     });

@@ -9,11 +9,11 @@ namespace {
 int printGold(const dailyfetch::GoldResult& r)
 {
     if (r.failed || (r.sge.quotes.isEmpty() && r.recycle.isEmpty())) return failWith(r.error, 1);
-    for (const gold::SgeQuote& q : r.sge.quotes)
+    for (const gold_price::SgeQuote& q : r.sge.quotes)
         printJson({{"kind", "sge"}, {"date", r.sge.date.toStdString()}, {"name", q.name.toStdString()},
                              {"latest", q.latest.toStdString()}, {"high", q.high.toStdString()}, {"low", q.low.toStdString()},
                              {"open", q.open.toStdString()}});
-    for (const gold::RecycleQuote& q : r.recycle)
+    for (const gold_price::RecycleQuote& q : r.recycle)
         printJson({{"kind", "recycle"}, {"title", q.title.toStdString()}, {"name", q.name.toStdString()},
                              {"price", q.price.toStdString()}, {"unit", q.unit.toStdString()}, {"extra", q.extra.toStdString()},
                              {"change", q.change.toStdString()}, {"date", q.date.toStdString()}, {"url", q.url.toStdString()}});

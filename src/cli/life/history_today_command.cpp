@@ -8,14 +8,14 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-int printEvents(const history::Feed& feed)
+int printEvents(const history_today::Feed& feed)
 {
     if (!feed.error.isEmpty()) return failWith(feed.error, 1);
     if (feed.events.isEmpty()) {
-        std::cerr << history::kNoEvents << "\n";
+        std::cerr << history_today::kNoEvents << "\n";
         return 0;
     }
-    for (const history::Event& e : feed.events)
+    for (const history_today::Event& e : feed.events)
         printJson({{"year", e.year.toStdString()}, {"title", e.title.toStdString()}, {"desc", e.desc.toStdString()},
                              {"link", e.link.toStdString()}, {"type", e.type.toStdString()}});
     return 0;
@@ -40,10 +40,10 @@ void addHistoryCommand(CLI::App& app, CommandAction& run)
             }
             if (hasFile) {
                 const auto page = readReplyFile(*fromFile);
-                return page ? printEvents(history::parseFeed(page->body, page->contentType, day)) : kUsageExitCode;
+                return page ? printEvents(history_today::parseFeed(page->body, page->contentType, day)) : kUsageExitCode;
             }
             return runNetworkCommand([day](Finish finish) {
-                dailyfetch::historyDay(day, nullptr, dailyfetch::inPlace(), [finish](history::Feed f) { finish(printEvents(f)); });
+                dailyfetch::historyDay(day, nullptr, dailyfetch::inPlace(), [finish](history_today::Feed f) { finish(printEvents(f)); });
             });
         };
     });

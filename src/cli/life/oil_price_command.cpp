@@ -14,15 +14,15 @@ struct OilOptions {
 int printOil(const dailyfetch::OilResult& r, const QString& region)
 {
     if (r.retail.rows.isEmpty()) return failWith(r.error, 1);
-    QList<oil::Row> rows;
-    for (const oil::Row& row : r.retail.rows)
+    QList<oil_price::Row> rows;
+    for (const oil_price::Row& row : r.retail.rows)
         if (region.isEmpty() || row.region == region) rows << row;
     if (rows.isEmpty()) return failWith(QStringLiteral("未找到地区 ") + region, 1);
     if (r.announcement)
         printJson({{"kind", "notice"}, {"title", r.announcement->title.toStdString()},
                              {"date", r.announcement->date.toStdString()}, {"summary", r.announcement->summary.toStdString()},
                              {"url", r.announcement->url.toStdString()}});
-    for (const oil::Row& row : rows)
+    for (const oil_price::Row& row : rows)
         printJson({{"kind", "price"}, {"region", row.region.toStdString()}, {"p92", row.p92.toStdString()},
                              {"p95", row.p95.toStdString()}, {"p98", row.p98.toStdString()}, {"p0", row.p0.toStdString()},
                              {"updated", r.retail.updated.toStdString()}});

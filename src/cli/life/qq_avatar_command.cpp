@@ -11,16 +11,16 @@ struct QqOptions {
     bool hasFromFile = false;
 };
 
-int printProfile(const qqinfo::Outcome& out)
+int printProfile(const qq_avatar::Outcome& out)
 {
     if (!out.profile) return failWith(out.error, 1);
-    const qqinfo::Profile& p = *out.profile;
+    const qq_avatar::Profile& p = *out.profile;
     nlohmann::ordered_json line;
     line["avatar"] = p.avatar.toStdString();
     line["nickname"] = p.nickname.toStdString();
     line["signature"] = p.signature.toStdString();
     line["fields"] = nlohmann::ordered_json::array();
-    for (const qqinfo::Field& f : p.fields)
+    for (const qq_avatar::Field& f : p.fields)
         line["fields"].push_back({{"key", f.key.toStdString()}, {"label", f.label.toStdString()}, {"value", f.value.toStdString()}});
     printJson(line);
     return 0;
@@ -37,14 +37,14 @@ void addQqCommand(CLI::App& app, CommandAction& run)
         o->hasFromFile = file->count() > 0;
         run = [o] {
             const QString number = QString::fromStdString(o->number).trimmed();
-            if (number.isEmpty()) return failWith(QString::fromUtf8(qqinfo::kEmptyNumber), kUsageExitCode);
+            if (number.isEmpty()) return failWith(QString::fromUtf8(qq_avatar::kEmptyNumber), kUsageExitCode);
             if (o->hasFromFile) {
                 const auto page = readReplyFile(o->fromFile);
-                return page ? printProfile(qqinfo::fromReply(page->body, page->contentType)) : kUsageExitCode;
+                return page ? printProfile(qq_avatar::fromReply(page->body, page->contentType)) : kUsageExitCode;
             }
             return runNetworkCommand([number](Finish finish) {
                 if (refuseUnconfigured("qq-avatar", finish)) return;
-                dailyfetch::qq(number, nullptr, dailyfetch::inPlace(), [finish](qqinfo::Outcome out) { finish(printProfile(out)); });
+                dailyfetch::qq(number, nullptr, dailyfetch::inPlace(), [finish](qq_avatar::Outcome out) { finish(printProfile(out)); });
             });
         };
     });

@@ -18,11 +18,11 @@ int runShelfLife(const ShelfOptions& o)
     if (!produced.isValid()) return failWith(QStringLiteral("无效的日期: ") + QString::fromStdString(o.produced), 1);
     const QDate today = o.today.empty() ? QDate::currentDate() : readDate(o.today);
     if (!today.isValid()) return failWith(QStringLiteral("无效的日期: ") + QString::fromStdString(o.today), 1);
-    const auto [text, unit] = !o.days.empty()     ? std::pair(o.days, shelflife::Unit::Days)
-                              : !o.months.empty() ? std::pair(o.months, shelflife::Unit::Months)
-                                                  : std::pair(o.years, shelflife::Unit::Years);
-    const qint64 amount = shelflife::parseAmount(QString::fromStdString(text));
-    const std::optional<shelflife::Status> s = shelflife::status(produced, amount, unit, today);
+    const auto [text, unit] = !o.days.empty()     ? std::pair(o.days, shelf_life::Unit::Days)
+                              : !o.months.empty() ? std::pair(o.months, shelf_life::Unit::Months)
+                                                  : std::pair(o.years, shelf_life::Unit::Years);
+    const qint64 amount = shelf_life::parseAmount(QString::fromStdString(text));
+    const std::optional<shelf_life::Status> s = shelf_life::status(produced, amount, unit, today);
     if (!s) return failWith(QStringLiteral("保质期时长须为不小于 1 的整数: ") + QString::fromStdString(text), 1);
     printLine(s->expiryText());
     printLine(s->headline());

@@ -13,10 +13,10 @@ struct TrainOptions {
     bool byNumber = false, hasFromFile = false;
 };
 
-int printRows(const train::Rows& r)
+int printRows(const train_query::Rows& r)
 {
     if (!r.error.isEmpty()) return failWith(r.error, 1);
-    for (const train::Row& row : r.rows)
+    for (const train_query::Row& row : r.rows)
         printJson({{"trainCode", row.trainCode.toStdString()}, {"fromStation", row.fromStation.toStdString()},
                              {"toStation", row.toStation.toStdString()}, {"startTime", row.startTime.toStdString()},
                              {"arriveTime", row.arriveTime.toStdString()}, {"duration", row.duration.toStdString()},
@@ -49,27 +49,27 @@ void addTrainCommand(CLI::App& app, CommandAction& run)
             QDate date = today;
             if (!o->date.empty()) {
                 date = QDate::fromString(QString::fromStdString(o->date), QStringLiteral("yyyy-MM-dd"));
-                if (!date.isValid() || date < today || date > today.addDays(train::kPickerDays))
+                if (!date.isValid() || date < today || date > today.addDays(train_query::kPickerDays))
                     return failWith(QStringLiteral("日期须在今天到 30 天后之间，格式 yyyy-MM-dd"), kUsageExitCode);
             }
             const QString code = QString::fromStdString(o->code).trimmed().toUpper();
             const QString from = QString::fromStdString(o->from).trimmed(), to = QString::fromStdString(o->to).trimmed();
-            if (o->byNumber && code.isEmpty()) return failWith(QString::fromUtf8(train::kEmptyNumber), kUsageExitCode);
-            if (!o->byNumber && (from.isEmpty() || to.isEmpty())) return failWith(QString::fromUtf8(train::kEmptyStations), kUsageExitCode);
+            if (o->byNumber && code.isEmpty()) return failWith(QString::fromUtf8(train_query::kEmptyNumber), kUsageExitCode);
+            if (!o->byNumber && (from.isEmpty() || to.isEmpty())) return failWith(QString::fromUtf8(train_query::kEmptyStations), kUsageExitCode);
             if (o->hasFromFile) {
                 const auto page = readReplyFile(o->fromFile);
                 if (!page) return kUsageExitCode;
                 if (o->byNumber) {
-                    const train::Search s = train::searchMatches(page->body, page->contentType, code);
+                    const train_query::Search s = train_query::searchMatches(page->body, page->contentType, code);
                     return printRows({s.rows, s.error});
                 }
                 // Without the station table the codes of the reply's map stand for the stations.
-                return printRows(train::leftTicketRows(page->body, page->contentType, from, to));
+                return printRows(train_query::leftTicketRows(page->body, page->contentType, from, to));
             }
             const bool byNumber = o->byNumber;
             return runNetworkCommand([=](Finish finish) {
                 auto* client = new dailyfetch::TrainClient(QCoreApplication::instance());
-                auto done = [finish](train::Rows r) { finish(printRows(r)); };
+                auto done = [finish](train_query::Rows r) { finish(printRows(r)); };
                 if (byNumber) client->byNumber(code, date, done);
                 else client->byStations(from, to, date, done);
             });

@@ -18,9 +18,9 @@ struct DnsOptions {
 // One JSON line per record in answer order; the screen's message on stderr.
 int printRecords(const QString& type, const std::optional<NetReply>& reply)
 {
-    const dnsquery::Outcome out = dnsquery::interpret(type, reply);
+    const dns_query::Outcome out = dns_query::interpret(type, reply);
     if (!out.error.isEmpty()) return failWith(out.error, 1);
-    for (const dnsquery::Record& r : out.records) {
+    for (const dns_query::Record& r : out.records) {
         nlohmann::ordered_json line = nlohmann::ordered_json::object();
         line["data"] = r.data.toStdString();
         line["name"] = r.name.toStdString();
@@ -44,7 +44,7 @@ void addDnsCommand(CLI::App& app, CommandAction& run)
         run = [o] {
             const QString name = QString::fromStdString(o->name);
             const QString type = QString::fromStdString(o->type);
-            const QString inputError = dnsquery::inputError(name);
+            const QString inputError = dns_query::inputError(name);
             if (!inputError.isEmpty()) return failWith(inputError, 1);
             if (o->hasFromFile) {
                 const auto reply = readReplyFile(o->fromFile);
@@ -52,8 +52,8 @@ void addDnsCommand(CLI::App& app, CommandAction& run)
             }
             return runNetworkCommand([name, type](Finish finish) {
                 ApiManager::instance().call(QStringLiteral("ip-query"),
-                                            ServiceHosts::url(QStringLiteral("dns_resolver"), dnsquery::resolvePath()),
-                                            dnsquery::queryParams(name, type), nullptr,
+                                            ServiceHosts::url(QStringLiteral("dns_resolver"), dns_query::resolvePath()),
+                                            dns_query::queryParams(name, type), nullptr,
                                             [finish, type](const std::optional<HttpResponse>& r) {
                                                 finish(printRecords(type, netReplyOf(r)));
                                             });

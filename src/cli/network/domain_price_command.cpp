@@ -21,10 +21,10 @@ nlohmann::ordered_json priceValue(const std::optional<double>& price)
 
 // One JSON line per registrar; the screen's message on stderr when no
 // service gave a price.
-int printPrices(const domainprice::Merged& merged)
+int printPrices(const domain_price::Merged& merged)
 {
     if (!merged.error.isEmpty()) return failWith(merged.error, 1);
-    for (const domainprice::RegistrarPrice& p : merged.results)
+    for (const domain_price::RegistrarPrice& p : merged.results)
         printJson({{"name", p.name.toStdString()},
                    {"source", p.source.toStdString()},
                    {"register", priceValue(p.registerPrice)},
@@ -45,16 +45,16 @@ void addDomainCommand(CLI::App& app, CommandAction& run)
     cmd->callback([o, file, &run] {
         o->hasFromFile = file->count() > 0;
         run = [o] {
-            const QString suffix = domainprice::normaliseSuffix(QString::fromStdString(o->suffix));
-            if (suffix.isEmpty()) return failWith(domainprice::inputErrorText(), 1);
+            const QString suffix = domain_price::normaliseSuffix(QString::fromStdString(o->suffix));
+            if (suffix.isEmpty()) return failWith(domain_price::inputErrorText(), 1);
             if (o->hasFromFile) {
                 const auto reply = readReplyFile(o->fromFile);
                 if (!reply) return kUsageExitCode;
-                return printPrices(domainprice::merge(suffix, domainprice::readVvhan(*reply), std::nullopt));
+                return printPrices(domain_price::merge(suffix, domain_price::readVvhan(*reply), std::nullopt));
             }
             return runNetworkCommand([suffix](Finish finish) {
                 networkfetch::domainPrices(suffix, nullptr,
-                                           [finish](const domainprice::Merged& m) { finish(printPrices(m)); });
+                                           [finish](const domain_price::Merged& m) { finish(printPrices(m)); });
             });
         };
     });

@@ -17,10 +17,10 @@ struct IpOptions {
 // subset of them); its error text on stderr.
 int printIp(const std::optional<NetReply>& reply)
 {
-    const iplookup::Outcome out = iplookup::interpret(iplookup::Panel::Info, reply);
+    const ip_lookup::Outcome out = ip_lookup::interpret(ip_lookup::Panel::Info, reply);
     if (!out.error.isEmpty()) return failWith(out.error, 1);
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
-    for (const iplookup::Row& row : out.rows) line[row.key.toStdString()] = row.value.toStdString();
+    for (const ip_lookup::Row& row : out.rows) line[row.key.toStdString()] = row.value.toStdString();
     printJson(line);
     return 0;
 }

@@ -14,11 +14,11 @@ struct SearchOptions {
 };
 
 // The engine of that name (case ignored); the first, as Enter picks it, for none.
-const smartsearch::Engine* findEngine(const std::string& name)
+const smart_search::Engine* findEngine(const std::string& name)
 {
-    const QList<smartsearch::Engine>& engines = smartsearch::engines();
+    const QList<smart_search::Engine>& engines = smart_search::engines();
     if (name.empty()) return &engines.first();
-    for (const smartsearch::Engine& e : engines)
+    for (const smart_search::Engine& e : engines)
         if (e.name.compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0) return &e;
     return nullptr;
 }
@@ -26,11 +26,11 @@ const smartsearch::Engine* findEngine(const std::string& name)
 int runSearch(const SearchOptions& o)
 {
     if (o.list) {
-        for (const smartsearch::Engine& e : smartsearch::engines())
+        for (const smart_search::Engine& e : smart_search::engines())
             printLine(e.name + QLatin1Char('\t') + ServiceHosts::origin(e.host) + e.pathAndQuery);
         return finishOutput();
     }
-    const smartsearch::Engine* engine = findEngine(o.engine);
+    const smart_search::Engine* engine = findEngine(o.engine);
     if (!engine) {
         return failWith(QStringLiteral("未知的搜索引擎: %1 (tovik search --list)").arg(QString::fromStdString(o.engine)),
                         kUsageExitCode);
@@ -38,7 +38,7 @@ int runSearch(const SearchOptions& o)
     QStringList words;
     for (const std::string& w : o.keywords) words << QString::fromStdString(w);
     const std::optional<QString> address =
-        smartsearch::searchAddress(ServiceHosts::origin(engine->host), *engine, words.join(QLatin1Char(' ')));
+        smart_search::searchAddress(ServiceHosts::origin(engine->host), *engine, words.join(QLatin1Char(' ')));
     if (!address) return failWith(QStringLiteral("请输入搜索关键词"), 1);
     printLine(*address);
     return finishOutput();

@@ -15,21 +15,21 @@ struct WxOptions {
     bool hasFromFile = false;
 };
 
-const char* verdictId(wxcheck::Verdict v)
+const char* verdictId(wx_domain_check::Verdict v)
 {
     switch (v) {
-    case wxcheck::Verdict::Blocked: return "blocked";
-    case wxcheck::Verdict::Normal: return "normal";
-    case wxcheck::Verdict::Unknown: break;
+    case wx_domain_check::Verdict::Blocked: return "blocked";
+    case wx_domain_check::Verdict::Normal: return "normal";
+    case wx_domain_check::Verdict::Unknown: break;
     }
     return "unknown";
 }
 
 // The screen's card as one JSON line.
-int printResult(const wxcheck::Result& r)
+int printResult(const wx_domain_check::Result& r)
 {
     printJson({{"verdict", verdictId(r.verdict)},
-               {"title", wxcheck::title(r.verdict).toStdString()},
+               {"title", wx_domain_check::title(r.verdict).toStdString()},
                {"status", r.status.toStdString()},
                {"message", r.message.toStdString()}});
     return 0;
@@ -47,17 +47,17 @@ void addWxCommand(CLI::App& app, CommandAction& run)
         o->hasFromFile = file->count() > 0;
         run = [o] {
             const QString domain = QString::fromStdString(o->domain).trimmed();
-            const QString inputError = wxcheck::inputError(domain);
+            const QString inputError = wx_domain_check::inputError(domain);
             if (!inputError.isEmpty()) return failWith(inputError, 1);
             if (o->hasFromFile) {
                 const auto reply = readReplyFile(o->fromFile);
                 if (!reply) return kUsageExitCode;
                 // A file is a 200 reply, so the service's answer always counts.
-                return printResult(*wxcheck::fromService(reply));
+                return printResult(*wx_domain_check::fromService(reply));
             }
-            if (!ServiceHosts::isConfigured(QStringLiteral("utility_api"))) return failWith(wxcheck::unconfiguredText(), 1);
+            if (!ServiceHosts::isConfigured(QStringLiteral("utility_api"))) return failWith(wx_domain_check::unconfiguredText(), 1);
             return runNetworkCommand([domain](Finish finish) {
-                networkfetch::wxCheck(domain, nullptr, [finish](const wxcheck::Result& r) { finish(printResult(r)); });
+                networkfetch::wxCheck(domain, nullptr, [finish](const wx_domain_check::Result& r) { finish(printResult(r)); });
             });
         };
     });

@@ -27,8 +27,8 @@ int runArchive(const ArchiveOptions& o)
             return 1;
         }
         try {
-            std::cout << archive::pack(text, password).toStdString() << "\n" << std::flush;
-        } catch (const archive::ArchiveError& e) {
+            std::cout << archive_tool::pack(text, password).toStdString() << "\n" << std::flush;
+        } catch (const archive_tool::ArchiveError& e) {
             std::cerr << "tovik: 压缩失败: " << e.what() << "\n";
             return 1;
         }
@@ -38,10 +38,10 @@ int runArchive(const ArchiveOptions& o)
     // around it is part of the token and makes it invalid.
     if (input->endsWith('\n')) input->chop(1);
     try {
-        const QByteArray text = archive::unpack(QString::fromLatin1(*input), password).toUtf8();
+        const QByteArray text = archive_tool::unpack(QString::fromLatin1(*input), password).toUtf8();
         std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
         std::fflush(stdout);
-    } catch (const archive::ArchiveError& e) {
+    } catch (const archive_tool::ArchiveError& e) {
         std::cerr << "tovik: 解压失败: " << e.what() << "（请检查密码是否正确）\n";
         return 1;
     }

@@ -17,11 +17,11 @@ struct HashOptions {
 
 // "HEX  NAME" for one algorithm (the usual checksum-file format), otherwise one
 // "ALGO  HEX  NAME" line per algorithm; without a name the trailing field is left out.
-void print(const QList<hashing::Algorithm>& algorithms, const hashing::Digests& d, const std::string* name)
+void print(const QList<hash_generator::Algorithm>& algorithms, const hash_generator::Digests& d, const std::string* name)
 {
     std::string out;
-    for (hashing::Algorithm a : algorithms) {
-        if (algorithms.size() > 1) out += std::string(hashing::cliName(a)) + "  ";
+    for (hash_generator::Algorithm a : algorithms) {
+        if (algorithms.size() > 1) out += std::string(hash_generator::cliName(a)) + "  ";
         out += d[a].toStdString();
         if (name) out += "  " + *name;
         out += '\n';
@@ -31,14 +31,14 @@ void print(const QList<hashing::Algorithm>& algorithms, const hashing::Digests& 
 
 int runHash(const HashOptions& o)
 {
-    QList<hashing::Algorithm> algorithms;
+    QList<hash_generator::Algorithm> algorithms;
     if (o.algorithms.empty()) {
-        algorithms = hashing::cliOrder();
+        algorithms = hash_generator::cliOrder();
     } else {
         std::stringstream list(o.algorithms);
         std::string item;
         while (std::getline(list, item, ',')) {
-            const auto a = hashing::fromCliName(item);
+            const auto a = hash_generator::fromCliName(item);
             if (!a) {
                 std::cerr << "tovik: 未知的算法 '" << item << "'（可选: md5,sha1,sha256,sha512,crc32）\n";
                 return kUsageExitCode;
@@ -52,12 +52,12 @@ int runHash(const HashOptions& o)
     }
     if (o.text) {
         const QByteArray bytes = QByteArray::fromStdString(*o.text);
-        hashing::Digests d;
-        for (hashing::Algorithm a : algorithms) d[a] = hashing::hashBytes(a, bytes);
+        hash_generator::Digests d;
+        for (hash_generator::Algorithm a : algorithms) d[a] = hash_generator::hashBytes(a, bytes);
         print(algorithms, d, nullptr);
         if (o.files.empty()) return 0;
     }
-    hashing::StreamOptions options;
+    hash_generator::StreamOptions options;
     options.algorithms = algorithms;
     options.pool = QThreadPool::globalInstance();
     std::vector<std::string> files = o.files;
@@ -65,9 +65,9 @@ int runHash(const HashOptions& o)
     int status = 0;
     for (const std::string& file : files) {
         try {
-            std::optional<hashing::Digests> d;
+            std::optional<hash_generator::Digests> d;
             if (file == "-") {
-                const hashing::ReadFunction read = [](char* buffer, qint64 capacity, std::string& error) -> qint64 {
+                const hash_generator::ReadFunction read = [](char* buffer, qint64 capacity, std::string& error) -> qint64 {
                     const std::size_t n = std::fread(buffer, 1, std::size_t(capacity), stdin);
                     if (n == 0 && std::ferror(stdin)) {
                         error = "读取标准输入失败";
@@ -75,12 +75,12 @@ int runHash(const HashOptions& o)
                     }
                     return qint64(n);
                 };
-                d = hashing::hashStream(read, -1, options);
+                d = hash_generator::hashStream(read, -1, options);
             } else {
-                d = hashing::hashFile(QString::fromLocal8Bit(file.c_str()), options);
+                d = hash_generator::hashFile(QString::fromLocal8Bit(file.c_str()), options);
             }
             if (d) print(algorithms, *d, &file);
-        } catch (const hashing::HashError& e) {
+        } catch (const hash_generator::HashError& e) {
             std::fflush(stdout);
             std::cerr << "tovik: " << file << ": " << e.what() << "\n";
             status = kUsageExitCode;

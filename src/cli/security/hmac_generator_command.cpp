@@ -28,7 +28,7 @@ int runHmac(const HmacOptions& o)
         std::cerr << "tovik: 密钥不能为空\n";
         return 1;
     }
-    hmac::Stream stream(name->second, QByteArray::fromStdString(o.key));
+    hmac_generator::Stream stream(name->second, QByteArray::fromStdString(o.key));
     qint64 total = 0;
     if (!streamInput(o.file, [&](const char* data, qint64 n) {
             stream.update(QByteArrayView(data, qsizetype(n)));

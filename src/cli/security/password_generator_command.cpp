@@ -12,13 +12,13 @@ struct PasswordOptions {
 
 int runPassword(const PasswordOptions& o)
 {
-    const QString alphabet = passwords::alphabet({!o.noUpper, !o.noLower, !o.noDigits, !o.noSymbols});
+    const QString alphabet = password_generator::alphabet({!o.noUpper, !o.noLower, !o.noDigits, !o.noSymbols});
     if (alphabet.isEmpty()) {
         std::cerr << "tovik: 请至少选择一种字符类型\n";
         return 1;
     }
     std::string out;
-    for (int i = 0; i < o.count; ++i) out += passwords::generate(o.length, alphabet).toStdString() + "\n";
+    for (int i = 0; i < o.count; ++i) out += password_generator::generate(o.length, alphabet).toStdString() + "\n";
     std::cout << out << std::flush;
     return 0;
 }

@@ -10,7 +10,7 @@ void addUlidCommand(CLI::App& app, CommandAction& run)
     cmd->add_option("--count", *count, "How many (default 1)")->check(CLI::Range(1, 100000));
     cmd->callback([count, &run] {
         run = [count] {
-            std::cout << ids::ulids(*count).join(QLatin1Char('\n')).toStdString() << "\n" << std::flush;
+            std::cout << identifiers::ulids(*count).join(QLatin1Char('\n')).toStdString() << "\n" << std::flush;
             return 0;
         };
     });

@@ -13,8 +13,8 @@ int runUuid(const UuidOptions& o)
 {
     std::string out;
     for (int i = 0; i < o.count; ++i) {
-        const ids::UuidBytes b = o.v1 ? ids::UuidV1Generator::process().next() : ids::uuidV4();
-        out += ids::formatUuid(b, o.upper, !o.noHyphens).toStdString() + "\n";
+        const identifiers::UuidBytes b = o.v1 ? identifiers::UuidV1Generator::process().next() : identifiers::uuidV4();
+        out += identifiers::formatUuid(b, o.upper, !o.noHyphens).toStdString() + "\n";
     }
     std::cout << out << std::flush;
     return 0;

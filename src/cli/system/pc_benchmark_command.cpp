@@ -14,8 +14,8 @@ void addBenchCommand(CLI::App& app, CommandAction& run)
     cmd->add_option("--temp-dir", *folder, "Folder for the disk test's file (default: the temporary folder)");
     cmd->callback([quick, folder, &run] {
         run = [quick, folder] {
-            QList<pcbench::Result> results;
-            for (const pcbench::Result& r : pcbench::runCpuTests()) {
+            QList<pc_benchmark::Result> results;
+            for (const pc_benchmark::Result& r : pc_benchmark::runCpuTests()) {
                 results.append(r);
                 std::cout << (r.first + QStringLiteral(": ") + r.second).toStdString() << std::endl;
             }
@@ -23,11 +23,11 @@ void addBenchCommand(CLI::App& app, CommandAction& run)
                 std::cout << "磁盘 IO: 已跳过" << std::endl;
             } else {
                 const QString dir = folder->empty() ? QDir::tempPath() : QString::fromStdString(*folder);
-                const pcbench::Result disk = pcbench::runDiskTest(dir);
+                const pc_benchmark::Result disk = pc_benchmark::runDiskTest(dir);
                 results.append(disk);
                 std::cout << (disk.first + QStringLiteral(": ") + disk.second).toStdString() << std::endl;
             }
-            printLine(QStringLiteral("综合评分: ") + pcbench::scoreText(pcbench::scoreFor(results)));
+            printLine(QStringLiteral("综合评分: ") + pc_benchmark::scoreText(pc_benchmark::scoreFor(results)));
             return 0;
         };
     });

@@ -14,7 +14,7 @@ void addSysinfoCommand(CLI::App& app, CommandAction& run)
             const std::unique_ptr<HardwareSource> source =
                 *root == "/" ? HardwareSource::createDefault()
                              : std::make_unique<LinuxHardwareSource>(QString::fromStdString(*root));
-            std::cout << hwinfo::allAsText(basicRows(), gatherSections(*source)).toStdString();
+            std::cout << system_info::allAsText(basicRows(), gatherSections(*source)).toStdString();
             return 0;
         };
     });

@@ -38,15 +38,15 @@ void addMetricsCommand(CLI::App& app, CommandAction& run)
                 if (wait > 0) QThread::msleep(quint64(wait));
                 const auto now = probe.network();
                 const qint64 at = clock.elapsed();
-                metrics::Rates rates;
-                if (previous && now) rates = metrics::ratesBetween(*previous, *now, at - previousAt);
+                system_metrics::Rates rates;
+                if (previous && now) rates = system_metrics::ratesBetween(*previous, *now, at - previousAt);
                 if (now) {
                     previous = now;
                     previousAt = at;
                 }
                 const std::optional<double> cpu = probe.cpuUsage();
-                const metrics::Thermal thermal = probe.thermal();
-                std::cout << metrics::snapshotJsonLine(rates.download, rates.upload, cpu, thermal.temperature,
+                const system_metrics::Thermal thermal = probe.thermal();
+                std::cout << system_metrics::snapshotJsonLine(rates.download, rates.upload, cpu, thermal.temperature,
                                                        thermal.fanRpm)
                                  .toStdString()
                           << std::endl;  // flushed: a reader sees each line as it is taken

@@ -18,12 +18,12 @@ struct TranslateOptions {
 QString languageName(const std::string& nameOrCode)
 {
     const QString wanted = QString::fromStdString(nameOrCode);
-    for (const translation::Language& l : translation::languages())
+    for (const ai_translation::Language& l : ai_translation::languages())
         if (l.name == wanted || l.code == wanted) return l.name;
     return QString();
 }
 
-int printOutcome(const translation::Outcome& out)
+int printOutcome(const ai_translation::Outcome& out)
 {
     if (!out.error.isEmpty()) return failWith(out.error, 1);
     return printText(out.translation);
@@ -35,7 +35,7 @@ void addTranslateCommand(CLI::App& app, CommandAction& run)
     auto o = std::make_shared<TranslateOptions>();
     std::vector<std::string> languages;
     std::string names;
-    for (const translation::Language& l : translation::languages()) {
+    for (const ai_translation::Language& l : ai_translation::languages()) {
         languages.push_back(l.code.toStdString());
         languages.push_back(l.name.toStdString());
         names += (names.empty() ? "" : ", ") + l.code.toStdString() + " " + l.name.toStdString();
@@ -53,12 +53,12 @@ void addTranslateCommand(CLI::App& app, CommandAction& run)
             if (text.isEmpty()) return failWith(QStringLiteral("请输入要翻译的文本"), 1);
             if (o->hasFromFile) {
                 const auto reply = readReplyFile(o->fromFile);
-                return reply ? printOutcome(translation::interpret(reply)) : kUsageExitCode;
+                return reply ? printOutcome(ai_translation::interpret(reply)) : kUsageExitCode;
             }
             const QString target = languageName(o->to);
             return runNetworkCommand([text, target](Finish finish) {
                 networkfetch::translate(text, target, nullptr,
-                                        [finish](const translation::Outcome& out) { finish(printOutcome(out)); });
+                                        [finish](const ai_translation::Outcome& out) { finish(printOutcome(out)); });
             });
         };
     });

@@ -20,12 +20,12 @@ void addCaseCommand(CLI::App& app, CommandAction& run)
     cmd->add_option("FILE", o->file, "The text; '-' or nothing reads standard input");
     cmd->callback([o, &run] {
         run = [o] {
-            text_case::Case c{};
-            text_case::fromName(QString::fromStdString(o->mode), c);
+            case_converter::Case c{};
+            case_converter::fromName(QString::fromStdString(o->mode), c);
             int code = 0;
             const std::optional<QString> text = readUtf8Input(o->file, code);
             if (!text) return code;
-            return printText(text_case::convert(c, *text));
+            return printText(case_converter::convert(c, *text));
         };
     });
 }

@@ -21,8 +21,8 @@ void addZhCommand(CLI::App& app, CommandAction& run)
             int code = 0;
             const std::optional<QString> text = readUtf8Input(o->file, code);
             if (!text) return code;
-            return printText(chinese_script::convert(*text, o->direction == "s2t" ? chinese_script::Direction::ToTraditional
-                                                                           : chinese_script::Direction::ToSimplified));
+            return printText(chinese_converter::convert(*text, o->direction == "s2t" ? chinese_converter::Direction::ToTraditional
+                                                                           : chinese_converter::Direction::ToSimplified));
         };
     });
 }

@@ -21,12 +21,12 @@ void addWordsCommand(CLI::App& app, CommandAction& run)
             int code = 0;
             const std::optional<QString> text = readUtf8Input(o->file, code);
             if (!text) return code;
-            const sensitive_words::Result r = sensitive_words::check(*text);
+            const profanity_check::Result r = profanity_check::check(*text);
             if (o->mode == "mask") {
                 return printText(r.filtered);
             }
             QString out;
-            for (const sensitive_words::Hit& h : r.hits) out += h.label() + QLatin1Char('\n');
+            for (const profanity_check::Hit& h : r.hits) out += h.label() + QLatin1Char('\n');
             return printText(out + r.summary());
         };
     });

@@ -22,7 +22,7 @@ int runInt(const std::vector<std::string>& args)
     long long count = 1;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--count" && i + 1 < args.size()) {
-            const std::optional<qint64> n = random_values::parseInteger(QString::fromStdString(args[++i]));
+            const std::optional<qint64> n = random_generator::parseInteger(QString::fromStdString(args[++i]));
             if (!n || *n < 1 || *n > 10000) return failWith(QStringLiteral("--count 必须是 1 到 10000 之间的整数"), kUsageExitCode);
             count = *n;
         } else if (args[i] == "--") {
@@ -32,22 +32,22 @@ int runInt(const std::vector<std::string>& args)
         }
     }
     if (bounds.size() != 2) return failWith(QStringLiteral("用法: tovik random int MIN MAX [--count N]"), kUsageExitCode);
-    const std::optional<qint64> low = random_values::parseInteger(QString::fromStdString(bounds[0]));
-    const std::optional<qint64> high = random_values::parseInteger(QString::fromStdString(bounds[1]));
+    const std::optional<qint64> low = random_generator::parseInteger(QString::fromStdString(bounds[0]));
+    const std::optional<qint64> high = random_generator::parseInteger(QString::fromStdString(bounds[1]));
     if (!low || !high) return failWith(QStringLiteral("MIN 和 MAX 必须是 64 位整数"), kUsageExitCode);
-    if (*low >= *high) return failWith(random_values::rangeError(), 1);
+    if (*low >= *high) return failWith(random_generator::rangeError(), 1);
     QString out;
-    for (long long i = 0; i < count; ++i) out += QString::number(random_values::uniformInt(*low, *high)) + QLatin1Char('\n');
+    for (long long i = 0; i < count; ++i) out += QString::number(random_generator::uniformInt(*low, *high)) + QLatin1Char('\n');
     return printText(out);
 }
 
 int runString(const StringOptions& o)
 {
-    if (o.length < 1 || o.length > random_values::kMaxStringLength)
+    if (o.length < 1 || o.length > random_generator::kMaxStringLength)
         return failWith(QStringLiteral("长度必须在 1 到 1024 之间"), 1);
-    const random_values::Classes classes{!o.noUpper, !o.noLower, !o.noDigits, o.symbols};
+    const random_generator::Classes classes{!o.noUpper, !o.noLower, !o.noDigits, o.symbols};
     QString out;
-    for (int i = 0; i < o.count; ++i) out += random_values::randomString(o.length, classes) + QLatin1Char('\n');
+    for (int i = 0; i < o.count; ++i) out += random_generator::randomString(o.length, classes) + QLatin1Char('\n');
     return printText(out);
 }
 
@@ -55,7 +55,7 @@ int runColor(const ColorOptions& o)
 {
     QString out;
     for (int i = 0; i < o.count; ++i) {
-        const random_values::Rgb c = random_values::randomColor();
+        const random_generator::Rgb c = random_generator::randomColor();
         out += c.hex() + QStringLiteral("  ") + c.rgb() + QLatin1Char('\n');
     }
     return printText(out);

@@ -16,22 +16,22 @@ int runDiff(const DiffOptions& o)
     if (!oldText) return code == 1 ? kUsageExitCode : code;
     const std::optional<QString> newText = readUtf8Input(o.newFile, code);
     if (!newText) return code == 1 ? kUsageExitCode : code;
-    const QList<QStringView> a = line_diff::splitLines(*oldText), b = line_diff::splitLines(*newText);
-    std::vector<line_diff::Row> rows;
+    const QList<QStringView> a = text_diff::splitLines(*oldText), b = text_diff::splitLines(*newText);
+    std::vector<text_diff::Row> rows;
     try {
-        rows = line_diff::compare(a, b);
-    } catch (const line_diff::TooLarge&) {
-        return failWith(line_diff::tooLargeMessage(), 2);
+        rows = text_diff::compare(a, b);
+    } catch (const text_diff::TooLarge&) {
+        return failWith(text_diff::tooLargeMessage(), 2);
     }
     // Rows in the screen's order: a two-character marker, then the line.
     QByteArray out;
     out.reserve(oldText->size() + newText->size() + qsizetype(rows.size()) * 3);
     bool changed = false;
-    for (const line_diff::Row& r : rows) {
+    for (const text_diff::Row& r : rows) {
         switch (r.kind) {
-        case line_diff::Kind::Unchanged: out += "  "; out += a[r.line].toUtf8(); break;
-        case line_diff::Kind::Removed: out += "- "; out += a[r.line].toUtf8(); changed = true; break;
-        case line_diff::Kind::Added: out += "+ "; out += b[r.line].toUtf8(); changed = true; break;
+        case text_diff::Kind::Unchanged: out += "  "; out += a[r.line].toUtf8(); break;
+        case text_diff::Kind::Removed: out += "- "; out += a[r.line].toUtf8(); changed = true; break;
+        case text_diff::Kind::Added: out += "+ "; out += b[r.line].toUtf8(); changed = true; break;
         }
         out += '\n';
     }

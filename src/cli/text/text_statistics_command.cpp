@@ -15,7 +15,7 @@ void addStatsCommand(CLI::App& app, CommandAction& run)
             const std::optional<QString> text = readUtf8Input(*file, code);
             if (!text) return code;
             QString out;
-            for (const auto& [label, value] : text_stats::labelled(text_stats::count(*text)))
+            for (const auto& [label, value] : text_statistics::labelled(text_statistics::count(*text)))
                 out += label + QStringLiteral(": ") + value + QLatin1Char('\n');
             return printText(out);
         };

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace calc {
+namespace calculator_tool {
 namespace {
 
 struct Failed {};
@@ -144,4 +144,4 @@ QString evaluate(const QString& expression)
     return formatTrimmedFixed(*value, 8);
 }
 
-}  // namespace calc
+}  // namespace calculator_tool

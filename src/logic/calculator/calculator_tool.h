@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace calc {
+namespace calculator_tool {
 
 // The result text for every failure.
 QString errorText();
@@ -31,4 +31,4 @@ inline constexpr int kMaxDepth = 1000;
 // fails or the value is infinite or not a number.
 QString evaluate(const QString& expression);
 
-}  // namespace calc
+}  // namespace calculator_tool

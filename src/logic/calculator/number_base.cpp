@@ -1,7 +1,7 @@
 #include "logic/calculator/number_base.h"
 #include <limits>
 
-namespace numbase {
+namespace number_base {
 
 QString baseLabel(int base)
 {
@@ -61,4 +61,4 @@ Conversion convert(const QString& input, int base)
     return {format(*value, 2), format(*value, 8), format(*value, 10), format(*value, 16), false};
 }
 
-}  // namespace numbase
+}  // namespace number_base

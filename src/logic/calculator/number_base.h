@@ -6,7 +6,7 @@
 #include <QtGlobal>
 #include <optional>
 
-namespace numbase {
+namespace number_base {
 
 // "二进制", "八进制", "十进制", "十六进制"; another base as "<n> 进制".
 QString baseLabel(int base);
@@ -30,4 +30,4 @@ struct Conversion {
 // The typed text (blanks around it ignored) read in `base` and shown in all four.
 Conversion convert(const QString& input, int base);
 
-}  // namespace numbase
+}  // namespace number_base

@@ -4,7 +4,7 @@
 #include <QTime>
 #include <limits>
 
-namespace timestamp {
+namespace timestamp_converter {
 namespace {
 
 constexpr qint64 kMillisPerDay = 86'400'000;
@@ -159,4 +159,4 @@ std::optional<QString> convertForCli(const QString& value)
     return std::nullopt;
 }
 
-}  // namespace timestamp
+}  // namespace timestamp_converter

@@ -9,7 +9,7 @@
 
 class QDate;
 
-namespace timestamp {
+namespace timestamp_converter {
 
 // The range of a date-time value: ±100 000 000 days around the epoch.
 inline constexpr qint64 kMaxMillis = 8'640'000'000'000'000LL;
@@ -48,4 +48,4 @@ QString convertDateTime(const QDate& date, int hour, int minute);
 // prints its seconds and milliseconds on two lines. Nothing for any other value.
 std::optional<QString> convertForCli(const QString& value);
 
-}  // namespace timestamp
+}  // namespace timestamp_converter

@@ -2,7 +2,7 @@
 #include "logic/shared/number_format.h"
 #include <cmath>
 
-namespace units {
+namespace unit_converter {
 
 const QList<Category>& categories()
 {
@@ -135,4 +135,4 @@ QString convertText(const QString& categoryName, const QString& fromName, const 
     return result ? formatTrimmedFixed(*result, 6) : QString();
 }
 
-}  // namespace units
+}  // namespace unit_converter

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace units {
+namespace unit_converter {
 
 struct Unit {
     QString id;      // command-line id: "km", "gal_us", "C"
@@ -48,4 +48,4 @@ std::optional<double> parseNumber(const QString& text);
 QString convertText(const QString& categoryName, const QString& fromName, const QString& toName,
                     const QString& input);
 
-}  // namespace units
+}  // namespace unit_converter

@@ -5,7 +5,7 @@
 #include <QUrl>
 #include <nlohmann/json.hpp>
 
-namespace hot {
+namespace hot_sources {
 namespace {
 using json = nlohmann::ordered_json;
 
@@ -526,4 +526,4 @@ Failure describeFailure(const QString& layerKind, const QString& layerMessage, s
 
 QString emptyMessage() { return QStringLiteral("数据为空"); }
 
-}  // namespace hot
+}  // namespace hot_sources

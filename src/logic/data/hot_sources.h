@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-namespace hot {
+namespace hot_sources {
 
 // One entry of a list. Every field is text; "" when the source has none.
 struct Item {
@@ -113,4 +113,4 @@ Failure describeFailure(const QString& layerKind, const QString& layerMessage, s
 // Shown when no source gave items.
 QString emptyMessage();  // "数据为空"
 
-}  // namespace hot
+}  // namespace hot_sources

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace colormodel {
+namespace color_picker {
 
 int roundHalfAway(double v) { return int(std::round(v)); }
 
@@ -96,4 +96,4 @@ std::optional<Rgb> parseColor(const QString& text)
     return Rgb{double(c[0]), double(c[1]), double(c[2])};
 }
 
-}  // namespace colormodel
+}  // namespace color_picker

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-namespace colormodel {
+namespace color_picker {
 
 struct Rgb {
     double r = 0, g = 0, b = 0;
@@ -35,4 +35,4 @@ std::optional<Rgb> parseHexField(const QString& text);
 // `tovik color`: "#RRGGBB", "RRGGBB" or "rgb(r, g, b)" with integers 0–255.
 std::optional<Rgb> parseColor(const QString& text);
 
-}  // namespace colormodel
+}  // namespace color_picker

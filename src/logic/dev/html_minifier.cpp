@@ -2,10 +2,10 @@
 #include "logic/dev/js_lexer.h"
 #include <QSet>
 
-namespace minify {
+namespace html_minifier {
 
-using jslex::Kind;
-using jslex::Token;
+using js_lexer::Kind;
+using js_lexer::Token;
 
 namespace {
 bool isBlank(char16_t c)
@@ -70,8 +70,8 @@ bool newlineRemovable(const Token& a, QStringView at, const Token& b, QStringVie
 bool wouldFuse(const Token& a, QStringView at, const Token&, QStringView bt)
 {
     const char16_t last = at.back().unicode(), first = bt.front().unicode();
-    if (jslex::isIdentifierPart(last) && jslex::isIdentifierPart(first)) return true;
-    if (a.kind == Kind::Regex && jslex::isIdentifierPart(first)) return true;  // flags would grow
+    if (js_lexer::isIdentifierPart(last) && js_lexer::isIdentifierPart(first)) return true;
+    if (a.kind == Kind::Regex && js_lexer::isIdentifierPart(first)) return true;  // flags would grow
     if ((last == u'+' || last == u'-') && first == last) return true;         // a - -b, a + ++b
     if (a.kind == Kind::Number && first == u'.') return true;                 // 1 .x
     if (last == u'/' && (first == u'/' || first == u'*')) return true;       // a / /re/
@@ -83,7 +83,7 @@ bool wouldFuse(const Token& a, QStringView at, const Token&, QStringView bt)
 
 QString js(const QString& text)
 {
-    const std::vector<Token> tokens = jslex::tokenize(text);
+    const std::vector<Token> tokens = js_lexer::tokenize(text);
     QString out;
     out.reserve(text.size());
     const Token* prev = nullptr;  // last significant token written
@@ -429,4 +429,4 @@ QString run(Mode mode, const QString& text)
     return js(text);
 }
 
-}  // namespace minify
+}  // namespace html_minifier

@@ -6,7 +6,7 @@
 // unterminated literal or comment the rest of the text stays as written.
 #include <QString>
 
-namespace minify {
+namespace html_minifier {
 
 enum class Mode { Html, Css, Js };
 
@@ -15,4 +15,4 @@ QString css(const QString& text);
 QString js(const QString& text);
 QString run(Mode mode, const QString& text);
 
-}  // namespace minify
+}  // namespace html_minifier

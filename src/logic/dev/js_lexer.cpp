@@ -1,6 +1,6 @@
 #include "logic/dev/js_lexer.h"
 
-namespace jslex {
+namespace js_lexer {
 
 bool isLineTerminator(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
 
@@ -201,4 +201,4 @@ std::vector<Token> tokenize(QStringView s)
     return out;
 }
 
-}  // namespace jslex
+}  // namespace js_lexer

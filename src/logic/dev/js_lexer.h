@@ -8,7 +8,7 @@
 #include <QString>
 #include <vector>
 
-namespace jslex {
+namespace js_lexer {
 
 enum class Kind {
     Space,         // white space, with or without line terminators
@@ -39,4 +39,4 @@ std::vector<Token> tokenize(QStringView code);
 
 inline bool isSignificant(Kind k) { return k != Kind::Space && k != Kind::LineComment && k != Kind::BlockComment; }
 
-}  // namespace jslex
+}  // namespace js_lexer

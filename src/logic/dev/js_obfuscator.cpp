@@ -4,10 +4,10 @@
 #include <QRandomGenerator>
 #include <QSet>
 
-namespace jsobf {
+namespace js_obfuscator {
 
-using jslex::Kind;
-using jslex::Token;
+using js_lexer::Kind;
+using js_lexer::Token;
 
 namespace {
 enum class Frame { Block, Object, Class, Paren, Bracket, Substitution };
@@ -127,14 +127,14 @@ QString randomName(QRandomGenerator& random)
 QString obfuscate(const QString& code, const Options& options, QRandomGenerator& random)
 {
     const QStringView all(code);
-    const std::vector<Token> tokens = jslex::tokenize(all);
+    const std::vector<Token> tokens = js_lexer::tokenize(all);
     const qsizetype n = qsizetype(tokens.size());
     auto text = [&](qsizetype k) { return all.mid(tokens[size_t(k)].start, tokens[size_t(k)].length); };
 
     // Significant tokens, with their neighbours and the frame they stand in.
     std::vector<qsizetype> sig;
     for (qsizetype k = 0; k < n; ++k)
-        if (jslex::isSignificant(tokens[size_t(k)].kind)) sig.push_back(k);
+        if (js_lexer::isSignificant(tokens[size_t(k)].kind)) sig.push_back(k);
     std::vector<Info> info(sig.size());
     std::vector<qsizetype> sigIndex(size_t(n), -1);
     for (size_t j = 0; j < sig.size(); ++j) sigIndex[size_t(sig[j])] = qsizetype(j);
@@ -245,8 +245,8 @@ QString obfuscate(const QString& code, const Options& options, QRandomGenerator&
     QString out;
     out.reserve(code.size() * (options.encodeStrings ? 3 : 1) + 64);
     auto appendCode = [&](const QString& piece) {
-        if (!out.isEmpty() && !piece.isEmpty() && jslex::isIdentifierPart(out.back().unicode()) &&
-            jslex::isIdentifierPart(piece.front().unicode()))
+        if (!out.isEmpty() && !piece.isEmpty() && js_lexer::isIdentifierPart(out.back().unicode()) &&
+            js_lexer::isIdentifierPart(piece.front().unicode()))
             out += u' ';
         out += piece;
     };
@@ -290,7 +290,7 @@ QString obfuscate(const QString& code, const Options& options, QRandomGenerator&
             if (options.insertDeadCode && t.newline && lastSig >= 0 && deadCodeAllowedAfter(lastSig)) {
                 // After the first line break of the gap, so the snippet has a line of its own.
                 qsizetype cut = 0;
-                while (!jslex::isLineTerminator(tt[cut].unicode())) ++cut;
+                while (!js_lexer::isLineTerminator(tt[cut].unicode())) ++cut;
                 if (tt[cut] == u'\r' && cut + 1 < tt.size() && tt[cut + 1] == u'\n') ++cut;
                 ++cut;
                 out += tt.first(cut);
@@ -354,4 +354,4 @@ QString obfuscate(const QString& code, const Options& options, QRandomGenerator&
     return out;
 }
 
-}  // namespace jsobf
+}  // namespace js_obfuscator

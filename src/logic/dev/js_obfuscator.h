@@ -8,7 +8,7 @@
 
 class QRandomGenerator;
 
-namespace jsobf {
+namespace js_obfuscator {
 
 struct Options {
     bool encodeStrings = true;
@@ -21,4 +21,4 @@ QString randomName(QRandomGenerator& random);
 
 QString obfuscate(const QString& code, const Options& options, QRandomGenerator& random);
 
-}  // namespace jsobf
+}  // namespace js_obfuscator

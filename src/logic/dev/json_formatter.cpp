@@ -14,7 +14,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace jsonfmt {
+namespace json_formatter {
 namespace {
 
 constexpr std::size_t kReadChunk = std::size_t(1) << 20;  // streaming: bytes read at a time
@@ -976,4 +976,4 @@ QString validateText(const QString& text)
     return QStringLiteral("✗ JSON 格式错误:\n") + QString::fromStdString(r.error.describe());
 }
 
-}  // namespace jsonfmt
+}  // namespace json_formatter

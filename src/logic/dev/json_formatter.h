@@ -17,7 +17,7 @@
 class QString;
 class QIODevice;
 
-namespace jsonfmt {
+namespace json_formatter {
 
 enum class Mode {
     Format,    // two spaces per level, one member or element per line
@@ -133,4 +133,4 @@ QString formatText(const QString& text, std::size_t maxOutputBytes = SIZE_MAX);
 QString compressText(const QString& text, std::size_t maxOutputBytes = SIZE_MAX);
 QString validateText(const QString& text);
 
-}  // namespace jsonfmt
+}  // namespace json_formatter

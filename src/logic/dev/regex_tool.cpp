@@ -5,7 +5,7 @@
 #include <pcre2.h>
 #include <memory>
 
-namespace jsregex {
+namespace regex_tool {
 
 namespace {
 // Sets as PCRE2 class contents (ALT_BSUX: \uHHHH escapes).
@@ -610,4 +610,4 @@ Result match(QStringView pattern, QStringView text, const Flags& flags, int budg
     return r;
 }
 
-}  // namespace jsregex
+}  // namespace regex_tool

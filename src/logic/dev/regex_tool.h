@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-namespace jsregex {
+namespace regex_tool {
 
 struct Flags {
     bool global = true;
@@ -57,4 +57,4 @@ Result match(QStringView pattern, QStringView text, const Flags& flags, int budg
 
 QString timeoutMessage();
 
-}  // namespace jsregex
+}  // namespace regex_tool

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-namespace media {
+namespace media_player {
 
 const QStringList& fileExtensions()
 {
@@ -130,4 +130,4 @@ void Spectrum::step()
     for (double& v : values_) v += (uniform_(rng_) - v) * 0.35;
 }
 
-}  // namespace media
+}  // namespace media_player

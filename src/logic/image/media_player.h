@@ -10,7 +10,7 @@
 // The media player's rules without widgets or engine: the playlist and its
 // current index, time and speed labels, taps on the picture and the
 // synthesised spectrum of the audio visualisation.
-namespace media {
+namespace media_player {
 
 struct PlaylistItem {
     QString location;  // what the engine opens: a local path or the URL as typed
@@ -106,4 +106,4 @@ private:
     std::uniform_real_distribution<double> uniform_{0.0, 1.0};
 };
 
-}  // namespace media
+}  // namespace media_player

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-namespace cinema {
+namespace random_cinema {
 
 namespace {
 constexpr int kMaxDepth = 256;
@@ -102,4 +102,4 @@ QString downloadFileName(const QString& sourceId, qint64 msecs, bool video)
     return QStringLiteral("%1-%2.%3").arg(id).arg(msecs).arg(video ? QStringLiteral("mp4") : QStringLiteral("jpg"));
 }
 
-}  // namespace cinema
+}  // namespace random_cinema

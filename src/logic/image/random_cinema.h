@@ -6,7 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 
-namespace cinema {
+namespace random_cinema {
 
 // The first http(s) address in a JSON document: on an object the keys "url",
 // "img", "video", "src", "link", "mp4", "data", "imgurl", "videourl", "mp3"
@@ -39,4 +39,4 @@ std::pair<int, int> pageSlice(int count, int page);
 // "\", "..", drive letter or control characters; "media" otherwise).
 QString downloadFileName(const QString& sourceId, qint64 msecs, bool video);
 
-}  // namespace cinema
+}  // namespace random_cinema

@@ -259,8 +259,8 @@ QByteArray encode(const QImage& image, OutputFormat format)
 
 Digests digests(const QByteArray& bytes)
 {
-    return {hashing::hashBytes(hashing::Algorithm::Md5, bytes), hashing::hashBytes(hashing::Algorithm::Sha1, bytes),
-            hashing::hashBytes(hashing::Algorithm::Sha256, bytes)};
+    return {hash_generator::hashBytes(hash_generator::Algorithm::Md5, bytes), hash_generator::hashBytes(hash_generator::Algorithm::Sha1, bytes),
+            hash_generator::hashBytes(hash_generator::Algorithm::Sha256, bytes)};
 }
 
 qint64 roundHalfAway(double v)

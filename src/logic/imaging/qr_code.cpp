@@ -8,7 +8,7 @@
 #include <cmath>
 #include <qrencode.h>
 
-namespace qr {
+namespace qr_code {
 
 QString label(Level level)
 {
@@ -169,4 +169,4 @@ QString detectContentType(const QString& text)
     return QStringLiteral("文本");
 }
 
-}  // namespace qr
+}  // namespace qr_code

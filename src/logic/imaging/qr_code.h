@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace qr {
+namespace qr_code {
 
 enum class Level { L, M, Q, H };
 inline constexpr Level kLevels[] = {Level::L, Level::M, Level::Q, Level::H};
@@ -53,4 +53,4 @@ std::optional<QString> decodeBytes(const QByteArray& bytes);
 // "名片", "WiFi 配置", "邮件", "地理位置", "URL", "邮箱", "电话号码" or "文本".
 QString detectContentType(const QString& text);
 
-}  // namespace qr
+}  // namespace qr_code

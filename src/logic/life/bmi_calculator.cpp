@@ -1,7 +1,7 @@
 #include "logic/life/bmi_calculator.h"
 #include <cmath>
 
-namespace bmi {
+namespace bmi_calculator {
 
 namespace {
 std::optional<double> positive(const QString& text)
@@ -62,4 +62,4 @@ const QList<Category>& allCategories()
 
 QString formatValue(double value) { return QString::number(value, 'f', 1); }
 
-}  // namespace bmi
+}  // namespace bmi_calculator

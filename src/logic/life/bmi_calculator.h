@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-namespace bmi {
+namespace bmi_calculator {
 
 enum class Category { Underweight, Normal, Overweight, Obese };
 
@@ -25,4 +25,4 @@ const QList<Category>& allCategories();
 // One decimal: "22.5".
 QString formatValue(double value);
 
-}  // namespace bmi
+}  // namespace bmi_calculator

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <nlohmann/json.hpp>
 
-namespace carinfo {
+namespace car_info {
 
 using nlohmann::ordered_json;
 
@@ -12,15 +12,15 @@ Row rowOf(const ordered_json& item)
 {
     const ordered_json obj = item.is_object() ? item : ordered_json::object();
     Row row;
-    row.name = pagetext::firstText(obj, {"name", "title"}, QStringLiteral("-"));
-    row.price = pagetext::firstText(obj, {"price"}, QStringLiteral("-"));
+    row.name = page_text::firstText(obj, {"name", "title"}, QStringLiteral("-"));
+    row.price = page_text::firstText(obj, {"price"}, QStringLiteral("-"));
     static const char* const skipped[] = {"name", "title", "price", "img", "image", "url"};
     QStringList parts;
     for (auto it = obj.begin(); it != obj.end() && parts.size() < 2; ++it) {
         if (std::find_if(std::begin(skipped), std::end(skipped), [&](const char* k) { return it.key() == k; }) !=
             std::end(skipped))
             continue;
-        parts << QString::fromStdString(it.key()) + QStringLiteral(": ") + pagetext::jsonText(it.value()).value_or(QStringLiteral("null"));
+        parts << QString::fromStdString(it.key()) + QStringLiteral(": ") + page_text::jsonText(it.value()).value_or(QStringLiteral("null"));
     }
     row.detail = parts.join(QStringLiteral(" · "));
     return row;
@@ -30,7 +30,7 @@ Row rowOf(const ordered_json& item)
 Outcome fromReply(std::optional<int> status, const QByteArray& body, const QByteArray& contentType)
 {
     if (!status || *status != 200) return {{}, QString::fromUtf8(kQueryFailed)};
-    const std::optional<ordered_json> doc = pagetext::replyJson(body, contentType);
+    const std::optional<ordered_json> doc = page_text::replyJson(body, contentType);
     Outcome out;
     if (!doc) return out;
     const ordered_json* list = nullptr;
@@ -47,4 +47,4 @@ Outcome fromReply(std::optional<int> status, const QByteArray& body, const QByte
     return out;
 }
 
-}  // namespace carinfo
+}  // namespace car_info

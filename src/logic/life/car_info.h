@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-namespace carinfo {
+namespace car_info {
 
 inline constexpr const char* kEmptyKeyword = "请输入车辆品牌或型号";
 inline constexpr const char* kQueryFailed = "查询失败";
@@ -26,4 +26,4 @@ struct Outcome {
 // not objects read as {}.
 Outcome fromReply(std::optional<int> status, const QByteArray& body, const QByteArray& contentType);
 
-}  // namespace carinfo
+}  // namespace car_info

@@ -2,7 +2,7 @@
 #include "logic/shared/page_text.h"
 #include <nlohmann/json.hpp>
 
-namespace quake {
+namespace earthquake_info {
 
 using nlohmann::ordered_json;
 
@@ -20,7 +20,7 @@ double number(const ordered_json* v) { return v && v->is_number() ? v->get<doubl
 
 Feed parseFeed(const QByteArray& body, const QByteArray& contentType)
 {
-    const std::optional<ordered_json> doc = pagetext::replyJson(body, contentType);
+    const std::optional<ordered_json> doc = page_text::replyJson(body, contentType);
     if (!doc || !doc->is_object()) return {{}, QStringLiteral("数据格式错误")};
     const ordered_json* features = member(*doc, "features");
     if (!features || !features->is_array()) return {{}, QStringLiteral("无数据")};
@@ -34,7 +34,7 @@ Feed parseFeed(const QByteArray& body, const QByteArray& contentType)
         const ordered_json* coords = geometry ? member(*geometry, "coordinates") : nullptr;
         Item item;
         item.magnitude = number(member(props, "mag"));
-        item.place = pagetext::firstText(props, {"place", "title"}, QStringLiteral("-"));
+        item.place = page_text::firstText(props, {"place", "title"}, QStringLiteral("-"));
         const ordered_json* t = member(props, "time");
         item.timeMs = t && t->is_number() ? qint64(t->get<double>()) : 0;
         if (coords && coords->is_array() && coords->size() >= 3) item.depthKm = number(&(*coords)[2]);
@@ -76,4 +76,4 @@ bool pulses(double m) { return m >= 4; }
 QString magnitudeText(double m) { return QString::number(m, 'f', 1); }
 QString depthText(double d) { return d > 0 ? QString::number(d, 'f', 1) + QStringLiteral("km") : QString(); }
 
-}  // namespace quake
+}  // namespace earthquake_info

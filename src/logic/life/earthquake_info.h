@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-namespace quake {
+namespace earthquake_info {
 
 struct Item {
     double magnitude = 0;
@@ -33,4 +33,4 @@ bool pulses(double magnitude);  // 4 and above
 QString magnitudeText(double magnitude);  // one decimal
 QString depthText(double depthKm);        // "35.2km", empty when not above 0
 
-}  // namespace quake
+}  // namespace earthquake_info

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-namespace gold {
+namespace gold_price {
 
 namespace {
 constexpr auto kOpts = QRegularExpression::UseUnicodePropertiesOption;
@@ -92,4 +92,4 @@ std::optional<RecycleQuote> parseRecycleArticle(const QString& title, const QStr
     return q;
 }
 
-}  // namespace gold
+}  // namespace gold_price

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-namespace gold {
+namespace gold_price {
 
 struct SgeQuote {
     QString name, latest, high, low, open;
@@ -35,4 +35,4 @@ std::optional<RecycleQuote> parseRecycleArticle(const QString& title, const QStr
 // How many qualifying articles a load fetches, one after the other.
 inline constexpr int kArticlesFetched = 4;
 
-}  // namespace gold
+}  // namespace gold_price

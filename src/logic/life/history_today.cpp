@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-namespace history {
+namespace history_today {
 
 using nlohmann::ordered_json;
 
@@ -15,7 +15,7 @@ QString feedPath(const QDate& day)
 
 Feed parseFeed(const QByteArray& body, const QByteArray& contentType, const QDate& day)
 {
-    const std::optional<ordered_json> doc = pagetext::replyJson(body, contentType);
+    const std::optional<ordered_json> doc = page_text::replyJson(body, contentType);
     if (!doc || !doc->is_object()) return {{}, QStringLiteral("数据格式错误")};
     const std::string mm = day.toString(QStringLiteral("MM")).toStdString();
     auto month = doc->find(mm);
@@ -28,12 +28,12 @@ Feed parseFeed(const QByteArray& body, const QByteArray& contentType, const QDat
     for (const ordered_json& item : *list) {
         if (!item.is_object()) continue;
         Event e;
-        e.title = pagetext::firstText(item, {"title"}, QString()).remove(tag);
-        e.desc = pagetext::firstText(item, {"desc"}, QString()).remove(tag);
-        e.year = pagetext::firstText(item, {"year"}, QString());
-        const QString link = pagetext::firstText(item, {"link"}, QString());
-        e.link = pagetext::isWebAddress(link) ? link : QString();
-        e.type = pagetext::firstText(item, {"type"}, QStringLiteral("event"));
+        e.title = page_text::firstText(item, {"title"}, QString()).remove(tag);
+        e.desc = page_text::firstText(item, {"desc"}, QString()).remove(tag);
+        e.year = page_text::firstText(item, {"year"}, QString());
+        const QString link = page_text::firstText(item, {"link"}, QString());
+        e.link = page_text::isWebAddress(link) ? link : QString();
+        e.type = page_text::firstText(item, {"type"}, QStringLiteral("event"));
         bool ok = false;
         const int year = e.year.trimmed().toInt(&ok);
         keyed.append({ok ? year : 0, e});
@@ -51,4 +51,4 @@ QString headerText(const QDate& day, int count)
            QStringLiteral(" 件大事");
 }
 
-}  // namespace history
+}  // namespace history_today

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-namespace history {
+namespace history_today {
 
 struct Event {
     QString year, title, desc, link, type;  // link: http(s) or empty; type: event, birth, death
@@ -23,4 +23,4 @@ Feed parseFeed(const QByteArray& body, const QByteArray& contentType, const QDat
 QString yearText(const Event& e);   // "1949年", "-" when the year is empty
 QString headerText(const QDate& day, int count);  // "5月1日 · 共 N 件大事"
 
-}  // namespace history
+}  // namespace history_today

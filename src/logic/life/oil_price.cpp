@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-namespace oil {
+namespace oil_price {
 
 namespace {
 constexpr auto kOpts = QRegularExpression::UseUnicodePropertiesOption;
@@ -41,7 +41,7 @@ std::optional<Candidate> findLatestAnnouncement(const QString& listing, const QS
         if (!title.contains(QStringLiteral("成品油"))) continue;
         QString url = m.captured(1);
         if (!url.startsWith(QLatin1String("http"))) url = QUrl(listingUrl).resolved(QUrl(url)).toString();
-        if (!pagetext::isWebAddress(url)) return std::nullopt;
+        if (!page_text::isWebAddress(url)) return std::nullopt;
         return Candidate{title, m.captured(3).trimmed(), url};
     }
     return std::nullopt;
@@ -80,4 +80,4 @@ Announcement parseAnnouncementDetail(const Candidate& candidate, const QString& 
     return a;
 }
 
-}  // namespace oil
+}  // namespace oil_price

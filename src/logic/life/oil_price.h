@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-namespace oil {
+namespace oil_price {
 
 struct Row {
     QString region, p92, p95, p98, p0;
@@ -35,4 +35,4 @@ Announcement parseAnnouncementDetail(const Candidate& candidate, const QString& 
 QString stripHtml(QString text);
 QString extractAnnouncementSummary(const QString& page);
 
-}  // namespace oil
+}  // namespace oil_price

@@ -4,7 +4,7 @@
 #include <QUrlQuery>
 #include <nlohmann/json.hpp>
 
-namespace qqinfo {
+namespace qq_avatar {
 
 using nlohmann::ordered_json;
 
@@ -36,13 +36,13 @@ QString formatValue(const QString& key, const QString& text, bool isBoolTrue)
 
 Outcome fromReply(const QByteArray& body, const QByteArray& contentType)
 {
-    const std::optional<ordered_json> doc = pagetext::replyJson(body, contentType);
+    const std::optional<ordered_json> doc = page_text::replyJson(body, contentType);
     if (!doc || !doc->is_object()) return {std::nullopt, QString::fromUtf8(kBadFormat)};
     auto code = doc->find("code");
     if (code != doc->end()) {
         const bool ok = (code->is_number() && (code->get<double>() == 200 || code->get<double>() == 0)) ||
                         (code->is_string() && code->get<std::string>() == "200");
-        if (!ok) return {std::nullopt, pagetext::firstText(*doc, {"msg", "message"}, QStringLiteral("查询失败"))};
+        if (!ok) return {std::nullopt, page_text::firstText(*doc, {"msg", "message"}, QStringLiteral("查询失败"))};
     }
     static const struct {
         const char* key;
@@ -51,14 +51,14 @@ Outcome fromReply(const QByteArray& body, const QByteArray& contentType)
                  {"sex", u"性别"},        {"qid", u"QID"},       {"qq_level", u"QQ等级"},    {"location", u"所在地"},
                  {"email", u"邮箱"},      {"is_vip", u"会员"},   {"vip_level", u"会员等级"}, {"reg_time", u"注册时间"}};
     Profile p;
-    const QString avatar = pagetext::firstText(*doc, {"avatar_url", "avatar", "imgurl"}, QString());
-    p.avatar = pagetext::isWebAddress(avatar) ? avatar : QString();
-    p.nickname = pagetext::firstText(*doc, {"nickname", "name"}, QStringLiteral("-"));
-    p.signature = pagetext::firstText(*doc, {"long_nick"}, QString());
+    const QString avatar = page_text::firstText(*doc, {"avatar_url", "avatar", "imgurl"}, QString());
+    p.avatar = page_text::isWebAddress(avatar) ? avatar : QString();
+    p.nickname = page_text::firstText(*doc, {"nickname", "name"}, QStringLiteral("-"));
+    p.signature = page_text::firstText(*doc, {"long_nick"}, QString());
     for (const auto& row : table) {
         auto it = doc->find(row.key);
         if (it == doc->end()) continue;
-        const QString text = pagetext::jsonText(*it).value_or(QString());
+        const QString text = page_text::jsonText(*it).value_or(QString());
         if (text.isEmpty()) continue;
         p.fields << Field{QString::fromLatin1(row.key), QString::fromUtf16(row.label),
                           formatValue(QString::fromLatin1(row.key), text, it->is_boolean() && it->get<bool>())};
@@ -66,4 +66,4 @@ Outcome fromReply(const QByteArray& body, const QByteArray& contentType)
     return {p, QString()};
 }
 
-}  // namespace qqinfo
+}  // namespace qq_avatar

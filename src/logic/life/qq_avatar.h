@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-namespace qqinfo {
+namespace qq_avatar {
 
 inline constexpr const char* kEmptyNumber = "请输入QQ号";
 inline constexpr const char* kBadFormat = "数据格式错误";
@@ -39,4 +39,4 @@ QString formatValue(const QString& key, const QString& text, bool isBoolTrue);
 // than 200, "200" or 0 fails with "msg", else "message", else "查询失败".
 Outcome fromReply(const QByteArray& body, const QByteArray& contentType);
 
-}  // namespace qqinfo
+}  // namespace qq_avatar

@@ -1,6 +1,6 @@
 #include "logic/life/shelf_life.h"
 
-namespace shelflife {
+namespace shelf_life {
 
 const QList<Food>& foods()
 {
@@ -131,4 +131,4 @@ std::optional<Status> status(const QDate& produced, qint64 amount, Unit unit, co
     return Status{*date, today.daysTo(*date)};
 }
 
-}  // namespace shelflife
+}  // namespace shelf_life

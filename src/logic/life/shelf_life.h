@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-namespace shelflife {
+namespace shelf_life {
 
 struct Food {
     QString name, life, storage;
@@ -41,4 +41,4 @@ struct Status {
 
 std::optional<Status> status(const QDate& produced, qint64 amount, Unit unit, const QDate& today);
 
-}  // namespace shelflife
+}  // namespace shelf_life

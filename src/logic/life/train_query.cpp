@@ -5,7 +5,7 @@
 #include <QUrlQuery>
 #include <nlohmann/json.hpp>
 
-namespace train {
+namespace train_query {
 
 using nlohmann::ordered_json;
 
@@ -39,7 +39,7 @@ QString withQuery(const QString& path, const QList<QPair<QString, QString>>& ite
     return path + QLatin1Char('?') + q.toString(QUrl::FullyEncoded);
 }
 QString day(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
-QString text(const ordered_json& obj, const char* key) { return pagetext::firstText(obj, {key}, QString()); }
+QString text(const ordered_json& obj, const char* key) { return page_text::firstText(obj, {key}, QString()); }
 }  // namespace
 
 QString stationTablePath() { return QStringLiteral("/otn/resources/js/framework/station_name.js"); }
@@ -82,7 +82,7 @@ Row rowFromLeftTicket(const QString& record, const ordered_json& stationMap)
     const QStringList p = record.split(QLatin1Char('|'));
     auto part = [&](int i) { return i < p.size() ? p[i] : QString(); };
     auto station = [&](const QString& code) {
-        return stationMap.is_object() ? pagetext::firstText(stationMap, {code.toStdString().c_str()}, code) : code;
+        return stationMap.is_object() ? page_text::firstText(stationMap, {code.toStdString().c_str()}, code) : code;
     };
     Row r;
     r.trainCode = part(3);
@@ -121,7 +121,7 @@ Row rowFromStop(const ordered_json& stop)
 Row rowFromSearch(const ordered_json& match)
 {
     Row r;
-    r.trainCode = pagetext::firstText(match, {"station_train_code", "train_code"}, QString());
+    r.trainCode = page_text::firstText(match, {"station_train_code", "train_code"}, QString());
     r.fromStation = text(match, "from_station_name");
     r.toStation = text(match, "to_station_name");
     r.startTime = text(match, "start_time");
@@ -142,7 +142,7 @@ const ordered_json* member(const ordered_json& obj, const char* key)
 
 Rows leftTicketRows(const QByteArray& body, const QByteArray& contentType, const QString& from, const QString& to)
 {
-    const std::optional<ordered_json> doc = pagetext::replyJson(body, contentType);
+    const std::optional<ordered_json> doc = page_text::replyJson(body, contentType);
     if (!doc) return {{}, QString::fromUtf8(kBadFormat)};
     const ordered_json* data = member(*doc, "data");
     const ordered_json* result = data ? member(*data, "result") : nullptr;
@@ -159,7 +159,7 @@ Rows leftTicketRows(const QByteArray& body, const QByteArray& contentType, const
 
 Search searchMatches(const QByteArray& body, const QByteArray& contentType, const QString& keyword)
 {
-    const std::optional<ordered_json> doc = pagetext::replyJson(body, contentType);
+    const std::optional<ordered_json> doc = page_text::replyJson(body, contentType);
     if (!doc) return {{}, {}, QString::fromUtf8(kBadFormat)};
     const ordered_json* data = member(*doc, "data");
     Search out;
@@ -175,7 +175,7 @@ Search searchMatches(const QByteArray& body, const QByteArray& contentType, cons
 
 std::optional<QList<Row>> stopRows(const QByteArray& body, const QByteArray& contentType)
 {
-    const std::optional<ordered_json> doc = pagetext::replyJson(body, contentType);
+    const std::optional<ordered_json> doc = page_text::replyJson(body, contentType);
     if (!doc) return std::nullopt;
     const ordered_json* outer = member(*doc, "data");
     const ordered_json* list = outer ? member(*outer, "data") : nullptr;
@@ -191,4 +191,4 @@ QString dateChipText(const QDate& date)
     return QLocale(QStringLiteral("zh_CN")).toString(date, QStringLiteral("yyyy-MM-dd (ddd)"));
 }
 
-}  // namespace train
+}  // namespace train_query

@@ -10,7 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 
-namespace train {
+namespace train_query {
 
 struct Row {
     QString trainCode, fromStation, toStation, startTime, arriveTime, duration, note;
@@ -66,4 +66,4 @@ std::optional<QList<Row>> stopRows(const QByteArray& body, const QByteArray& con
 // The chip text "2024-05-01 (周三)".
 QString dateChipText(const QDate& date);
 
-}  // namespace train
+}  // namespace train_query

@@ -57,21 +57,21 @@ QString Reading::copyText() const
 Outcome fromReply(std::optional<int> status, const QByteArray& body, const QByteArray& contentType)
 {
     if (!status || *status != 200) return {std::nullopt, QString::fromUtf8(kQueryFailed)};
-    std::optional<ordered_json> doc = pagetext::replyJson(body, contentType);
+    std::optional<ordered_json> doc = page_text::replyJson(body, contentType);
     const ordered_json data = doc && doc->is_object() ? std::move(*doc) : ordered_json::object();
     auto code = data.find("code");
     if (code != data.end()) {
         const bool ok = (code->is_number() && code->get<double>() == 200) || (code->is_string() && code->get<std::string>() == "200");
-        if (!ok) return {std::nullopt, pagetext::firstText(data, {"msg"}, QStringLiteral("查询失败"))};
+        if (!ok) return {std::nullopt, page_text::firstText(data, {"msg"}, QStringLiteral("查询失败"))};
     }
     const QString dash = QStringLiteral("-");
     Reading r;
-    r.city = pagetext::firstText(data, {"city", "name"}, dash);
-    r.conditions = pagetext::firstText(data, {"weather", "text"}, dash);
-    r.temperature = pagetext::firstText(data, {"temperature", "temp"}, dash);
-    r.humidity = pagetext::firstText(data, {"humidity"}, dash);
-    r.wind = pagetext::firstText(data, {"wind", "windDir"}, dash);
-    const QString power = pagetext::firstText(data, {"windPower", "windScale"}, QString());
+    r.city = page_text::firstText(data, {"city", "name"}, dash);
+    r.conditions = page_text::firstText(data, {"weather", "text"}, dash);
+    r.temperature = page_text::firstText(data, {"temperature", "temp"}, dash);
+    r.humidity = page_text::firstText(data, {"humidity"}, dash);
+    r.wind = page_text::firstText(data, {"wind", "windDir"}, dash);
+    const QString power = page_text::firstText(data, {"windPower", "windScale"}, QString());
     if (!power.isEmpty()) r.wind += QLatin1Char(' ') + power;
     r.icon = iconFor(r.conditions);
     return {r, QString()};

@@ -2,7 +2,7 @@
 #include <nlohmann/json.hpp>
 #include <exception>
 
-namespace dnsquery {
+namespace dns_query {
 
 const QStringList& recordTypes()
 {
@@ -29,16 +29,16 @@ Outcome interpret(const QString& type, const std::optional<NetReply>& reply)
         return out;
     }
     try {
-        const auto body = netreply::decodedBody(*reply);
+        const auto body = net_reply::decodedBody(*reply);
         if (body && body->is_object()) {
             auto answer = body->find("Answer");
             if (answer != body->end() && answer->is_array()) {
                 static const nlohmann::ordered_json empty = nlohmann::ordered_json::object();
                 for (const auto& element : *answer) {
                     const nlohmann::ordered_json& r = element.is_object() ? element : empty;
-                    out.records.append({netreply::memberText(r, "data").value_or(QStringLiteral("-")),
-                                        netreply::memberText(r, "name").value_or(QStringLiteral("-")),
-                                        netreply::memberText(r, "TTL")});
+                    out.records.append({net_reply::memberText(r, "data").value_or(QStringLiteral("-")),
+                                        net_reply::memberText(r, "name").value_or(QStringLiteral("-")),
+                                        net_reply::memberText(r, "TTL")});
                 }
             }
         }
@@ -51,4 +51,4 @@ Outcome interpret(const QString& type, const std::optional<NetReply>& reply)
     return out;
 }
 
-}  // namespace dnsquery
+}  // namespace dns_query

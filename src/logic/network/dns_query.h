@@ -8,7 +8,7 @@
 #include <QVariantMap>
 #include <optional>
 
-namespace dnsquery {
+namespace dns_query {
 
 // The record types offered, in order: A, AAAA, MX, TXT, CNAME, NS.
 const QStringList& recordTypes();
@@ -36,4 +36,4 @@ QString inputError(const QString& domain);
 // not an array gives no records, elements that are not objects give rows of "-".
 Outcome interpret(const QString& type, const std::optional<NetReply>& reply);
 
-}  // namespace dnsquery
+}  // namespace dns_query

@@ -5,7 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-namespace domainprice {
+namespace domain_price {
 
 const char* const kUserAgent =
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 Chrome/125.0.0.0 Safari/537.36";
@@ -55,7 +55,7 @@ SourceData readEntries(const nlohmann::ordered_json* list, const QString& tag)
     out.delivered = !list->empty();
     for (const auto& entry : *list) {
         if (!entry.is_object()) continue;
-        const QString name = netreply::memberText(entry, "platform").value_or(netreply::memberText(entry, "name").value_or(QString()));
+        const QString name = net_reply::memberText(entry, "platform").value_or(net_reply::memberText(entry, "name").value_or(QString()));
         if (name.isEmpty()) continue;
         RegistrarPrice p;
         p.name = name;
@@ -64,7 +64,7 @@ SourceData readEntries(const nlohmann::ordered_json* list, const QString& tag)
         if (!p.registerPrice) p.registerPrice = priceOf(entry, "register");
         p.renew = priceOf(entry, "renew");
         p.transfer = priceOf(entry, "transfer");
-        p.url = netreply::memberText(entry, "url").value_or(QString());
+        p.url = net_reply::memberText(entry, "url").value_or(QString());
         out.entries.append(p);
     }
     return out;
@@ -80,7 +80,7 @@ const nlohmann::ordered_json* member(const nlohmann::ordered_json& object, const
 
 SourceData readVvhan(const NetReply& reply)
 {
-    const auto body = netreply::decodedBody(reply);
+    const auto body = net_reply::decodedBody(reply);
     if (!body || !body->is_object()) return {};
     auto success = body->find("success");
     if (success == body->end() || !success->is_boolean() || !success->get<bool>()) return {};
@@ -89,7 +89,7 @@ SourceData readVvhan(const NetReply& reply)
 
 SourceData readUapis(const NetReply& reply)
 {
-    const auto body = netreply::decodedBody(reply);
+    const auto body = net_reply::decodedBody(reply);
     if (!body) return {};
     if (body->is_array()) return readEntries(body.get(), QStringLiteral("uapis"));
     if (!body->is_object()) return {};
@@ -135,4 +135,4 @@ QString priceText(const std::optional<double>& price)
     return QStringLiteral("¥") + QString::number(*price, 'f', 0);
 }
 
-}  // namespace domainprice
+}  // namespace domain_price

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace domainprice {
+namespace domain_price {
 
 struct RegistrarPrice {
     QString name;
@@ -63,4 +63,4 @@ QString sourcesLine(const QStringList& sources);
 // "¥55" (no decimals) or "-".
 QString priceText(const std::optional<double>& price);
 
-}  // namespace domainprice
+}  // namespace domain_price

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <exception>
 
-namespace iplookup {
+namespace ip_lookup {
 
 const QList<Field>& fields(Panel panel)
 {
@@ -50,12 +50,12 @@ Outcome interpret(Panel panel, const std::optional<NetReply>& reply)
         const nlohmann::ordered_json& body = decoded && decoded->is_object() ? *decoded : empty;
         if (body.contains("error")) {
             const nlohmann::ordered_json& error = body["error"];
-            out.error = netreply::memberText(error, "message").value_or(QStringLiteral("查询失败"));
+            out.error = net_reply::memberText(error, "message").value_or(QStringLiteral("查询失败"));
             return out;
         }
         for (const Field& f : fields(panel))
             out.rows.append({f.label, QString::fromLatin1(f.key),
-                             netreply::memberText(body, f.key).value_or(QStringLiteral("-"))});
+                             net_reply::memberText(body, f.key).value_or(QStringLiteral("-"))});
     } catch (const std::exception& e) {
         out.rows.clear();
         out.error = QStringLiteral("请求异常: ") + QString::fromUtf8(e.what());
@@ -63,4 +63,4 @@ Outcome interpret(Panel panel, const std::optional<NetReply>& reply)
     return out;
 }
 
-}  // namespace iplookup
+}  // namespace ip_lookup

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-namespace iplookup {
+namespace ip_lookup {
 
 // The full lookup screen and the embedded detail panel read the same reply
 // into different rows and word a failed call differently.
@@ -46,4 +46,4 @@ Outcome interpret(Panel panel, const std::optional<NetReply>& reply);
 // The text of a failed call in each panel.
 QString failureText(Panel panel);
 
-}  // namespace iplookup
+}  // namespace ip_lookup

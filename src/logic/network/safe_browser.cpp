@@ -1,6 +1,6 @@
 #include "logic/network/safe_browser.h"
 
-namespace browser {
+namespace safe_browser {
 
 QString encodeUriComponent(const QString& text)
 {
@@ -37,4 +37,4 @@ int activeAfterClose(int removed, int active, int remaining)
     return active;
 }
 
-}  // namespace browser
+}  // namespace safe_browser

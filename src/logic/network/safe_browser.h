@@ -2,7 +2,7 @@
 #include <QString>
 
 // The safe browser's rules without a web engine.
-namespace browser {
+namespace safe_browser {
 
 // What Enter in the address box loads: text starting with http:// or https://
 // unchanged; text with a '.' and no blank as https://TEXT; anything else as a
@@ -17,4 +17,4 @@ QString encodeUriComponent(const QString& text);
 // left: -1 without tabs.
 int activeAfterClose(int removed, int active, int remaining);
 
-}  // namespace browser
+}  // namespace safe_browser

@@ -1,7 +1,7 @@
 #include "logic/network/smart_search.h"
 #include <QUrl>
 
-namespace smartsearch {
+namespace smart_search {
 
 const QList<Engine>& engines()
 {
@@ -30,4 +30,4 @@ std::optional<QString> searchAddress(const QString& origin, const Engine& engine
     return origin + engine.pathAndQuery + encodeKeywords(k);
 }
 
-}  // namespace smartsearch
+}  // namespace smart_search

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-namespace smartsearch {
+namespace smart_search {
 
 struct Engine {
     QString name;   // "百度"
@@ -24,4 +24,4 @@ QString encodeKeywords(const QString& keywords);
 // origin + the engine's path + the encoded trimmed keywords; nothing for blank keywords.
 std::optional<QString> searchAddress(const QString& origin, const Engine& engine, const QString& keywords);
 
-}  // namespace smartsearch
+}  // namespace smart_search

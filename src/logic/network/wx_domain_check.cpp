@@ -1,7 +1,7 @@
 #include "logic/network/wx_domain_check.h"
 #include <nlohmann/json.hpp>
 
-namespace wxcheck {
+namespace wx_domain_check {
 
 QVariantMap queryParams(const QString& domain) { return {{QStringLiteral("url"), domain.trimmed()}}; }
 
@@ -20,14 +20,14 @@ QString fallbackUrl(const QString& domain) { return QStringLiteral("https://") +
 std::optional<Result> fromService(const std::optional<NetReply>& reply)
 {
     if (!reply || reply->status != 200) return std::nullopt;
-    const auto decoded = netreply::decodedBody(*reply);
+    const auto decoded = net_reply::decodedBody(*reply);
     static const nlohmann::ordered_json empty = nlohmann::ordered_json::object();
     const nlohmann::ordered_json& body = decoded && decoded->is_object() ? *decoded : empty;
     Result r;
-    r.status = netreply::memberText(body, "status")
-                   .value_or(netreply::memberText(body, "code").value_or(QStringLiteral("unknown")));
-    r.message = netreply::memberText(body, "msg")
-                    .value_or(netreply::memberText(body, "message").value_or(QStringLiteral("检测完成")));
+    r.status = net_reply::memberText(body, "status")
+                   .value_or(net_reply::memberText(body, "code").value_or(QStringLiteral("unknown")));
+    r.message = net_reply::memberText(body, "msg")
+                    .value_or(net_reply::memberText(body, "message").value_or(QStringLiteral("检测完成")));
     r.verdict = classify(r.status);
     return r;
 }
@@ -59,4 +59,4 @@ QString title(Verdict verdict)
     return QStringLiteral("状态未知");
 }
 
-}  // namespace wxcheck
+}  // namespace wx_domain_check

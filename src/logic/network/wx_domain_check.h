@@ -7,7 +7,7 @@
 #include <QVariantMap>
 #include <optional>
 
-namespace wxcheck {
+namespace wx_domain_check {
 
 enum class Verdict { Blocked, Normal, Unknown };
 
@@ -38,4 +38,4 @@ Verdict classify(const QString& status);
 // "域名已被拦截", "域名正常", "状态未知".
 QString title(Verdict verdict);
 
-}  // namespace wxcheck
+}  // namespace wx_domain_check

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <zlib.h>
 
-namespace archive {
+namespace archive_tool {
 
 namespace {
 constexpr int kGzipWindowBits = 15 + 16;
@@ -130,4 +130,4 @@ QString unpack(const QString& token, const QString& password, qsizetype maxOutpu
     return text;
 }
 
-}  // namespace archive
+}  // namespace archive_tool

@@ -8,7 +8,7 @@
 #include <QString>
 #include <stdexcept>
 
-namespace archive {
+namespace archive_tool {
 
 // Unpacking stops with an error once the text would grow past this many bytes.
 inline constexpr qsizetype kMaxOutputBytes = qsizetype(64) << 20;
@@ -35,4 +35,4 @@ void xorWithKey(QByteArray& data, QByteArrayView key);
 // Standard alphabet, padding required, no white space; throws ArchiveError.
 QByteArray decodeBase64Strict(QByteArrayView text);
 
-}  // namespace archive
+}  // namespace archive_tool

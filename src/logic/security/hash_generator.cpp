@@ -22,7 +22,7 @@
 #include <unistd.h>
 #endif
 
-namespace hashing {
+namespace hash_generator {
 
 QString label(Algorithm a)
 {
@@ -390,4 +390,4 @@ std::optional<bool> verify(const QString& input, const QStringList& candidates)
     return false;
 }
 
-}  // namespace hashing
+}  // namespace hash_generator

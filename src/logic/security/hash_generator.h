@@ -16,7 +16,7 @@
 
 class QThreadPool;
 
-namespace hashing {
+namespace hash_generator {
 
 enum class Algorithm { Md5, Crc32, Sha1, Sha256, Sha512 };
 inline constexpr int kAlgorithmCount = 5;
@@ -94,4 +94,4 @@ QString formatFileSize(qint64 bytes);
 // otherwise whether it equals (ignoring case) any non-empty candidate.
 std::optional<bool> verify(const QString& input, const QStringList& candidates);
 
-}  // namespace hashing
+}  // namespace hash_generator

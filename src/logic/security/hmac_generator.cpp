@@ -4,7 +4,7 @@
 #include <openssl/params.h>
 #include <stdexcept>
 
-namespace hmac {
+namespace hmac_generator {
 
 namespace {
 const char* digestName(const QString& algorithm)
@@ -65,4 +65,4 @@ QString compute(const QString& algorithm, QByteArrayView key, QByteArrayView mes
     return s.finish();
 }
 
-}  // namespace hmac
+}  // namespace hmac_generator

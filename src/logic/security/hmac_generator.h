@@ -4,7 +4,7 @@
 #include <QString>
 #include <memory>
 
-namespace hmac {
+namespace hmac_generator {
 
 // "MD5", "SHA-1", "SHA-256", "SHA-512"; any other name means SHA-256.
 QString compute(const QString& algorithm, QByteArrayView key, QByteArrayView message);
@@ -24,4 +24,4 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
-}  // namespace hmac
+}  // namespace hmac_generator

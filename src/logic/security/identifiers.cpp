@@ -3,7 +3,7 @@
 #include <QRandomGenerator>
 #include <chrono>
 
-namespace ids {
+namespace identifiers {
 
 QString formatUuid(const UuidBytes& b, bool upper, bool hyphens)
 {
@@ -113,4 +113,4 @@ QStringList ulids(int count, const MillisClock& clock)
     return out;
 }
 
-}  // namespace ids
+}  // namespace identifiers

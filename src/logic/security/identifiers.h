@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-namespace ids {
+namespace identifiers {
 
 using UuidBytes = std::array<quint8, 16>;
 
@@ -55,4 +55,4 @@ QStringList ulids(int count, const MillisClock& clock = systemMillis);
 
 inline constexpr char kCrockford[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 
-}  // namespace ids
+}  // namespace identifiers

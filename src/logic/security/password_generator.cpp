@@ -2,7 +2,7 @@
 #include "logic/shared/secure_random.h"
 #include <algorithm>
 
-namespace passwords {
+namespace password_generator {
 
 QString alphabet(const Classes& c)
 {
@@ -73,4 +73,4 @@ QString ratingWord(Rating r)
     return {};
 }
 
-}  // namespace passwords
+}  // namespace password_generator

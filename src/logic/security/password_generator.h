@@ -2,7 +2,7 @@
 // Random passwords from chosen character classes, and their strength score.
 #include <QString>
 
-namespace passwords {
+namespace password_generator {
 
 struct Classes {
     bool upper = true;
@@ -27,4 +27,4 @@ Rating rate(double score);
 // "弱", "较弱", "中等", "强", "非常强".
 QString ratingWord(Rating r);
 
-}  // namespace passwords
+}  // namespace password_generator

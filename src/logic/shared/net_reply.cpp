@@ -2,7 +2,7 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 
-namespace netreply {
+namespace net_reply {
 
 namespace {
 std::shared_ptr<const nlohmann::ordered_json> parse(const QByteArray& bytes)
@@ -37,4 +37,4 @@ std::optional<QString> memberText(const nlohmann::ordered_json& holder, const ch
     return QString::fromStdString(it->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
-}  // namespace netreply
+}  // namespace net_reply

@@ -17,7 +17,7 @@ struct NetReply {
     QByteArray contentType;
 };
 
-namespace netreply {
+namespace net_reply {
 
 // A 200 reply carrying the bytes; decoded as JSON when they parse, else text
 // (a page's charset then comes from its meta tag, else UTF-8).
@@ -33,4 +33,4 @@ std::shared_ptr<const nlohmann::ordered_json> decodedBody(const NetReply& reply)
 // nothing for a missing or null member (and for a `holder` that is not an object).
 std::optional<QString> memberText(const nlohmann::ordered_json& holder, const char* key);
 
-}  // namespace netreply
+}  // namespace net_reply

@@ -5,7 +5,7 @@
 #include <unicode/ucnv.h>
 #include <memory>
 
-namespace pagetext {
+namespace page_text {
 
 namespace {
 
@@ -122,4 +122,4 @@ bool isWebAddress(const QString& address)
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
-}  // namespace pagetext
+}  // namespace page_text

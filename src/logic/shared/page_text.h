@@ -8,7 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 
-namespace pagetext {
+namespace page_text {
 
 // The text of a page. The charset comes from the Content-Type header, else
 // from a <meta charset> or http-equiv tag in the first 1024 bytes, else UTF-8.
@@ -36,4 +36,4 @@ std::optional<nlohmann::ordered_json> replyJson(const QByteArray& bytes, const Q
 // Whether a remote address may be opened or fetched: http or https with a host.
 bool isWebAddress(const QString& address);
 
-}  // namespace pagetext
+}  // namespace page_text

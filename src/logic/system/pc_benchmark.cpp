@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace pcbench {
+namespace pc_benchmark {
 namespace {
 
 // Results go through volatile sinks so the optimiser cannot drop the work.
@@ -167,4 +167,4 @@ QString scoreText(int score)
     return QStringLiteral("%1 分 · %2级 (%3)").arg(score).arg(g.label, g.description);
 }
 
-}  // namespace pcbench
+}  // namespace pc_benchmark

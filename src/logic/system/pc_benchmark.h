@@ -6,7 +6,7 @@
 
 // The PC benchmark: six processor and memory workloads, a 1 MB disk round
 // trip, and the score and grade from the total time.
-namespace pcbench {
+namespace pc_benchmark {
 
 using Result = QPair<QString, QString>;  // test name, result text ("123ms (...)")
 
@@ -36,4 +36,4 @@ QString scoreText(int score);
 // Counting primes below 100,000 by trial division (9592); exposed for tests.
 int countPrimesBelow(int limit);
 
-}  // namespace pcbench
+}  // namespace pc_benchmark

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
-namespace skins {
+namespace sanguosha_skin {
 
 SkinList skinsFromRows(const QList<QStringList>& rows)
 {
@@ -197,4 +197,4 @@ RunPlan planRun(const QByteArray& workbook, const QByteArray& effectsJson, SkinM
     return plan;
 }
 
-}  // namespace skins
+}  // namespace sanguosha_skin

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace skins {
+namespace sanguosha_skin {
 
 struct SkinInfo {
     QString skinId, generalName, skinName, gender;
@@ -63,4 +63,4 @@ struct RunPlan {
 RunPlan planRun(const QByteArray& workbook, const QByteArray& effectsJson, SkinMode mode, const QString& folder,
                 const QString& host);
 
-}  // namespace skins
+}  // namespace sanguosha_skin

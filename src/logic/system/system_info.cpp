@@ -2,7 +2,7 @@
 #include <QTextStream>
 #include <cmath>
 
-namespace hwinfo {
+namespace system_info {
 namespace {
 
 const QString kFailed = QStringLiteral("获取失败");
@@ -299,4 +299,4 @@ QString pciDeviceName(const QString& pciIds, const QString& vendorId, const QStr
     return vendorName;
 }
 
-}  // namespace hwinfo
+}  // namespace system_info

@@ -9,7 +9,7 @@
 
 // The hardware-information cards as data: records of named properties (the
 // same property names on every OS) turned into titled rows, and the copy text.
-namespace hwinfo {
+namespace system_info {
 
 using Row = QPair<QString, QString>;
 using Record = QMap<QString, QString>;
@@ -58,4 +58,4 @@ QString allAsText(const QList<Row>& basics, const QList<Section>& sections);
 // Name of a PCI device from the pci.ids text ("Vendor Device"), or empty.
 QString pciDeviceName(const QString& pciIds, const QString& vendorId, const QString& deviceId);
 
-}  // namespace hwinfo
+}  // namespace system_info

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-namespace metrics {
+namespace system_metrics {
 namespace {
 
 double roundTo(double value, int decimals)
@@ -179,4 +179,4 @@ QString snapshotJsonLine(double download, double upload, std::optional<double> c
              num(fan));
 }
 
-}  // namespace metrics
+}  // namespace system_metrics

@@ -8,7 +8,7 @@
 // Pure pieces of the live metrics: parsers for what the OS prints, the rate
 // and CPU arithmetic, and the polling periods. The probes in src/platform and
 // the metrics service feed them; the CLI uses them directly.
-namespace metrics {
+namespace system_metrics {
 
 // Byte totals summed over the network interfaces at one moment.
 struct NetCounters {
@@ -76,4 +76,4 @@ PollIntervals pollIntervals(std::chrono::milliseconds samplingPeriod);
 QString snapshotJsonLine(double download, double upload, std::optional<double> cpu, std::optional<double> temperature,
                          std::optional<double> fan);
 
-}  // namespace metrics
+}  // namespace system_metrics

@@ -1,7 +1,7 @@
 #include "logic/system/system_tool.h"
 #include <QDir>
 
-namespace toolbox {
+namespace system_tool {
 
 const QList<Entry>& entries()
 {
@@ -90,4 +90,4 @@ std::optional<Plan> linuxPlan(const Entry& entry, const std::function<bool(const
     return std::nullopt;
 }
 
-}  // namespace toolbox
+}  // namespace system_tool

@@ -6,7 +6,7 @@
 #include <optional>
 
 // The system toolbox tiles and how each one starts.
-namespace toolbox {
+namespace system_tool {
 
 struct Entry {
     QString name;
@@ -35,4 +35,4 @@ QList<Plan> linuxCandidates(const Entry& entry, const QString& home);
 std::optional<Plan> linuxPlan(const Entry& entry, const std::function<bool(const QString&)>& installed,
                               const QString& home);
 
-}  // namespace toolbox
+}  // namespace system_tool

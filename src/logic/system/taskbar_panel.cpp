@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace panel {
+namespace taskbar_panel {
 
 int panelHeight(bool compact) { return compact ? 46 : 58; }
 
@@ -39,4 +39,4 @@ QString cpuText(std::optional<double> p) { return p ? QString::number(*p, 'f', 0
 QString temperatureText(std::optional<double> c) { return c ? QString::number(*c, 'f', 1) + QLatin1Char('C') : QStringLiteral("--"); }
 QString fanText(std::optional<double> r) { return r ? QString::number(*r, 'f', 0) + QLatin1Char('R') : QStringLiteral("--"); }
 
-}  // namespace panel
+}  // namespace taskbar_panel

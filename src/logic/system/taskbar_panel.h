@@ -6,7 +6,7 @@
 #include <optional>
 
 // Size, place and texts of the taskbar widget's panel, as pure functions.
-namespace panel {
+namespace taskbar_panel {
 
 struct Options {
     int visibleCount = 5;  // metrics switched on
@@ -28,4 +28,4 @@ QString cpuText(std::optional<double> percent);
 QString temperatureText(std::optional<double> celsius);
 QString fanText(std::optional<double> rpm);
 
-}  // namespace panel
+}  // namespace taskbar_panel

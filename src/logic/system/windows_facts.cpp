@@ -5,7 +5,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
-namespace winfacts {
+namespace windows_facts {
 namespace {
 
 const QString kWidgetSwitch = QStringLiteral("--taskbar-widget");
@@ -43,9 +43,9 @@ QString comparablePath(const QString& path)
 
 }  // namespace
 
-QString hardwareScript(hwinfo::Kind kind)
+QString hardwareScript(system_info::Kind kind)
 {
-    using hwinfo::Kind;
+    using system_info::Kind;
     switch (kind) {
     case Kind::OperatingSystem:
         return formatList("Get-CimInstance Win32_OperatingSystem",
@@ -76,10 +76,10 @@ QString hardwareScript(hwinfo::Kind kind)
     return {};
 }
 
-QList<hwinfo::Record> parseHardwareOutput(hwinfo::Kind kind, const QString& output)
+QList<system_info::Record> parseHardwareOutput(system_info::Kind kind, const QString& output)
 {
-    if (kind != hwinfo::Kind::MemoryModules) return hwinfo::parseRecords(output);
-    QList<hwinfo::Record> modules;
+    if (kind != system_info::Kind::MemoryModules) return system_info::parseRecords(output);
+    QList<system_info::Record> modules;
     for (const QString& line : output.split(QLatin1Char('\n'))) {
         const QString text = line.trimmed();
         if (!text.isEmpty()) modules.append({{QStringLiteral("Line"), text}});
@@ -229,4 +229,4 @@ QString stopScript(const QList<qint64>& ids)
     return QStringLiteral("Stop-Process -Id ") + parts.join(QLatin1Char(',')) + QStringLiteral(" -Force");
 }
 
-}  // namespace winfacts
+}  // namespace windows_facts

@@ -12,13 +12,13 @@
 // Every script is run with the UTF-8 output preamble (powerShellArguments);
 // a Format-List ends with "| Out-String -Width 4096" so long values are not
 // wrapped onto continuation lines.
-namespace winfacts {
+namespace windows_facts {
 
 // The script that answers one kind of hardware record.
-QString hardwareScript(hwinfo::Kind kind);
+QString hardwareScript(system_info::Kind kind);
 // Records from a script's standard output: property lists cut at empty lines,
 // or for the memory modules one {"Line": text} per printed line.
-QList<hwinfo::Record> parseHardwareOutput(hwinfo::Kind kind, const QString& output);
+QList<system_info::Record> parseHardwareOutput(system_info::Kind kind, const QString& output);
 
 // A command line split into arguments the way CommandLineToArgvW does: the
 // program name ends at the first blank or closing quote (no escapes in it);
@@ -56,4 +56,4 @@ QList<qint64> idsToStop(const QList<qint64>& requested, const QList<qint64>& cur
 // "Stop-Process -Id 1,2 -Force"; empty without ids.
 QString stopScript(const QList<qint64>& ids);
 
-}  // namespace winfacts
+}  // namespace windows_facts

@@ -3,7 +3,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
-namespace translation {
+namespace ai_translation {
 
 const QList<Language>& languages()
 {
@@ -62,4 +62,4 @@ Outcome interpret(const std::optional<NetReply>& reply)
     return parseReply(reply->status, reply->json ? reply->body : QByteArray());
 }
 
-}  // namespace translation
+}  // namespace ai_translation

@@ -7,7 +7,7 @@
 #include <QVariantMap>
 #include <optional>
 
-namespace translation {
+namespace ai_translation {
 
 struct Language {
     QString name;  // "英语"
@@ -39,4 +39,4 @@ Outcome parseReply(std::optional<int> status, const QByteArray& jsonBody);
 // counts when it was declared JSON (or, from a file, parsed).
 Outcome interpret(const std::optional<NetReply>& reply);
 
-}  // namespace translation
+}  // namespace ai_translation

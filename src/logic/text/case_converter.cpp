@@ -1,7 +1,7 @@
 #include "logic/text/case_converter.h"
 #include "logic/text/text_statistics.h"
 
-namespace text_case {
+namespace case_converter {
 
 namespace {
 bool isAsciiLower(QChar c) { return c >= u'a' && c <= u'z'; }
@@ -17,8 +17,8 @@ QString capitalised(const QString& word)
 QString trimmed(const QString& s)
 {
     qsizetype begin = 0, end = s.size();
-    while (begin < end && text_stats::isSpace(s[begin].unicode())) ++begin;
-    while (end > begin && text_stats::isSpace(s[end - 1].unicode())) --end;
+    while (begin < end && text_statistics::isSpace(s[begin].unicode())) ++begin;
+    while (end > begin && text_statistics::isSpace(s[end - 1].unicode())) --end;
     return s.mid(begin, end - begin);
 }
 }  // namespace
@@ -53,7 +53,7 @@ QStringList splitWords(const QString& text)
     joined.reserve(spaced.size());
     bool inSeparator = false;
     for (const QChar c : spaced) {
-        if (c == u'_' || c == u'-' || text_stats::isSpace(c.unicode())) {
+        if (c == u'_' || c == u'-' || text_statistics::isSpace(c.unicode())) {
             if (!inSeparator) joined += QLatin1Char(' ');
             inSeparator = true;
         } else {
@@ -91,4 +91,4 @@ QString convert(Case c, const QString& text)
     return text;
 }
 
-}  // namespace text_case
+}  // namespace case_converter

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace text_case {
+namespace case_converter {
 
 enum class Case { Upper, Lower, Capitalize, Camel, Snake };
 
@@ -23,4 +23,4 @@ QString convert(Case c, const QString& text);
 // letter, runs of "_", "-" and white space as one separator.
 QStringList splitWords(const QString& text);
 
-}  // namespace text_case
+}  // namespace case_converter

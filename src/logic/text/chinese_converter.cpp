@@ -2,7 +2,7 @@
 #include <QHash>
 #include <QTextBoundaryFinder>
 
-namespace chinese_script {
+namespace chinese_converter {
 
 namespace {
 #include "logic/text/chinese_converter_table.inc"
@@ -57,4 +57,4 @@ QString convert(const QString& text, Direction direction, const std::function<bo
     return out;
 }
 
-}  // namespace chinese_script
+}  // namespace chinese_converter

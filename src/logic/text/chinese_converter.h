@@ -5,7 +5,7 @@
 #include <QStringView>
 #include <functional>
 
-namespace chinese_script {
+namespace chinese_converter {
 
 enum class Direction { ToTraditional, ToSimplified };
 
@@ -19,4 +19,4 @@ QStringView traditionalTable();
 // stops and an empty text comes back.
 QString convert(const QString& text, Direction direction, const std::function<bool()>& cancelled = {});
 
-}  // namespace chinese_script
+}  // namespace chinese_converter

@@ -1,6 +1,6 @@
 #include "logic/text/profanity_check.h"
 
-namespace sensitive_words {
+namespace profanity_check {
 
 const QStringList& words()
 {
@@ -38,4 +38,4 @@ Result check(const QString& text)
     return r;
 }
 
-}  // namespace sensitive_words
+}  // namespace profanity_check

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace sensitive_words {
+namespace profanity_check {
 
 // The list, in the order of the hit list and of masking.
 const QStringList& words();
@@ -29,4 +29,4 @@ struct Result {
 // one "*" (so in 他妈的 both 妈的 and 他妈 count, and it becomes 他**).
 Result check(const QString& text);
 
-}  // namespace sensitive_words
+}  // namespace profanity_check

@@ -4,7 +4,7 @@
 #include <QRandomGenerator>
 #include <limits>
 
-namespace random_values {
+namespace random_generator {
 
 quint64 secureBits64() { return QRandomGenerator::system()->generate64(); }
 
@@ -53,13 +53,13 @@ QString rangeError() { return QStringLiteral("最小值必须小于最大值"); 
 
 QString alphabet(const Classes& c)
 {
-    const QString joined = passwords::alphabet({c.upper, c.lower, c.digits, c.symbols});
+    const QString joined = password_generator::alphabet({c.upper, c.lower, c.digits, c.symbols});
     return joined.isEmpty() ? QStringLiteral("abcdefghijklmnopqrstuvwxyz") : joined;
 }
 
 QString randomString(int length, const Classes& classes)
 {
-    return passwords::generate(length, alphabet(classes));
+    return password_generator::generate(length, alphabet(classes));
 }
 
 QString Rgb::hex() const
@@ -75,4 +75,4 @@ QString Rgb::rgb() const { return QStringLiteral("RGB(%1, %2, %3)").arg(r).arg(g
 
 Rgb randomColor() { return {int(secureUniform(256)), int(secureUniform(256)), int(secureUniform(256))}; }
 
-}  // namespace random_values
+}  // namespace random_generator

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-namespace random_values {
+namespace random_generator {
 
 // A source of uniformly random 64-bit words (tests pass a seeded engine).
 using Bits64 = std::function<quint64()>;
@@ -46,4 +46,4 @@ struct Rgb {
 };
 Rgb randomColor();
 
-}  // namespace random_values
+}  // namespace random_generator

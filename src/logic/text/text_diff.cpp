@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace line_diff {
+namespace text_diff {
 
 namespace {
 constexpr char kTooLarge[] = "对比失败: 差异过大，无法对比";
@@ -223,4 +223,4 @@ int changeCount(const std::vector<Row>& rows)
     return int(std::count_if(rows.begin(), rows.end(), [](const Row& r) { return r.kind != Kind::Unchanged; }));
 }
 
-}  // namespace line_diff
+}  // namespace text_diff

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace line_diff {
+namespace text_diff {
 
 enum class Kind : quint8 { Unchanged, Removed, Added };
 
@@ -53,4 +53,4 @@ std::vector<Row> compareByTable(const QList<QStringView>& a, const QList<QString
 // Removed and added rows.
 int changeCount(const std::vector<Row>& rows);
 
-}  // namespace line_diff
+}  // namespace text_diff

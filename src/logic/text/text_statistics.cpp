@@ -1,6 +1,6 @@
 #include "logic/text/text_statistics.h"
 
-namespace text_stats {
+namespace text_statistics {
 
 bool isSpace(char16_t c)
 {
@@ -64,4 +64,4 @@ QList<QPair<QString, QString>> labelled(const Counts& c)
     };
 }
 
-}  // namespace text_stats
+}  // namespace text_statistics

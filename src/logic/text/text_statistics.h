@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace text_stats {
+namespace text_statistics {
 
 // White space as regular expressions and trimming in scripts know it: tab,
 // LF, VT, FF, CR, space, U+00A0, U+1680, U+2000-U+200A, U+2028, U+2029,
@@ -29,4 +29,4 @@ Counts count(QStringView text);
 // The eight (label, value) pairs in display order: "字符数（含空格）", ...
 QList<QPair<QString, QString>> labelled(const Counts& counts);
 
-}  // namespace text_stats
+}  // namespace text_statistics

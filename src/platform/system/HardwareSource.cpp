@@ -10,8 +10,8 @@
 #include <QThread>
 #include <QtGlobal>
 
-using hwinfo::Kind;
-using hwinfo::Record;
+using system_info::Kind;
+using system_info::Record;
 
 namespace {
 
@@ -59,9 +59,9 @@ std::unique_ptr<HardwareSource> HardwareSource::createDefault()
 std::optional<QList<Record>> queryHardwareWithPowerShell(ProcessRunner& runner, Kind kind)
 {
     const ProcessResult r = runAndWait(runner, QStringLiteral("powershell"),
-                                       powerShellArguments(winfacts::hardwareScript(kind)), std::chrono::seconds(20));
+                                       powerShellArguments(windows_facts::hardwareScript(kind)), std::chrono::seconds(20));
     if (!r.started || r.timedOut) return std::nullopt;
-    return winfacts::parseHardwareOutput(kind, r.output);
+    return windows_facts::parseHardwareOutput(kind, r.output);
 }
 
 LinuxHardwareSource::LinuxHardwareSource(QString root, QString pciIds) : root_(std::move(root)), pciIds_(std::move(pciIds))
@@ -159,7 +159,7 @@ std::optional<QList<Record>> LinuxHardwareSource::query(Kind kind)
             if (ids.isNull()) ids = readText(pciIds_) + QString(QLatin1String(""));
             const QString vendor = readText(base + QStringLiteral("vendor"));
             const QString device = readText(base + QStringLiteral("device"));
-            QString name = hwinfo::pciDeviceName(ids, vendor, device);
+            QString name = system_info::pciDeviceName(ids, vendor, device);
             if (name.isEmpty()) name = QStringLiteral("PCI %1:%2").arg(vendor.mid(2), device.mid(2));
             Record r{{QStringLiteral("Name"), name}};
             const QString driver = QFileInfo(base + QStringLiteral("driver")).symLinkTarget();
@@ -248,7 +248,7 @@ std::optional<QList<Record>> LinuxHardwareSource::query(Kind kind)
     return std::nullopt;
 }
 
-QList<hwinfo::Row> basicRows()
+QList<system_info::Row> basicRows()
 {
     return {{QStringLiteral("操作系统"), QSysInfo::kernelType()},
             {QStringLiteral("系统版本"), QSysInfo::prettyProductName()},
@@ -259,9 +259,9 @@ QList<hwinfo::Row> basicRows()
 
 QString basicTitle() { return QStringLiteral("基本信息 (Qt)"); }
 
-std::optional<hwinfo::Section> gatherSection(HardwareSource& source, const QString& title)
+std::optional<system_info::Section> gatherSection(HardwareSource& source, const QString& title)
 {
-    using namespace hwinfo;
+    using namespace system_info;
     const int i = int(sectionOrder().indexOf(title));
     switch (i) {
     case 0: return osSection(source.query(Kind::OperatingSystem));
@@ -281,10 +281,10 @@ std::optional<hwinfo::Section> gatherSection(HardwareSource& source, const QStri
     }
 }
 
-QList<hwinfo::Section> gatherSections(HardwareSource& source)
+QList<system_info::Section> gatherSections(HardwareSource& source)
 {
-    QList<hwinfo::Section> out;
-    for (const QString& title : hwinfo::sectionOrder())
+    QList<system_info::Section> out;
+    for (const QString& title : system_info::sectionOrder())
         if (auto s = gatherSection(source, title)) out.append(*s);
     return out;
 }

@@ -45,26 +45,26 @@ LinuxMetricsProbe::LinuxMetricsProbe(QString root, QStringList interfaces)
 
 QString LinuxMetricsProbe::path(const QString& relative) const { return QDir(root_).filePath(relative); }
 
-std::optional<metrics::NetCounters> LinuxMetricsProbe::network() const
+std::optional<system_metrics::NetCounters> LinuxMetricsProbe::network() const
 {
     const QString text = readSmallFile(path(QStringLiteral("proc/net/dev")));
     if (text.isEmpty()) return std::nullopt;
-    return metrics::parseProcNetDev(text, interfaces_);
+    return system_metrics::parseProcNetDev(text, interfaces_);
 }
 
 std::optional<double> LinuxMetricsProbe::cpuUsage()
 {
-    const auto now = metrics::parseProcStat(readSmallFile(path(QStringLiteral("proc/stat"))));
+    const auto now = system_metrics::parseProcStat(readSmallFile(path(QStringLiteral("proc/stat"))));
     if (!now) return std::nullopt;
     std::optional<double> usage;
-    if (previousCpu_) usage = metrics::cpuUsageBetween(*previousCpu_, *now);
+    if (previousCpu_) usage = system_metrics::cpuUsageBetween(*previousCpu_, *now);
     previousCpu_ = now;
     return usage;
 }
 
-metrics::Thermal LinuxMetricsProbe::thermal() const
+system_metrics::Thermal LinuxMetricsProbe::thermal() const
 {
-    metrics::Thermal t;
+    system_metrics::Thermal t;
     // Hardware-monitor chips: CPU sensors by label or chip name; every fan.
     const QDir hwmon(path(QStringLiteral("sys/class/hwmon")));
     for (const QString& chipDir : hwmon.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
@@ -77,7 +77,7 @@ metrics::Thermal LinuxMetricsProbe::thermal() const
             if (!cpuName(label) && !cpuName(chipName)) continue;
             const auto milli = readNumber(chip.filePath(input));
             if (!milli) continue;
-            const auto c = metrics::plausibleTemperature(*milli / 1000.0);
+            const auto c = system_metrics::plausibleTemperature(*milli / 1000.0);
             if (c && (!t.temperature || *c > *t.temperature)) t.temperature = c;
         }
         for (const QString& input : chip.entryList({QStringLiteral("fan*_input")}, QDir::Files, QDir::Name)) {
@@ -94,7 +94,7 @@ metrics::Thermal LinuxMetricsProbe::thermal() const
         if (!cpuName(readSmallFile(z.filePath(QStringLiteral("type"))).trimmed())) continue;
         const auto milli = readNumber(z.filePath(QStringLiteral("temp")));
         if (!milli) continue;
-        const auto c = metrics::plausibleTemperature(*milli / 1000.0);
+        const auto c = system_metrics::plausibleTemperature(*milli / 1000.0);
         if (c && (!t.temperature || *c > *t.temperature)) t.temperature = c;
     }
     return t;
@@ -135,23 +135,23 @@ QString WindowsMetricsProbe::thermalScript()
         "[pscustomobject]@{cpuTemperatureCelsius=$t; fanSpeedRpm=$f; acpiTenthsKelvin=$acpi} | ConvertTo-Json -Compress");
 }
 
-void WindowsMetricsProbe::readNetwork(std::function<void(std::optional<metrics::NetCounters>)> done)
+void WindowsMetricsProbe::readNetwork(std::function<void(std::optional<system_metrics::NetCounters>)> done)
 {
     runner_.run(QStringLiteral("powershell"), powerShellArguments(networkScript()), std::chrono::seconds(3), nullptr,
-                [done](const ProcessResult& r) { done(r.ok() ? metrics::parseCounterPair(r.output) : std::nullopt); });
+                [done](const ProcessResult& r) { done(r.ok() ? system_metrics::parseCounterPair(r.output) : std::nullopt); });
 }
 
 void WindowsMetricsProbe::readCpu(std::function<void(std::optional<double>)> done)
 {
     runner_.run(QStringLiteral("powershell"), powerShellArguments(cpuScript()), std::chrono::seconds(5), nullptr,
-                [done](const ProcessResult& r) { done(r.ok() ? metrics::parseCpuOutput(r.output) : std::nullopt); });
+                [done](const ProcessResult& r) { done(r.ok() ? system_metrics::parseCpuOutput(r.output) : std::nullopt); });
 }
 
-void WindowsMetricsProbe::readThermal(std::function<void(std::optional<metrics::Thermal>)> done)
+void WindowsMetricsProbe::readThermal(std::function<void(std::optional<system_metrics::Thermal>)> done)
 {
     runner_.run(QStringLiteral("powershell"), powerShellArguments(thermalScript()), std::chrono::seconds(6), nullptr,
                 [done](const ProcessResult& r) {
                     if (!r.ok()) return done(std::nullopt);
-                    done(metrics::parseThermalJson(r.output));
+                    done(system_metrics::parseThermalJson(r.output));
                 });
 }

@@ -12,10 +12,10 @@ class ProcessRunner;
 class MetricsProbe {
 public:
     virtual ~MetricsProbe() = default;
-    virtual void readNetwork(std::function<void(std::optional<metrics::NetCounters>)> done) = 0;
+    virtual void readNetwork(std::function<void(std::optional<system_metrics::NetCounters>)> done) = 0;
     // Busy share since the previous read; the first read gives none.
     virtual void readCpu(std::function<void(std::optional<double>)> done) = 0;
-    virtual void readThermal(std::function<void(std::optional<metrics::Thermal>)> done) = 0;
+    virtual void readThermal(std::function<void(std::optional<system_metrics::Thermal>)> done) = 0;
 
     // The probe of the running system.
     static std::unique_ptr<MetricsProbe> createDefault();
@@ -26,19 +26,19 @@ public:
 class LinuxMetricsProbe final : public MetricsProbe {
 public:
     explicit LinuxMetricsProbe(QString root = QStringLiteral("/"), QStringList interfaces = {});
-    std::optional<metrics::NetCounters> network() const;
+    std::optional<system_metrics::NetCounters> network() const;
     std::optional<double> cpuUsage();
-    metrics::Thermal thermal() const;
+    system_metrics::Thermal thermal() const;
 
-    void readNetwork(std::function<void(std::optional<metrics::NetCounters>)> done) override { done(network()); }
+    void readNetwork(std::function<void(std::optional<system_metrics::NetCounters>)> done) override { done(network()); }
     void readCpu(std::function<void(std::optional<double>)> done) override { done(cpuUsage()); }
-    void readThermal(std::function<void(std::optional<metrics::Thermal>)> done) override { done(thermal()); }
+    void readThermal(std::function<void(std::optional<system_metrics::Thermal>)> done) override { done(thermal()); }
 
 private:
     QString path(const QString& relative) const;
     QString root_;
     QStringList interfaces_;
-    std::optional<metrics::CpuTimes> previousCpu_;
+    std::optional<system_metrics::CpuTimes> previousCpu_;
 };
 
 // Windows: three PowerShell scripts (network counters, CPU counter, sensors
@@ -46,9 +46,9 @@ private:
 class WindowsMetricsProbe final : public MetricsProbe {
 public:
     explicit WindowsMetricsProbe(ProcessRunner& runner);
-    void readNetwork(std::function<void(std::optional<metrics::NetCounters>)> done) override;
+    void readNetwork(std::function<void(std::optional<system_metrics::NetCounters>)> done) override;
     void readCpu(std::function<void(std::optional<double>)> done) override;
-    void readThermal(std::function<void(std::optional<metrics::Thermal>)> done) override;
+    void readThermal(std::function<void(std::optional<system_metrics::Thermal>)> done) override;
 
     static QString networkScript();
     static QString cpuScript();

@@ -120,12 +120,12 @@ constexpr std::chrono::seconds kStopLimit(10);
 void findWidgetsWithPowerShell(ProcessRunner& runner, QObject* context, const QString& executable, qint64 selfPid,
                                WidgetProcessControl::Found found)
 {
-    runner.run(QStringLiteral("powershell"), powerShellArguments(winfacts::widgetListScript()), kListLimit, context,
+    runner.run(QStringLiteral("powershell"), powerShellArguments(windows_facts::widgetListScript()), kListLimit, context,
                [executable, selfPid, found](const ProcessResult& r) {
                    QList<qint64> ids;
                    if (r.ok()) {
-                       if (const auto listing = winfacts::parseWidgetListing(r.output))
-                           ids = winfacts::ourWidgetIds(*listing, executable, selfPid);
+                       if (const auto listing = windows_facts::parseWidgetListing(r.output))
+                           ids = windows_facts::ourWidgetIds(*listing, executable, selfPid);
                        else
                            qCDebug(lcWidgetControl) << "unreadable process listing";
                    } else {
@@ -152,10 +152,10 @@ void stopWidgetsWithPowerShell(ProcessRunner& runner, QObject* context, const QS
     QPointer<QObject> guard(context);
     findWidgetsWithPowerShell(runner, context, executable, selfPid,
                               [&runner, guard, ids, finish](const QList<qint64>& current) {
-                                  const QList<qint64> chosen = winfacts::idsToStop(ids, current);
+                                  const QList<qint64> chosen = windows_facts::idsToStop(ids, current);
                                   if (chosen.isEmpty()) return finish();
                                   runner.run(QStringLiteral("powershell"),
-                                             powerShellArguments(winfacts::stopScript(chosen)), kStopLimit, guard,
+                                             powerShellArguments(windows_facts::stopScript(chosen)), kStopLimit, guard,
                                              [finish](const ProcessResult& r) {
                                                  if (!r.ok())
                                                      qCWarning(lcWidgetControl)

@@ -48,7 +48,7 @@ private:
 };
 
 // The PowerShell side of the Windows control, through any ProcessRunner:
-// lists the candidates (winfacts::widgetListScript) and keeps ours; stopping
+// lists the candidates (windows_facts::widgetListScript) and keeps ours; stopping
 // lists again and stops only the asked ids that are still ours. A failed or
 // unreadable listing finds nothing and stops nothing. `done`/`found` run on
 // the event loop unless `context` is gone.

@@ -1,6 +1,7 @@
 #include "tools/calculator/calculator_tool.h"
+#include "core/Dimensions.h"
 #include "logic/calculator/calculator_tool.h"
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/ScreenFrame.h"
 #include "tools/ToolBuilders.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Surfaces.h"
@@ -22,12 +23,12 @@ struct Key {
 CalculatorTool::CalculatorTool(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    FormColumn* form = FormColumn::fill(this, 520);
+    ScreenFrame* form = ScreenFrame::fill(this, 520);
     QVBoxLayout* column = form->column();
 
     auto* display = new CardBox(form->content());
     auto* dl = new QVBoxLayout(display);
-    dl->setContentsMargins(20, 16, 20, 16);
+    dl->setContentsMargins(Dimensions::kPanelPadding);
     dl->setSpacing(4);
     expressionLabel_ = new QLabel(display);
     expressionLabel_->setObjectName(QStringLiteral("expression"));
@@ -78,7 +79,7 @@ CalculatorTool::CalculatorTool(QWidget* parent) : QWidget(parent)
     };
     auto* pad = new QWidget(form->content());
     auto* grid = new QGridLayout(pad);
-    grid->setContentsMargins(0, 4, 0, 0);
+    grid->setContentsMargins(Dimensions::above(Dimensions::kGapTight));
     grid->setSpacing(8);
     for (int r = 0; r < rows.size(); ++r) {
         grid->setRowStretch(r, 1);
@@ -112,7 +113,7 @@ void CalculatorTool::press(const QString& key)
     } else if (key == QStringLiteral("⌫")) {
         if (!expression_.isEmpty()) expression_.chop(1);
     } else if (key == QLatin1String("=")) {
-        result_ = calc::evaluate(expression_);
+        result_ = calculator_tool::evaluate(expression_);
     } else {
         expression_ += key;
     }
@@ -159,7 +160,7 @@ void CalculatorTool::refresh()
 {
     expressionLabel_->setText(expression_);
     resultLabel_->setText(result_);
-    resultLabel_->setProperty("textStyle", result_ == calc::errorText() ? QStringLiteral("error") : QString());
+    resultLabel_->setProperty("textStyle", result_ == calculator_tool::errorText() ? QStringLiteral("error") : QString());
     resultLabel_->style()->unpolish(resultLabel_);
     resultLabel_->style()->polish(resultLabel_);
 }

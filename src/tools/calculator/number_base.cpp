@@ -1,6 +1,8 @@
 #include "tools/calculator/number_base.h"
+#include "core/Dimensions.h"
 #include "logic/calculator/number_base.h"
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Labels.h"
 #include "tools/ToolBuilders.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/SegmentedChoice.h"
@@ -21,17 +23,17 @@ constexpr int kBases[4] = {2, 8, 10, 16};
 
 NumberBaseTool::NumberBaseTool(QWidget* parent) : QWidget(parent)
 {
-    FormColumn* form = FormColumn::fill(this);
+    ScreenFrame* form = ScreenFrame::fill(this);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 
     auto* inputCard = new CardBox(content);
     auto* il = new QVBoxLayout(inputCard);
-    il->setContentsMargins(20, 16, 20, 16);
+    il->setContentsMargins(Dimensions::kPanelPadding);
     il->setSpacing(10);
     il->addWidget(makeSectionTitle(QStringLiteral("输入进制"), inputCard));
     QStringList labels;
-    for (int b : kBases) labels << numbase::baseLabel(b);
+    for (int b : kBases) labels << number_base::baseLabel(b);
     baseChoice_ = new SegmentedChoice(labels, inputCard);
     baseChoice_->setObjectName(QStringLiteral("baseChoice"));
     baseChoice_->setCurrentIndex(2);
@@ -57,13 +59,13 @@ NumberBaseTool::NumberBaseTool(QWidget* parent) : QWidget(parent)
 
     auto* resultCard = new CardBox(content);
     auto* rl = new QVBoxLayout(resultCard);
-    rl->setContentsMargins(20, 16, 20, 12);
+    rl->setContentsMargins(Dimensions::kPanelPadding);
     rl->setSpacing(4);
     rl->addWidget(makeSectionTitle(QStringLiteral("转换结果"), resultCard));
     const char* names[4] = {"binaryRow", "octalRow", "decimalRow", "hexRow"};
     const char* prefixes[4] = {"0b", "0o", "", "0x"};
     for (int i = 0; i < 4; ++i) {
-        QString label = numbase::baseLabel(kBases[i]);
+        QString label = number_base::baseLabel(kBases[i]);
         if (*prefixes[i]) label += QStringLiteral("  (%1)").arg(QLatin1String(prefixes[i]));
         rows_[i] = new ValueRow(label, {}, resultCard);
         rows_[i]->setObjectName(QLatin1String(names[i]));
@@ -86,11 +88,11 @@ NumberBaseTool::NumberBaseTool(QWidget* parent) : QWidget(parent)
 
 void NumberBaseTool::convert()
 {
-    input_->setPlaceholderText(QStringLiteral("输入 ") + numbase::baseLabel(base_) + QStringLiteral(" 数值..."));
-    const numbase::Conversion c = numbase::convert(input_->text(), base_);
+    input_->setPlaceholderText(QStringLiteral("输入 ") + number_base::baseLabel(base_) + QStringLiteral(" 数值..."));
+    const number_base::Conversion c = number_base::convert(input_->text(), base_);
     const QString values[4] = {c.binary, c.octal, c.decimal, c.hexadecimal};
     for (int i = 0; i < 4; ++i) rows_[i]->setValue(values[i]);
-    error_->setText(c.error ? numbase::errorText(base_) : QString());
+    error_->setText(c.error ? number_base::errorText(base_) : QString());
     error_->setVisible(c.error);
     if (input_->property("error").toBool() != c.error) {
         input_->setProperty("error", c.error);

@@ -1,7 +1,10 @@
 #include "tools/calculator/timestamp_converter.h"
+#include "core/Dimensions.h"
 #include "logic/calculator/timestamp_converter.h"
 #include "tools/ToolBuilders.h"
 #include "ui/kit/Buttons.h"
+#include "ui/kit/Labels.h"
+#include "ui/kit/ScreenFrame.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/ResultPanel.h"
 #include "ui/kit/Surfaces.h"
@@ -17,14 +20,14 @@
 TimestampConverterTool::TimestampConverterTool(QWidget* parent)
     : QWidget(parent), clock_([] { return QDateTime::currentMSecsSinceEpoch(); }), ticker_(new QTimer(this))
 {
-    FormColumn* form = FormColumn::fill(this);
+    ScreenFrame* form = ScreenFrame::fill(this);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 
     // The live clock.
     auto* nowCard = new CardBox(content);
     auto* nl = new QVBoxLayout(nowCard);
-    nl->setContentsMargins(20, 16, 20, 12);
+    nl->setContentsMargins(Dimensions::kPanelPadding);
     nl->setSpacing(4);
     nl->addWidget(makeSectionTitle(QStringLiteral("当前时间戳"), nowCard));
     secondsRow_ = new ValueRow(QStringLiteral("秒"), {}, nowCard);
@@ -41,7 +44,7 @@ TimestampConverterTool::TimestampConverterTool(QWidget* parent)
     // Timestamp → date-time.
     auto* toDateCard = new CardBox(content);
     auto* tl = new QVBoxLayout(toDateCard);
-    tl->setContentsMargins(20, 16, 20, 16);
+    tl->setContentsMargins(Dimensions::kPanelPadding);
     tl->setSpacing(12);
     tl->addWidget(makeSectionTitle(QStringLiteral("时间戳 → 日期时间"), toDateCard));
     auto* inputRow = new QHBoxLayout;
@@ -73,7 +76,7 @@ TimestampConverterTool::TimestampConverterTool(QWidget* parent)
     // Date-time → timestamp.
     auto* toStampCard = new CardBox(content);
     auto* sl = new QVBoxLayout(toStampCard);
-    sl->setContentsMargins(20, 16, 20, 16);
+    sl->setContentsMargins(Dimensions::kPanelPadding);
     sl->setSpacing(12);
     sl->addWidget(makeSectionTitle(QStringLiteral("日期时间 → 时间戳"), toStampCard));
     auto* pickRow = new QHBoxLayout;
@@ -128,16 +131,16 @@ void TimestampConverterTool::tick()
 
 void TimestampConverterTool::convertTimestamp()
 {
-    const timestamp::Conversion c = timestamp::convertTimestamp(input_->text(), millisChip_->isChecked());
-    if (c.kind == timestamp::Conversion::Empty) return;
-    if (c.kind == timestamp::Conversion::Ok) timestampResult_->setResult(c.text);
+    const timestamp_converter::Conversion c = timestamp_converter::convertTimestamp(input_->text(), millisChip_->isChecked());
+    if (c.kind == timestamp_converter::Conversion::Empty) return;
+    if (c.kind == timestamp_converter::Conversion::Ok) timestampResult_->setResult(c.text);
     else timestampResult_->setError(c.text);
     timestampResult_->setVisible(true);
 }
 
 void TimestampConverterTool::convertDateTime()
 {
-    dateResult_->setResult(timestamp::convertDateTime(date_, time_.hour(), time_.minute()));
+    dateResult_->setResult(timestamp_converter::convertDateTime(date_, time_.hour(), time_.minute()));
     dateResult_->setVisible(true);
 }
 

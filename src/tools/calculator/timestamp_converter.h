@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/Pickers.h"
 #include <QDate>
 #include <QTime>
 #include <QWidget>

@@ -1,6 +1,7 @@
 #include "tools/calculator/unit_converter.h"
+#include "core/Dimensions.h"
 #include "logic/calculator/unit_converter.h"
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/ScreenFrame.h"
 #include "tools/ToolBuilders.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Chip.h"
@@ -21,14 +22,14 @@
 
 UnitConverterTool::UnitConverterTool(QWidget* parent) : QWidget(parent), chips_(new QButtonGroup(this))
 {
-    FormColumn* form = FormColumn::fill(this);
+    ScreenFrame* form = ScreenFrame::fill(this);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 
     auto* chipBox = new QWidget(content);
     auto* flow = new FlowLayout(chipBox, 8);
     chips_->setExclusive(true);
-    for (const units::Category& c : units::categories()) {
+    for (const unit_converter::Category& c : unit_converter::categories()) {
         auto* chip = new Chip(QString(), c.name, chipBox, 34);
         chip->setObjectName(QStringLiteral("category_") + c.id);
         chip->setCheckable(true);
@@ -41,7 +42,7 @@ UnitConverterTool::UnitConverterTool(QWidget* parent) : QWidget(parent), chips_(
 
     auto* card = new CardBox(content);
     auto* cl = new QVBoxLayout(card);
-    cl->setContentsMargins(20, 16, 20, 20);
+    cl->setContentsMargins(Dimensions::kPanelPadding);
     cl->setSpacing(12);
     auto* unitsGrid = new QGridLayout;
     unitsGrid->setHorizontalSpacing(8);
@@ -75,7 +76,7 @@ UnitConverterTool::UnitConverterTool(QWidget* parent) : QWidget(parent), chips_(
     resultCard_ = new CardBox(content);
     resultCard_->setObjectName(QStringLiteral("resultCard"));
     auto* rl = new QHBoxLayout(resultCard_);
-    rl->setContentsMargins(20, 14, 12, 14);
+    rl->setContentsMargins(Dimensions::kRowPadding);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     auto* caption = new QLabel(QStringLiteral("转换结果"), resultCard_);
@@ -104,14 +105,14 @@ UnitConverterTool::UnitConverterTool(QWidget* parent) : QWidget(parent), chips_(
     connect(swapButton, &QToolButton::clicked, this, &UnitConverterTool::swap);
     connect(copy, &QToolButton::clicked, this, [this] { copyWithNotice(this, result_); });
 
-    selectCategory(units::categories().first().name);
+    selectCategory(unit_converter::categories().first().name);
 }
 
 void UnitConverterTool::selectCategory(const QString& name)
 {
     category_ = name;
     for (QAbstractButton* chip : chips_->buttons()) chip->setChecked(chip->text() == name);
-    const auto [from, to] = units::defaultUnits(name);
+    const auto [from, to] = unit_converter::defaultUnits(name);
     fillUnits(from, to);
     // A new quantity starts without a result until the next edit, unit change or swap.
     result_.clear();
@@ -120,7 +121,7 @@ void UnitConverterTool::selectCategory(const QString& name)
 
 void UnitConverterTool::fillUnits(const QString& from, const QString& to)
 {
-    const QStringList names = units::unitNames(category_);
+    const QStringList names = unit_converter::unitNames(category_);
     const QSignalBlocker blockFrom(from_), blockTo(to_);
     from_->clear();
     to_->clear();
@@ -132,7 +133,7 @@ void UnitConverterTool::fillUnits(const QString& from, const QString& to)
 
 void UnitConverterTool::convert()
 {
-    result_ = units::convertText(category_, from_->currentText(), to_->currentText(), input_->numberText());
+    result_ = unit_converter::convertText(category_, from_->currentText(), to_->currentText(), input_->numberText());
     showResult();
 }
 

@@ -1,6 +1,7 @@
 #include "tools/data/hot_list_view.h"
 #include "controller/SettingsController.h"
 #include "core/AppTheme.h"
+#include "core/Dimensions.h"
 #include "logic/data/hot_sources.h"
 #include "platform/UrlLauncher.h"
 #include "service/DataSourceService.h"
@@ -8,6 +9,8 @@
 #include "service/ServiceHosts.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/LoadRunner.h"
+#include "ui/kit/Labels.h"
+#include "ui/kit/ScreenFrame.h"
 #include "ui/kit/StateView.h"
 #include "ui/kit/Surfaces.h"
 #include <QCheckBox>
@@ -37,34 +40,6 @@ bool isWebLink(const QString& url)
     const QString scheme = QUrl(url).scheme().toLower();
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
-
-// A label that shows its text on one line, cut with an ellipsis when too long.
-class ElidedLabel : public QLabel {
-public:
-    explicit ElidedLabel(QWidget* parent) : QLabel(parent)
-    {
-        setTextFormat(Qt::PlainText);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-    void setFullText(const QString& text)
-    {
-        full_ = text;
-        setToolTip(text);
-        updateText();
-    }
-    QString fullText() const { return full_; }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override
-    {
-        QLabel::resizeEvent(e);
-        updateText();
-    }
-
-private:
-    void updateText() { setText(fontMetrics().elidedText(full_, Qt::ElideRight, qMax(0, width()))); }
-    QString full_;
-};
 
 // A slim bar with a segment running along it while a reload is under way.
 class ReloadBar : public QWidget {
@@ -105,7 +80,7 @@ private:
 // an http(s) address opens it when clicked (or on Enter / Space).
 class HotRow : public QWidget {
 public:
-    HotRow(int rank, const hot::Item& item, std::function<void(const QString&)> open, QWidget* parent)
+    HotRow(int rank, const hot_sources::Item& item, std::function<void(const QString&)> open, QWidget* parent)
         : QWidget(parent), rank_(rank), item_(item), open_(std::move(open)), clickable_(isWebLink(item.url))
     {
         setObjectName(QStringLiteral("hotRow"));
@@ -260,7 +235,7 @@ private:
     }
 
     int rank_;
-    hot::Item item_;
+    hot_sources::Item item_;
     std::function<void(const QString&)> open_;
     bool clickable_;
 };
@@ -273,29 +248,29 @@ HotListView::HotListView(const QStringList& sourceIds, const QString& browserHos
     : QWidget(parent),
       browserUrl_(ServiceHosts::url(browserHost, browserPath)),
       timing_(defaultTiming()),
-      items_(std::make_unique<QList<hot::Item>>()),
+      items_(std::make_unique<QList<hot_sources::Item>>()),
       loads_(new LoadRunner(this)),
       client_(new QNetworkAccessManager(this)),
       refreshTimer_(new QTimer(this)),
       retryTimer_(new QTimer(this))
 {
     for (const QString& id : sourceIds)
-        if (const hot::Source* s = hot::findSource(id)) sources_ << s;
+        if (const hot_sources::Source* s = hot_sources::findSource(id)) sources_ << s;
     Q_ASSERT(!sources_.isEmpty());
-    for (const QString& name : hot::hostNames()) origins_.insert(name, ServiceHosts::origin(name));
+    for (const QString& name : hot_sources::hostNames()) origins_.insert(name, ServiceHosts::origin(name));
     if (!timing_.clock) timing_.clock = [] { return QDateTime::currentDateTime(); };
 
     HttpService::applyProxyTo(client_);
 
     auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
+    root->setContentsMargins(QMargins());
     state_ = new StateView(this);
     root->addWidget(state_);
 
     auto* page = new QWidget;
     auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(16, 8, 16, 0);
-    pageLayout->setSpacing(6);
+    pageLayout->setSpacing(Dimensions::kGap);
+    keepToolPadding(page, false);
     pageLayout->addWidget(buildToolbar());
     reloadBar_ = new ReloadBar(page);
     reloadBar_->setObjectName(QStringLiteral("hotReloadBar"));
@@ -304,20 +279,19 @@ HotListView::HotListView(const QStringList& sourceIds, const QString& browserHos
     QScrollArea* scroll = makePageScroll(page);
     rowsHost_ = new QWidget(scroll);
     rowsLayout_ = new QVBoxLayout(rowsHost_);
-    rowsLayout_->setContentsMargins(0, 0, 0, 16);
-    rowsLayout_->setSpacing(8);
+    rowsLayout_->setContentsMargins(Dimensions::below(Dimensions::kToolSpacing));
+    rowsLayout_->setSpacing(Dimensions::kGap);
     rowsLayout_->addStretch(1);
     scroll->setWidget(rowsHost_);
     pageLayout->addWidget(scroll, 1);
     state_->setContent(page);
 
-    state_->setErrorTitle(QStringLiteral("数据加载失败"));
     state_->retryButton()->setObjectName(QStringLiteral("hotRetryButton"));
     connect(state_, &StateView::retryRequested, this, &HotListView::refresh);
     auto* browser = makeButton(ButtonKind::Outlined, QStringLiteral("浏览器打开"), QStringLiteral("open_in_browser"));
     browser->setObjectName(QStringLiteral("hotBrowserButton"));
     connect(browser, &QPushButton::clicked, this, [this] { openLink(browserUrl_); });
-    state_->addErrorAction(browser);
+    state_->setErrorAction(browser);
 
     refreshTimer_->setObjectName(QStringLiteral("hotRefreshTimer"));
     connect(refreshTimer_, &QTimer::timeout, this, [this] {
@@ -338,16 +312,14 @@ QWidget* HotListView::buildToolbar()
 {
     auto* bar = new QWidget;
     auto* l = new QHBoxLayout(bar);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(8);
+    l->setContentsMargins(QMargins());
+    l->setSpacing(Dimensions::kGap);
     countLabel_ = new QLabel(bar);
     countLabel_->setObjectName(QStringLiteral("hotCountLabel"));
     countLabel_->setProperty("textStyle", QStringLiteral("subtitle"));
     l->addWidget(countLabel_);
-    auto* info = new ElidedLabel(bar);
-    info->setObjectName(QStringLiteral("hotInfoLabel"));
-    info->setProperty("textStyle", QStringLiteral("caption"));
-    infoLabel_ = info;
+    infoLabel_ = new ElidedLabel(bar, "caption");
+    infoLabel_->setObjectName(QStringLiteral("hotInfoLabel"));
     l->addWidget(infoLabel_, 1);
     auto* autoLabel = new QLabel(QStringLiteral("自动"), bar);
     autoLabel->setProperty("textStyle", QStringLiteral("caption"));
@@ -407,12 +379,12 @@ void HotListView::load(bool forceRefresh)
 void HotListView::fetchSource(int index, bool forceRefresh, QObject* load)
 {
     if (index >= sources_.size()) return allFailed();
-    const hot::Source& source = *sources_[index];
+    const hot_sources::Source& source = *sources_[index];
     DataSourceRequest r;
     r.name = source.name;
-    r.url = hot::sourceUrl(source, origins_);
-    r.headers = hot::requestHeaders();
-    r.cacheDurationSeconds = hot::kCacheSeconds;
+    r.url = hot_sources::sourceUrl(source, origins_);
+    r.headers = hot_sources::requestHeaders();
+    r.cacheDurationSeconds = hot_sources::kCacheSeconds;
     r.timeouts = {timing_.connectTimeoutMs, timing_.receiveTimeoutMs};
     DataSourceService::instance().fetch(client_, r, forceRefresh, load,
                                         [this, index, forceRefresh, load](const DataSourceOutcome& outcome) {
@@ -424,19 +396,19 @@ void HotListView::sourceFetched(int index, bool forceRefresh, QObject* load, con
 {
     if (!outcome.result) {
         const HttpRequestException& e = *outcome.error;
-        const hot::Failure f = hot::describeFailure(e.kind, e.message, e.statusCode);
+        const hot_sources::Failure f = hot_sources::describeFailure(e.kind, e.message, e.statusCode);
         return sourceFailed(index, forceRefresh, load, f.message, f.kind);
     }
     // Pages can be megabytes: the parser runs off the UI thread.
-    hot::Data data;
+    hot_sources::Data data;
     data.json = outcome.result->json;
     data.text = outcome.result->text;
-    const hot::Source* source = sources_[index];
+    const hot_sources::Source* source = sources_[index];
     loads_->run(
-        load, [source, data, origins = origins_] { return hot::parse(*source, data, origins); },
-        [this, index, forceRefresh, load](std::optional<QList<hot::Item>> items) {
+        load, [source, data, origins = origins_] { return hot_sources::parse(*source, data, origins); },
+        [this, index, forceRefresh, load](std::optional<QList<hot_sources::Item>> items) {
             if (items && !items->isEmpty()) return sourceSucceeded(index, std::move(*items));
-            sourceFailed(index, forceRefresh, load, hot::emptyMessage(), QStringLiteral("empty"));
+            sourceFailed(index, forceRefresh, load, hot_sources::emptyMessage(), QStringLiteral("empty"));
         },
         [this, index, forceRefresh, load](const QString& error) {
             sourceFailed(index, forceRefresh, load, QStringLiteral("请求异常: ") + error, QStringLiteral("unknown"));
@@ -450,7 +422,7 @@ void HotListView::sourceFailed(int index, bool forceRefresh, QObject* load, cons
     fetchSource(index + 1, forceRefresh, load);
 }
 
-void HotListView::sourceSucceeded(int index, QList<hot::Item> items)
+void HotListView::sourceSucceeded(int index, QList<hot_sources::Item> items)
 {
     *items_ = std::move(items);
     loading_ = false;
@@ -489,7 +461,7 @@ void HotListView::render()
         return;
     }
     if (empty && !errorMessage_.isEmpty()) {
-        state_->setErrorGlyph(errorKind_ == QLatin1String("dns") ? QStringLiteral("dns") : QStringLiteral("cloud_off"));
+        // A failure to reach the server at all may be helped by a proxy.
         const bool network = errorKind_ == QLatin1String("dns") || errorKind_ == QLatin1String("connection") ||
                              errorKind_ == QLatin1String("timeout");
         state_->setErrorHint(network ? QStringLiteral("提示: 可在设置中配置代理以改善连接") : QString());
@@ -502,7 +474,7 @@ void HotListView::render()
         if (!sourceLabel_.isEmpty()) info = sourceLabel_ + QStringLiteral(" · ");
         info += QStringLiteral("更新于 ") + lastUpdated_.toString(QStringLiteral("HH:mm:ss"));
     }
-    static_cast<ElidedLabel*>(infoLabel_)->setFullText(info);
+    infoLabel_->setFullText(info);
     refreshButton_->setEnabled(!loading_);
     reloadBar_->setVisible(loading_ && !empty);
     if (rowsDirty_) renderRows();
@@ -518,7 +490,7 @@ void HotListView::renderRows()
         delete item;
     }
     int rank = 0;
-    for (const hot::Item& item : *items_) {
+    for (const hot_sources::Item& item : *items_) {
         auto* row = new HotRow(++rank, item, [this](const QString& url) { openLink(url); }, rowsHost_);
         rowsLayout_->insertWidget(rowsLayout_->count() - 1, row);
     }

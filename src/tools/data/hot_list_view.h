@@ -7,6 +7,7 @@
 #include <memory>
 
 class LoadRunner;
+class ElidedLabel;
 class QCheckBox;
 class QLabel;
 class QNetworkAccessManager;
@@ -16,7 +17,7 @@ class QVBoxLayout;
 class StateView;
 struct DataSourceOutcome;
 
-namespace hot {
+namespace hot_sources {
 struct Item;
 struct Source;
 }
@@ -40,7 +41,7 @@ public:
     // Timing of views created from now on (tests); Timing{} restores the defaults.
     static void setDefaultTiming(const Timing& timing);
 
-    // `sourceIds` are ids of hot::sources(); the browser page ("浏览器打开") is
+    // `sourceIds` are ids of hot_sources::sources(); the browser page ("浏览器打开") is
     // `browserPath` on the host `browserHost` of the host table.
     HotListView(const QStringList& sourceIds, const QString& browserHost, const QString& browserPath,
                 QWidget* parent = nullptr);
@@ -66,14 +67,14 @@ private:
     void fetchSource(int index, bool forceRefresh, QObject* load);
     void sourceFetched(int index, bool forceRefresh, QObject* load, const DataSourceOutcome& outcome);
     void sourceFailed(int index, bool forceRefresh, QObject* load, const QString& message, const QString& kind);
-    void sourceSucceeded(int index, QList<hot::Item> items);
+    void sourceSucceeded(int index, QList<hot_sources::Item> items);
     void allFailed();
     void openLink(const QString& url);
     void render();
     void renderRows();
     QWidget* buildToolbar();
 
-    QList<const hot::Source*> sources_;
+    QList<const hot_sources::Source*> sources_;
     QHash<QString, QString> origins_;  // host name -> origin in effect
     QString browserUrl_;
     Timing timing_;
@@ -82,7 +83,7 @@ private:
     bool loading_ = true;
     QString errorMessage_;
     QString errorKind_;
-    std::unique_ptr<QList<hot::Item>> items_;
+    std::unique_ptr<QList<hot_sources::Item>> items_;
     QDateTime lastUpdated_;
     QString sourceLabel_;
     bool autoRefresh_ = true;
@@ -100,7 +101,7 @@ private:
 
     StateView* state_;
     QLabel* countLabel_;
-    QLabel* infoLabel_;
+    ElidedLabel* infoLabel_;
     QCheckBox* autoSwitch_;
     QToolButton* refreshButton_;
     QWidget* reloadBar_;  // the slim running bar over the list during a reload

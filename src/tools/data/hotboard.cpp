@@ -1,4 +1,5 @@
 #include "tools/data/hotboard.h"
+#include "core/Dimensions.h"
 #include "tools/ToolBuilders.h"
 #include "tools/data/baidu_hot.h"
 #include "tools/data/bili_hot.h"
@@ -23,7 +24,7 @@ QWidget* makePage(int index)
 HotboardTool::HotboardTool(QWidget* parent) : QWidget(parent), tabs_(new QTabBar(this)), stack_(new QStackedWidget(this))
 {
     auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
+    l->setContentsMargins(QMargins());
     l->setSpacing(0);
     tabs_->setObjectName(QStringLiteral("hotboardTabs"));
     tabs_->setUsesScrollButtons(true);
@@ -34,12 +35,12 @@ HotboardTool::HotboardTool(QWidget* parent) : QWidget(parent), tabs_(new QTabBar
         tabs_->addTab(QString::fromUtf8(name));
         auto* holder = new QWidget(stack_);
         auto* hl = new QVBoxLayout(holder);
-        hl->setContentsMargins(0, 0, 0, 0);
+        hl->setContentsMargins(QMargins());
         stack_->addWidget(holder);
         pages_ << nullptr;
     }
     auto* tabRow = new QHBoxLayout;
-    tabRow->setContentsMargins(12, 4, 12, 0);
+    tabRow->setContentsMargins(Dimensions::kTabRowPadding);
     tabRow->addWidget(tabs_);
     tabRow->addStretch(1);
     l->addLayout(tabRow);

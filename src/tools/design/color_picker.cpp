@@ -1,6 +1,8 @@
 #include "tools/design/color_picker.h"
+#include "core/Dimensions.h"
 #include "core/AppTheme.h"
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Labels.h"
 #include "tools/ToolBuilders.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Snackbar.h"
@@ -57,7 +59,7 @@ public:
         : QWidget(parent), hue_(hue), saturation_(saturation), maximum_(maximum)
     {
         auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setContentsMargins(QMargins());
         layout->setSpacing(12);
         auto* label = new QLabel(letter, this);
         label->setFixedWidth(16);
@@ -86,7 +88,7 @@ public:
     {
         const QSignalBlocker block(slider_);
         slider_->setValue(int(std::lround(std::clamp(v, 0.0, maximum_) * kScale)));
-        value_->setText(QString::number(colormodel::roundHalfAway(v)));
+        value_->setText(QString::number(color_picker::roundHalfAway(v)));
     }
 
 protected:
@@ -117,8 +119,8 @@ private:
 
 ColorPickerTool::ColorPickerTool(QWidget* parent) : QWidget(parent)
 {
-    hsl_ = colormodel::hslFromRgb(rgb_);
-    FormColumn* form = FormColumn::fill(this, 600);
+    hsl_ = color_picker::hslFromRgb(rgb_);
+    ScreenFrame* form = ScreenFrame::fill(this, 600);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 
@@ -147,7 +149,7 @@ ColorPickerTool::ColorPickerTool(QWidget* parent) : QWidget(parent)
     column->addLayout(hexRow);
     connect(hexInput_, &QLineEdit::textEdited, this, &ColorPickerTool::onHexEdited);
     connect(copyHex_, &QToolButton::clicked, this,
-            [this] { copyWithNotice(this, QLatin1Char('#') + colormodel::hex(rgb_).toUpper()); });
+            [this] { copyWithNotice(this, QLatin1Char('#') + color_picker::hex(rgb_).toUpper()); });
 
     struct SliderSpec {
         const char* name;
@@ -163,7 +165,7 @@ ColorPickerTool::ColorPickerTool(QWidget* parent) : QWidget(parent)
     for (int group = 0; group < 2; ++group) {
         auto* card = new CardBox(content);
         auto* cl = new QVBoxLayout(card);
-        cl->setContentsMargins(20, 14, 20, 14);
+        cl->setContentsMargins(Dimensions::kPanelPadding);
         cl->setSpacing(8);
         cl->addWidget(makeSectionTitle(group == 0 ? QStringLiteral("RGB") : QStringLiteral("HSL"), card));
         for (int i = group * 3; i < group * 3 + 3; ++i) {
@@ -178,7 +180,7 @@ ColorPickerTool::ColorPickerTool(QWidget* parent) : QWidget(parent)
 
     auto* values = new CardBox(content);
     auto* vl = new QVBoxLayout(values);
-    vl->setContentsMargins(20, 14, 20, 10);
+    vl->setContentsMargins(Dimensions::kPanelPadding);
     vl->setSpacing(2);
     vl->addWidget(makeSectionTitle(QStringLiteral("颜色值"), values));
     hexRow_ = new ValueRow(QStringLiteral("HEX"), {}, values);
@@ -223,10 +225,10 @@ void ColorPickerTool::onHexEdited(const QString& text)
         hexInput_->setText(digits);
         hexInput_->setCursorPosition(cursor);
     }
-    const std::optional<colormodel::Rgb> rgb = colormodel::parseHexField(digits);
+    const std::optional<color_picker::Rgb> rgb = color_picker::parseHexField(digits);
     if (!rgb) return;
     rgb_ = *rgb;
-    hsl_ = colormodel::hslFromRgb(rgb_);
+    hsl_ = color_picker::hslFromRgb(rgb_);
     refresh();  // the field keeps the text as typed
 }
 
@@ -243,8 +245,8 @@ void ColorPickerTool::onSliderMoved(int index)
     case 4: hsl_.s = v; break;
     case 5: hsl_.l = v; break;
     }
-    if (index < 3) hsl_ = colormodel::hslFromRgb(rgb_);
-    else rgb_ = colormodel::rgbFromHsl(hsl_);
+    if (index < 3) hsl_ = color_picker::hslFromRgb(rgb_);
+    else rgb_ = color_picker::rgbFromHsl(hsl_);
     syncHexField();
     refresh();
 }
@@ -252,18 +254,18 @@ void ColorPickerTool::onSliderMoved(int index)
 void ColorPickerTool::syncHexField()
 {
     // setText does not emit textEdited, so this write is not taken as typing.
-    hexInput_->setText(colormodel::hex(rgb_).toUpper());
+    hexInput_->setText(color_picker::hex(rgb_).toUpper());
 }
 
 void ColorPickerTool::refresh()
 {
     const double channels[6] = {rgb_.r, rgb_.g, rgb_.b, hsl_.h, hsl_.s, hsl_.l};
     for (int i = 0; i < 6; ++i) sliders_[i]->display(channels[i]);
-    preview_->setColor(QColor(colormodel::roundHalfAway(rgb_.r), colormodel::roundHalfAway(rgb_.g),
-                              colormodel::roundHalfAway(rgb_.b)));
-    hexRow_->setValue(QLatin1Char('#') + colormodel::hex(rgb_).toUpper());
-    rgbRow_->setValue(colormodel::rgbString(rgb_));
-    hslRow_->setValue(colormodel::hslString(hsl_));
+    preview_->setColor(QColor(color_picker::roundHalfAway(rgb_.r), color_picker::roundHalfAway(rgb_.g),
+                              color_picker::roundHalfAway(rgb_.b)));
+    hexRow_->setValue(QLatin1Char('#') + color_picker::hex(rgb_).toUpper());
+    rgbRow_->setValue(color_picker::rgbString(rgb_));
+    hslRow_->setValue(color_picker::hslString(hsl_));
 }
 
 TOVIK_TOOL(color_picker, ColorPickerTool)

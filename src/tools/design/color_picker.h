@@ -17,8 +17,8 @@ class ColorPickerTool : public QWidget {
     Q_OBJECT
 public:
     explicit ColorPickerTool(QWidget* parent = nullptr);
-    colormodel::Rgb rgb() const { return rgb_; }
-    colormodel::Hsl hsl() const { return hsl_; }
+    color_picker::Rgb rgb() const { return rgb_; }
+    color_picker::Hsl hsl() const { return hsl_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -29,8 +29,8 @@ private:
     void syncHexField();
     void refresh();
 
-    colormodel::Rgb rgb_{255, 87, 34};
-    colormodel::Hsl hsl_;
+    color_picker::Rgb rgb_{255, 87, 34};
+    color_picker::Hsl hsl_;
     ColorPreview* preview_;
     QLineEdit* hexInput_;
     QLabel* hexHash_;

@@ -1,4 +1,5 @@
 #include "tools/dev/codec_common.h"
+#include "ui/kit/Labels.h"
 #include "core/AppTheme.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/ResultArea.h"
@@ -13,13 +14,6 @@
 #include <QVBoxLayout>
 
 namespace codecui {
-
-QString rawText(const QPlainTextEdit* editor)
-{
-    QString text = editor->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
-}
 
 QPlainTextEdit* codeEditor(const QString& objectName, const QString& placeholder, int maxLines, QWidget* parent)
 {
@@ -90,7 +84,7 @@ CodecScreen::CodecScreen(const QString& placeholder, const QList<Action>& action
     : QWidget(parent), actions_(actions), runner_(new WorkerRunner(this))
 {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(QMargins());
     auto* frame = new TwoPaneLayout(this);
     layout->addWidget(frame);
     frame->setStretch(1, 1);
@@ -124,7 +118,7 @@ void CodecScreen::start(int index)
 {
     if (runner_->isBusy()) return;
     const Action& a = actions_[index];
-    QString text = codecui::rawText(input_);
+    QString text = rawText(input_);
     if (a.decode) text = text.trimmed();
     if (text.isEmpty()) return;
     SpinnerButton* button = buttons_[index];

@@ -13,9 +13,6 @@ enum class ButtonKind;
 
 namespace codecui {
 
-// The editor's text as typed: paragraph separators back to "\n" and no-break
-// spaces kept (toPlainText() would turn them into blanks).
-QString rawText(const QPlainTextEdit* editor);
 
 // A monospace (13 pt) code editor that grows with its text up to maxLines
 // lines and scrolls beyond (maxLines 0: no growing, the layout decides).

@@ -2,7 +2,8 @@
 #include "logic/dev/codecs.h"
 #include "tools/ToolBuilders.h"
 #include "tools/dev/codec_common.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/Labels.h"
+#include "ui/kit/ScreenFrame.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/ResultPanel.h"
 #include "ui/kit/WorkerRunner.h"
@@ -15,7 +16,7 @@
 HtmlEntityTool::HtmlEntityTool(QWidget* parent) : QWidget(parent), runner_(new WorkerRunner(this))
 {
     setObjectName(QStringLiteral("htmlEntityTool"));
-    QVBoxLayout* column = security::scrollingColumn(this);
+    QVBoxLayout* column = ScreenFrame::fill(this, ScreenFrame::kFullWidth)->column();
     input_ = codecui::codeEditor(QStringLiteral("entityInput"), QStringLiteral("输入要转换的文本或HTML实体..."), 5, this);
     column->addWidget(input_);
 
@@ -75,7 +76,7 @@ void HtmlEntityTool::showOutput(const QString& text)
 
 void HtmlEntityTool::start(bool decode)
 {
-    const QString text = codecui::rawText(input_);
+    const QString text = rawText(input_);
     if (text.isEmpty()) return;
     runner_->run([text, decode] { return decode ? codecs::htmlDecode(text) : codecs::htmlEncode(text); },
                  [this](const QString& out) { showOutput(out); });

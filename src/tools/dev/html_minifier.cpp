@@ -2,7 +2,8 @@
 #include "logic/dev/html_minifier.h"
 #include "tools/ToolBuilders.h"
 #include "tools/dev/codec_common.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/Labels.h"
+#include "ui/kit/ScreenFrame.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/ResultPanel.h"
 #include "ui/kit/SegmentedChoice.h"
@@ -22,7 +23,7 @@ struct Minified {
 HtmlMinifierTool::HtmlMinifierTool(QWidget* parent) : QWidget(parent), runner_(new WorkerRunner(this))
 {
     setObjectName(QStringLiteral("htmlMinifierTool"));
-    QVBoxLayout* column = security::scrollingColumn(this);
+    QVBoxLayout* column = ScreenFrame::fill(this, ScreenFrame::kFullWidth)->column();
     const QStringList modes{QStringLiteral("HTML"), QStringLiteral("CSS"), QStringLiteral("JS")};
     mode_ = new SegmentedChoice(modes, this);
     mode_->setObjectName(QStringLiteral("modeChoice"));
@@ -81,13 +82,13 @@ void HtmlMinifierTool::show(const QString& output, qsizetype saved)
 
 void HtmlMinifierTool::minify()
 {
-    const QString text = codecui::rawText(input_);
+    const QString text = rawText(input_);
     if (text.isEmpty()) return;
-    const auto mode = minify::Mode(mode_->currentIndex());
+    const auto mode = html_minifier::Mode(mode_->currentIndex());
     button_->setSpinning(true);
     runner_->run(
         [text, mode] {
-            QString out = minify::run(mode, text);
+            QString out = html_minifier::run(mode, text);
             const qsizetype saved = text.size() - out.size();
             return Minified{ResultText::of(std::move(out)), saved};
         },

@@ -2,7 +2,8 @@
 #include "logic/dev/js_obfuscator.h"
 #include "tools/ToolBuilders.h"
 #include "tools/dev/codec_common.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/Labels.h"
+#include "ui/kit/ScreenFrame.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/ResultPanel.h"
@@ -26,7 +27,7 @@ JsObfuscatorTool::JsObfuscatorTool(QWidget* parent)
 {
     setObjectName(QStringLiteral("jsObfuscatorTool"));
     random_->generator.seed(quint32(QRandomGenerator::system()->generate()));
-    QVBoxLayout* column = security::scrollingColumn(this);
+    QVBoxLayout* column = ScreenFrame::fill(this, ScreenFrame::kFullWidth)->column();
     input_ = codecui::codeEditor(QStringLiteral("codeInput"), QStringLiteral("粘贴 JavaScript 代码..."), 8, this);
     column->addWidget(input_);
 
@@ -87,14 +88,14 @@ void JsObfuscatorTool::setRandomSeed(quint64 seed)
 
 void JsObfuscatorTool::run()
 {
-    const QString code = codecui::rawText(input_);
+    const QString code = rawText(input_);
     if (code.isEmpty()) return;
-    const jsobf::Options options{strings_->isChecked(), rename_->isChecked(), deadCode_->isChecked()};
+    const js_obfuscator::Options options{strings_->isChecked(), rename_->isChecked(), deadCode_->isChecked()};
     button_->setSpinning(true);
     runner_->run(
         [code, options, random = random_] {
             QMutexLocker lock(&random->mutex);
-            return ResultText::of(jsobf::obfuscate(code, options, random->generator));
+            return ResultText::of(js_obfuscator::obfuscate(code, options, random->generator));
         },
         [this](ResultText text) {
             button_->setSpinning(false);

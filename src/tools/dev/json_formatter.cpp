@@ -16,7 +16,7 @@ JsonFormatterTool::JsonFormatterTool(QWidget* parent) : QWidget(parent), runner_
 {
     setObjectName(QStringLiteral("jsonFormatterTool"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(QMargins());
     auto* frame = new TwoPaneLayout(this);
     layout->addWidget(frame);
 
@@ -83,11 +83,11 @@ void JsonFormatterTool::start(Operation operation)
     runner_->run(
         [operation, text] {
             switch (operation) {
-            case Operation::Format: return ResultText::of(jsonfmt::formatText(text, kMaxOutputBytes));
-            case Operation::Compress: return ResultText::of(jsonfmt::compressText(text, kMaxOutputBytes));
+            case Operation::Format: return ResultText::of(json_formatter::formatText(text, kMaxOutputBytes));
+            case Operation::Compress: return ResultText::of(json_formatter::compressText(text, kMaxOutputBytes));
             case Operation::Validate: break;
             }
-            return ResultText::of(jsonfmt::validateText(text));
+            return ResultText::of(json_formatter::validateText(text));
         },
         [this, operation, button](ResultText result) {
             button->setSpinning(false);

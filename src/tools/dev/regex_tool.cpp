@@ -5,7 +5,9 @@
 #include "logic/dev/regex_tool.h"
 #include "tools/ToolBuilders.h"
 #include "tools/dev/codec_common.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/Labels.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Tinted.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/ResultArea.h"
 #include "ui/kit/Snackbar.h"
@@ -28,14 +30,14 @@ class MatchModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void reset(QString text = {}, jsregex::Result result = {})
+    void reset(QString text = {}, regex_tool::Result result = {})
     {
         beginResetModel();
         text_ = std::move(text);
         result_ = std::move(result);
         endResetModel();
     }
-    const jsregex::Result& result() const { return result_; }
+    const regex_tool::Result& result() const { return result_; }
     int rowCount(const QModelIndex& parent = {}) const override
     {
         return parent.isValid() ? 0 : int(result_.matchCount());
@@ -73,7 +75,7 @@ public:
 
 private:
     QString text_;
-    jsregex::Result result_;
+    regex_tool::Result result_;
 };
 
 // Paints one card per match: badge, position, copy button, matched text and groups.
@@ -93,7 +95,7 @@ public:
     {
         const AppTheme& t = AppThemes::current();
         const int row = index.row();
-        const jsregex::Result& r = model_->result();
+        const regex_tool::Result& r = model_->result();
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         const QRectF card = QRectF(option.rect).adjusted(0.5, kGap + 0.5, -0.5, -0.5);
@@ -182,7 +184,7 @@ private:
 namespace {
 struct RunOutcome {
     QString text;
-    jsregex::Result result;
+    regex_tool::Result result;
 };
 }  // namespace
 
@@ -191,7 +193,7 @@ RegexTool::RegexTool(QWidget* parent)
 {
     setObjectName(QStringLiteral("regexTool"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(Dimensions::toolPadding(1080));
+    keepToolPadding(this);
     column->setSpacing(Dimensions::kToolSpacing);
 
     auto* patternRow = new QHBoxLayout;
@@ -231,7 +233,7 @@ RegexTool::RegexTool(QWidget* parent)
     text_ = codecui::codeEditor(QStringLiteral("testInput"), QStringLiteral("输入测试文本..."), 6, this);
     column->addWidget(text_);
 
-    errorBox_ = new security::Banner(this);
+    errorBox_ = new TintedNote(this);
     errorBox_->setObjectName(QStringLiteral("errorBox"));
     errorBox_->hide();
     errorBox_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -271,7 +273,7 @@ QString RegexTool::errorText() const { return errorBox_->isVisible() || !errorBo
 void RegexTool::runMatch()
 {
     const QString pattern = pattern_->text();
-    const QString text = codecui::rawText(text_);
+    const QString text = rawText(text_);
     if (pattern.isEmpty() || text.isEmpty()) {
         runner_->cancel();
         model_->reset();
@@ -281,7 +283,7 @@ void RegexTool::runMatch()
         list_->show();
         return;
     }
-    jsregex::Flags flags;
+    regex_tool::Flags flags;
     flags.ignoreCase = !caseChip_->isChecked();
     flags.multiline = multilineChip_->isChecked();
     flags.dotAll = dotAllChip_->isChecked();
@@ -289,14 +291,14 @@ void RegexTool::runMatch()
     runner_->run(
         [pattern, text, flags](JobContext& ctx) {
             RunOutcome o;
-            o.result = jsregex::match(pattern, text, flags, jsregex::kDefaultBudgetMs, [&ctx] { return ctx.cancelled(); });
+            o.result = regex_tool::match(pattern, text, flags, regex_tool::kDefaultBudgetMs, [&ctx] { return ctx.cancelled(); });
             o.text = text;
             return o;
         },
         [this](RunOutcome o) {
             const bool failed = !o.result.error.isEmpty();
             if (failed) {
-                errorBox_->set(security::Banner::Kind::Error, QStringLiteral("error_outline"), o.result.error);
+                errorBox_->set(Tone::error, QStringLiteral("error_outline"), o.result.error);
                 model_->reset();
             } else {
                 model_->reset(std::move(o.text), std::move(o.result));

@@ -8,9 +8,7 @@ class QLineEdit;
 class QListView;
 class QPlainTextEdit;
 class WorkerRunner;
-namespace security {
-class Banner;
-}
+class TintedNote;
 namespace regexui {
 class MatchModel;
 }
@@ -36,7 +34,7 @@ private:
     Chip* multilineChip_;
     Chip* dotAllChip_;
     QPlainTextEdit* text_;
-    security::Banner* errorBox_;
+    TintedNote* errorBox_;
     QLabel* count_;
     QListView* list_;
     regexui::MatchModel* model_;

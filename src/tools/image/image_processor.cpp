@@ -1,8 +1,11 @@
 #include "tools/image/image_processor.h"
+#include "core/Dimensions.h"
 #include "core/AppTheme.h"
 #include "platform/UrlLauncher.h"
 #include "tools/ToolBuilders.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Labels.h"
+#include "ui/kit/Tinted.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/Glyph.h"
@@ -102,7 +105,7 @@ QWidget* labelled(const QString& text, QWidget* field, QWidget* parent)
 {
     auto* box = new QWidget(parent);
     auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
+    col->setContentsMargins(QMargins());
     col->setSpacing(4);
     auto* l = new QLabel(text, box);
     l->setProperty("textStyle", "secondary");
@@ -131,7 +134,7 @@ ImageProcessorTool::ImageProcessorTool(QWidget* parent) : QWidget(parent), runne
                                             QStringLiteral("%1 (*.%2)").arg(ext.toUpper(), ext));
     };
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setContentsMargins(QMargins());
     stack_ = new QStackedWidget(this);
     stack_->addWidget(buildPlaceholder());
     stack_->addWidget(buildContent());
@@ -164,7 +167,7 @@ QWidget* ImageProcessorTool::buildPlaceholder()
     placeholderError_->setTextFormat(Qt::PlainText);
     placeholderError_->setWordWrap(true);
     placeholderError_->setAlignment(Qt::AlignHCenter);
-    security::onThemeChange(placeholderError_, [this] { security::setTextColor(placeholderError_, AppThemes::current().error); });
+    onThemeChange(placeholderError_, [this] { setTextColor(placeholderError_, AppThemes::current().error); });
     col->addWidget(placeholderError_);
     col->addStretch(2);
     connect(pickButton, &QPushButton::clicked, this, &ImageProcessorTool::pick);
@@ -174,13 +177,13 @@ QWidget* ImageProcessorTool::buildPlaceholder()
 QWidget* ImageProcessorTool::buildContent()
 {
     auto* holder = new QWidget;
-    QVBoxLayout* column = security::scrollingColumn(holder, 860);
+    QVBoxLayout* column = ScreenFrame::fill(holder, 860)->column();
     QWidget* content = column->parentWidget();
 
     auto* previewCard = new CardBox(content);
     auto* pcol = new QVBoxLayout(previewCard);
-    pcol->setContentsMargins(16, 12, 16, 16);
-    pcol->addWidget(security::caption(QStringLiteral("预览"), previewCard));
+    pcol->setContentsMargins(Dimensions::kCardPadding);
+    pcol->addWidget(makeSectionTitle(QStringLiteral("预览"), previewCard));
     preview_ = new ImagePreview(previewCard);
     preview_->setObjectName(QStringLiteral("preview"));
     pcol->addWidget(preview_);
@@ -212,7 +215,7 @@ QWidget* ImageProcessorTool::buildContent()
     buttons->addStretch(1);
     column->addLayout(buttons);
 
-    errorCard_ = new security::Banner(content);
+    errorCard_ = new TintedNote(content);
     errorCard_->setObjectName(QStringLiteral("errorCard"));
     column->addWidget(errorCard_);
     column->addStretch(1);
@@ -223,9 +226,9 @@ QWidget* ImageProcessorTool::buildEditCard(QWidget* parent)
 {
     auto* card = new CardBox(parent);
     auto* col = new QVBoxLayout(card);
-    col->setContentsMargins(16, 12, 16, 16);
+    col->setContentsMargins(Dimensions::kCardPadding);
     col->setSpacing(12);
-    col->addWidget(security::caption(QStringLiteral("编辑"), card));
+    col->addWidget(makeSectionTitle(QStringLiteral("编辑"), card));
 
     resizeWidth_ = wholeField(QStringLiteral("resizeWidth"), QStringLiteral("宽度"), card);
     resizeHeight_ = wholeField(QStringLiteral("resizeHeight"), QStringLiteral("高度"), card);
@@ -309,7 +312,7 @@ QWidget* ImageProcessorTool::buildInfoCard(QWidget* parent)
 {
     auto* card = new CardBox(parent);
     auto* grid = new QGridLayout(card);
-    grid->setContentsMargins(16, 12, 8, 12);
+    grid->setContentsMargins(Dimensions::kRowPadding);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(8);
     for (int i = 0; i < 9; ++i) {
@@ -567,7 +570,7 @@ void ImageProcessorTool::refreshView()
     placeholderError_->setText(error_);
     placeholderError_->setVisible(!loaded && !error_.isEmpty());
     errorCard_->setVisible(loaded && !error_.isEmpty());
-    if (!error_.isEmpty()) errorCard_->set(security::Banner::Kind::Error, QStringLiteral("error_outline"), error_);
+    if (!error_.isEmpty()) errorCard_->set(Tone::error, QStringLiteral("error_outline"), error_);
     showMeta();
 }
 
@@ -575,7 +578,7 @@ void ImageProcessorTool::showMeta()
 {
     const auto rows = imaging::metaRows(meta_);
     for (int i = 0; i < 9 && i < rows.size(); ++i)
-        infoValues_[i]->setText(i == 1 || i >= 6 ? security::wrappable(rows[i].second) : rows[i].second);
+        infoValues_[i]->setText(i == 1 || i >= 6 ? wrappable(rows[i].second) : rows[i].second);
 }
 
 void ImageProcessorTool::dragEnterEvent(QDragEnterEvent* e)

@@ -14,9 +14,7 @@ class QToolButton;
 class NumberField;
 class WorkerRunner;
 class ImagePreview;
-namespace security {
-class Banner;
-}
+class TintedNote;
 
 // Loads one image, resizes it, crops it by coordinates or centred to a ratio,
 // shows a preview and the file's facts with digests of the current PNG bytes,
@@ -81,7 +79,7 @@ private:
     NumberField* cropHeight_;
     QComboBox* format_;
     QLabel* infoValues_[9] = {};
-    security::Banner* errorCard_;
+    TintedNote* errorCard_;
     QList<QPushButton*> actions_;
 
     QString source_;

@@ -1,8 +1,11 @@
 #include "tools/image/qr_generator.h"
+#include "core/Dimensions.h"
 #include "core/AppTheme.h"
 #include "logic/imaging/qr_code.h"
 #include "tools/ToolBuilders.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Labels.h"
+#include "ui/kit/Tinted.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/WorkerRunner.h"
@@ -85,7 +88,7 @@ private:
 class QrPainter : public QWidget {
 public:
     explicit QrPainter(QWidget* parent) : QWidget(parent) {}
-    void set(std::shared_ptr<const qr::Matrix> m, QColor fg, QColor bg)
+    void set(std::shared_ptr<const qr_code::Matrix> m, QColor fg, QColor bg)
     {
         if (m == matrix_ && fg == fg_ && bg == bg_) return;
         matrix_ = std::move(m);
@@ -117,7 +120,7 @@ protected:
     }
 
 private:
-    std::shared_ptr<const qr::Matrix> matrix_;
+    std::shared_ptr<const qr_code::Matrix> matrix_;
     QColor fg_ = Qt::black, bg_ = Qt::white;
 };
 
@@ -177,9 +180,9 @@ QWidget* optionBox(const QString& title, QComboBox* combo, QWidget* parent)
 {
     auto* box = new QWidget(parent);
     auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
+    col->setContentsMargins(QMargins());
     col->setSpacing(6);
-    col->addWidget(security::caption(title, box));
+    col->addWidget(makeSectionTitle(title, box));
     combo->setParent(box);
     col->addWidget(combo);
     return box;
@@ -191,7 +194,7 @@ const QList<QRgb> kBackgrounds = {0xFFFFFFFF, 0xFFFFF9C4, 0xFFE0F7FA, 0xFFF3E5F5
 
 QrGeneratorTool::QrGeneratorTool(QWidget* parent) : QWidget(parent), runner_(new WorkerRunner(this))
 {
-    QVBoxLayout* column = security::scrollingColumn(this, 720);
+    QVBoxLayout* column = ScreenFrame::fill(this, 720)->column();
 
     text_ = new QPlainTextEdit(this);
     text_->setObjectName(QStringLiteral("qrText"));
@@ -204,19 +207,19 @@ QrGeneratorTool::QrGeneratorTool(QWidget* parent) : QWidget(parent), runner_(new
     options->setSpacing(16);
     level_ = new QComboBox;
     level_->setObjectName(QStringLiteral("levelCombo"));
-    for (qr::Level l : qr::kLevels) level_->addItem(qr::label(l));
+    for (qr_code::Level l : qr_code::kLevels) level_->addItem(qr_code::label(l));
     level_->setCurrentIndex(1);
     version_ = new QComboBox;
     version_->setObjectName(QStringLiteral("versionCombo"));
     version_->addItem(QStringLiteral("自动"));
-    for (int v = 1; v <= qr::kMaxChosenVersion; ++v) version_->addItem(QString::number(v));
+    for (int v = 1; v <= qr_code::kMaxChosenVersion; ++v) version_->addItem(QString::number(v));
     options->addWidget(optionBox(QStringLiteral("纠错等级"), level_, this), 1);
     options->addWidget(optionBox(QStringLiteral("版本"), version_, this), 1);
     column->addLayout(options);
 
     auto swatchLine = [&](const QString& title, QrSwatchRow* row) {
         auto* line = new QHBoxLayout;
-        QLabel* caption = security::caption(title, this);
+        QLabel* caption = makeSectionTitle(title, this);
         caption->setMinimumWidth(64);
         line->addWidget(caption);
         line->addWidget(row);
@@ -230,17 +233,17 @@ QrGeneratorTool::QrGeneratorTool(QWidget* parent) : QWidget(parent), runner_(new
     swatchLine(QStringLiteral("前景色"), foreground_);
     swatchLine(QStringLiteral("背景色"), background_);
 
-    error_ = new security::Banner(this);
+    error_ = new TintedNote(this);
     error_->setObjectName(QStringLiteral("qrError"));
     error_->hide();
     column->addWidget(error_);
 
     preview_ = new QWidget(this);
     auto* pcol = new QVBoxLayout(preview_);
-    pcol->setContentsMargins(0, 4, 0, 0);
+    pcol->setContentsMargins(Dimensions::above(Dimensions::kGapTight));
     pcol->setSpacing(10);
     auto* header = new QHBoxLayout;
-    previewTitle_ = security::caption(QString(), preview_);
+    previewTitle_ = makeSectionTitle(QString(), preview_);
     previewTitle_->setObjectName(QStringLiteral("previewTitle"));
     copyButton_ = makeButton(ButtonKind::Text, QStringLiteral("复制文本"), QStringLiteral("content_copy"), preview_);
     copyButton_->setObjectName(QStringLiteral("copyTextButton"));
@@ -285,23 +288,23 @@ void QrGeneratorTool::generate()
         show(nullptr, {});
         return;
     }
-    const qr::Level level = qr::kLevels[std::clamp(level_->currentIndex(), 0, 3)];
+    const qr_code::Level level = qr_code::kLevels[std::clamp(level_->currentIndex(), 0, 3)];
     const int version = version_->currentIndex();  // 0 = automatic
     runner_->run(
-        [text, level, version]() -> std::pair<std::shared_ptr<const qr::Matrix>, QString> {
-            qr::Encoded e = qr::encode(text, level, version);
+        [text, level, version]() -> std::pair<std::shared_ptr<const qr_code::Matrix>, QString> {
+            qr_code::Encoded e = qr_code::encode(text, level, version);
             if (!e.matrix) return {nullptr, e.error};
-            return {std::make_shared<const qr::Matrix>(std::move(*e.matrix)), QString()};
+            return {std::make_shared<const qr_code::Matrix>(std::move(*e.matrix)), QString()};
         },
-        [this](const std::pair<std::shared_ptr<const qr::Matrix>, QString>& r) { show(r.first, r.second); },
+        [this](const std::pair<std::shared_ptr<const qr_code::Matrix>, QString>& r) { show(r.first, r.second); },
         [this](const QString& error) { show(nullptr, error); });
 }
 
-void QrGeneratorTool::show(std::shared_ptr<const qr::Matrix> matrix, const QString& error)
+void QrGeneratorTool::show(std::shared_ptr<const qr_code::Matrix> matrix, const QString& error)
 {
     matrix_ = std::move(matrix);
     error_->setVisible(!error.isEmpty());
-    if (!error.isEmpty()) error_->set(security::Banner::Kind::Error, QStringLiteral("error_outline"), error);
+    if (!error.isEmpty()) error_->set(Tone::error, QStringLiteral("error_outline"), error);
     preview_->setVisible(matrix_ != nullptr);
     if (matrix_)
         previewTitle_->setText(QStringLiteral("QR 预览  (%1×%1)").arg(matrix_->count));
@@ -311,7 +314,7 @@ void QrGeneratorTool::show(std::shared_ptr<const qr::Matrix> matrix, const QStri
 void QrGeneratorTool::copyAsText()
 {
     if (!matrix_) return;
-    const QString text = qr::toBlockText(*matrix_);
+    const QString text = qr_code::toBlockText(*matrix_);
     if (text.isEmpty()) return;
     QGuiApplication::clipboard()->setText(text);
     Snackbar::show(this, QStringLiteral("已复制文本二维码"), 1000);

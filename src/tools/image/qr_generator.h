@@ -7,12 +7,10 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class WorkerRunner;
-namespace qr {
+namespace qr_code {
 struct Matrix;
 }
-namespace security {
-class Banner;
-}
+class TintedNote;
 class QrPainter;
 class QrSwatchRow;
 
@@ -25,12 +23,12 @@ public:
     ~QrGeneratorTool() override;
 
     // The code shown now (nothing while empty or failed).
-    const qr::Matrix* matrix() const { return matrix_.get(); }
+    const qr_code::Matrix* matrix() const { return matrix_.get(); }
     QString errorText() const;
 
 private:
     void generate();
-    void show(std::shared_ptr<const qr::Matrix> matrix, const QString& error);
+    void show(std::shared_ptr<const qr_code::Matrix> matrix, const QString& error);
     void copyAsText();
 
     QPlainTextEdit* text_;
@@ -38,11 +36,11 @@ private:
     QComboBox* version_;
     QrSwatchRow* foreground_;
     QrSwatchRow* background_;
-    security::Banner* error_;
+    TintedNote* error_;
     QWidget* preview_;
     QLabel* previewTitle_;
     QPushButton* copyButton_;
     QrPainter* painter_;
     WorkerRunner* runner_;
-    std::shared_ptr<const qr::Matrix> matrix_;
+    std::shared_ptr<const qr_code::Matrix> matrix_;
 };

@@ -1,16 +1,17 @@
 #include "tools/life/bmi_calculator.h"
+#include "core/Dimensions.h"
 #include "core/AppTheme.h"
 #include "logic/life/bmi_calculator.h"
-#include "ui/kit/CalcPaint.h"
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/ScreenFrame.h"
 #include "tools/ToolBuilders.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Glyph.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/NumberField.h"
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/ResultArea.h"
 #include "ui/kit/Surfaces.h"
-#include <QEvent>
+#include "ui/kit/Tinted.h"
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,56 +20,28 @@
 #include <QVBoxLayout>
 
 namespace {
-StatusTone toneOf(bmi::Category c)
+Tone toneOf(bmi_calculator::Category c)
 {
     switch (c) {
-    case bmi::Category::Underweight: return StatusTone::Info;
-    case bmi::Category::Normal: return StatusTone::Success;
-    case bmi::Category::Overweight: return StatusTone::Warning;
-    case bmi::Category::Obese: return StatusTone::Error;
+    case bmi_calculator::Category::Underweight: return Tone::info;
+    case bmi_calculator::Category::Normal: return Tone::success;
+    case bmi_calculator::Category::Overweight: return Tone::warning;
+    case bmi_calculator::Category::Obese: return Tone::error;
     }
-    return StatusTone::Success;
+    return Tone::success;
 }
 
-// A label painted in a status colour that follows re-theming.
-class ToneLabel : public QLabel {
-public:
-    explicit ToneLabel(QWidget* parent) : QLabel(parent) {}
-    void setTone(StatusTone tone)
-    {
-        tone_ = tone;
-        applyTone();
-    }
-
-protected:
-    void changeEvent(QEvent* e) override
-    {
-        QLabel::changeEvent(e);
-        if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange) applyTone();
-    }
-
-private:
-    void applyTone()
-    {
-        const QColor c = statusColor(tone_, AppThemes::current());
-        if (palette().color(QPalette::WindowText) == c) return;
-        QPalette pal = palette();
-        pal.setColor(QPalette::WindowText, c);
-        setPalette(pal);
-    }
-    StatusTone tone_ = StatusTone::Success;
-};
 }  // namespace
 
 BmiCalculatorTool::BmiCalculatorTool(QWidget* parent) : QWidget(parent)
 {
-    FormColumn* form = FormColumn::fill(this, 600);
+    ScreenFrame* form = ScreenFrame::fill(this, 600);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 
     auto* inputs = new CardBox(content);
     auto* grid = new QGridLayout(inputs);
-    grid->setContentsMargins(20, 16, 20, 16);
+    grid->setContentsMargins(Dimensions::kPanelPadding);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(6);
     auto addField = [&](int row, const QString& glyph, const QString& label, const QString& hint, const char* name) {
@@ -91,7 +64,7 @@ BmiCalculatorTool::BmiCalculatorTool(QWidget* parent) : QWidget(parent)
     resultCard_ = new CardBox(content);
     resultCard_->setObjectName(QStringLiteral("resultCard"));
     auto* rl = new QVBoxLayout(resultCard_);
-    rl->setContentsMargins(20, 16, 20, 16);
+    rl->setContentsMargins(Dimensions::kPanelPadding);
     rl->setSpacing(8);
     auto* caption = new QLabel(QStringLiteral("您的 BMI"), resultCard_);
     caption->setProperty("textStyle", QStringLiteral("secondary"));
@@ -99,7 +72,7 @@ BmiCalculatorTool::BmiCalculatorTool(QWidget* parent) : QWidget(parent)
     rl->addWidget(caption);
     auto* valueRow = new QHBoxLayout;
     valueRow->setSpacing(4);
-    auto* value = new ToneLabel(resultCard_);
+    auto* value = new ToneLabel(QString(), Tone::success, resultCard_);
     value_ = value;
     value_->setObjectName(QStringLiteral("bmiValue"));
     QFont vf = value_->font();
@@ -121,10 +94,10 @@ BmiCalculatorTool::BmiCalculatorTool(QWidget* parent) : QWidget(parent)
     ranges->setHorizontalSpacing(12);
     ranges->setVerticalSpacing(8);
     int row = 0;
-    for (bmi::Category c : bmi::allCategories()) {
+    for (bmi_calculator::Category c : bmi_calculator::allCategories()) {
         ranges->addWidget(new Dot(toneOf(c), resultCard_), row, 0, Qt::AlignVCenter);
-        ranges->addWidget(new QLabel(bmi::label(c), resultCard_), row, 1);
-        auto* range = new QLabel(bmi::rangeText(c), resultCard_);
+        ranges->addWidget(new QLabel(bmi_calculator::label(c), resultCard_), row, 1);
+        auto* range = new QLabel(bmi_calculator::rangeText(c), resultCard_);
         range->setFont(monospaceFont(11));
         range->setProperty("textStyle", QStringLiteral("secondary"));
         ranges->addWidget(range, row, 2, Qt::AlignRight);
@@ -143,16 +116,16 @@ BmiCalculatorTool::BmiCalculatorTool(QWidget* parent) : QWidget(parent)
 
 void BmiCalculatorTool::calculate()
 {
-    const std::optional<bmi::Result> r = bmi::compute(height_->numberText(), weight_->numberText());
+    const std::optional<bmi_calculator::Result> r = bmi_calculator::compute(height_->numberText(), weight_->numberText());
     resultCard_->setVisible(r.has_value());
     if (!r) {
         value_->clear();
         category_->setText(QString());
         return;
     }
-    value_->setText(bmi::formatValue(r->value));
+    value_->setText(bmi_calculator::formatValue(r->value));
     static_cast<ToneLabel*>(value_)->setTone(toneOf(r->category));
-    category_->setText(bmi::label(r->category));
+    category_->setText(bmi_calculator::label(r->category));
     category_->setTone(toneOf(r->category));
 }
 

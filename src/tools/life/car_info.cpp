@@ -1,13 +1,15 @@
 #include "tools/life/car_info.h"
+#include "core/Dimensions.h"
 #include "service/ApiManager.h"
 #include "service/DailyFetch.h"
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/ScreenFrame.h"
 #include "tools/ToolBuilders.h"
 #include "tools/life/daily_common.h"
 #include "tools/life/daily_lookups.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Glyph.h"
 #include "ui/kit/LoadRunner.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/StateView.h"
 #include "ui/kit/Surfaces.h"
 #include <QHBoxLayout>
@@ -19,12 +21,12 @@ namespace {
 const QString kEndpoint = QStringLiteral("car-info");
 
 // One model: car glyph, name and the reply's other details, the price on the right.
-QWidget* makeCarCard(const carinfo::Row& row, QWidget* parent)
+QWidget* makeCarCard(const car_info::Row& row, QWidget* parent)
 {
     auto* card = new CardBox(parent);
     card->setObjectName(QStringLiteral("carCard"));
     auto* line = new QHBoxLayout(card);
-    line->setContentsMargins(16, 12, 16, 12);
+    line->setContentsMargins(Dimensions::kCardPadding);
     line->setSpacing(12);
     line->addWidget(new GlyphLabel(QStringLiteral("directions_car"), 28, Tone::primary, card), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
@@ -44,7 +46,7 @@ QWidget* makeCarCard(const carinfo::Row& row, QWidget* parent)
         l->setWordWrap(true);
     }
     line->addLayout(texts, 1);
-    auto* price = new dailylookup::ToneText(Tone::primary, card);
+    auto* price = new ToneLabel(QString(), Tone::primary, card);
     price->setObjectName(QStringLiteral("carPrice"));
     price->setProperty("textStyle", QStringLiteral("subtitle"));
     price->setText(row.price);
@@ -58,7 +60,7 @@ CarInfoTool::CarInfoTool(QWidget* parent)
 {
     const dailyui::StateForm frame = dailyui::makeStateForm(this, QStringLiteral("carState"), 640);
     StateView* state = frame.state;
-    FormColumn* form = frame.form;
+    ScreenFrame* form = frame.form;
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 
@@ -66,8 +68,7 @@ CarInfoTool::CarInfoTool(QWidget* parent)
         dailylookup::addQueryRow(QStringLiteral("directions_car"), QStringLiteral("输入品牌或型号，如 宝马"), content, column);
     keyword_ = row.field;
     button_ = row.button;
-    status_ = new dailylookup::QueryStatus(content);
-    column->addWidget(status_);
+    status_ = addQueryStatus(content, column, this, [this] { query(); });
     resultList_ = new QVBoxLayout;
     resultList_->setSpacing(8);
     column->addLayout(resultList_);
@@ -76,7 +77,7 @@ CarInfoTool::CarInfoTool(QWidget* parent)
     connect(button_, &QPushButton::clicked, this, &CarInfoTool::query);
     connect(keyword_, &QLineEdit::returnPressed, this, &CarInfoTool::query);
     // Without a server address nothing can be asked: say so instead of failing later.
-    if (!configured_) state->showEmpty(dailyui::unconfiguredText(QStringLiteral("车辆信息查询")));
+    if (!configured_) state->showUnconfigured(dailyui::unconfiguredText(QStringLiteral("车辆信息查询")));
 }
 
 void CarInfoTool::setLoading(bool on)
@@ -93,14 +94,14 @@ void CarInfoTool::query()
     if (keyword.isEmpty()) {
         loads_->cancel();  // a query still running would bring back rows under the message
         setLoading(false);
-        return status_->showError(QString::fromUtf8(carinfo::kEmptyKeyword));
+        return status_->showError(QString::fromUtf8(car_info::kEmptyKeyword), false);
     }
-    status_->clear();
+    status_->showContent();
     setLoading(true);
     // A newer query (Enter works while one runs) ends this one.
     loads_->start([keyword](QObject* scope, const LoadRunner::Offload& offload,
                             auto done) { dailyfetch::car(keyword, scope, offload, done); },
-                  [this](carinfo::Outcome out) {
+                  [this](car_info::Outcome out) {
                       setLoading(false);
                       if (out.error.isEmpty()) showRows(out.rows);
                       else status_->showError(out.error);
@@ -115,11 +116,11 @@ void CarInfoTool::clearRows()
     }
 }
 
-void CarInfoTool::showRows(const QList<carinfo::Row>& rows)
+void CarInfoTool::showRows(const QList<car_info::Row>& rows)
 {
     clearRows();
     QWidget* host = keyword_->parentWidget();
-    for (const carinfo::Row& row : rows) resultList_->addWidget(makeCarCard(row, host));
+    for (const car_info::Row& row : rows) resultList_->addWidget(makeCarCard(row, host));
 }
 
 TOVIK_TOOL(car_info, CarInfoTool)

@@ -3,13 +3,11 @@
 
 class LoadRunner;
 class QLineEdit;
+class StateView;
 class QVBoxLayout;
 class SpinnerButton;
-namespace carinfo {
+namespace car_info {
 struct Row;
-}
-namespace dailylookup {
-class QueryStatus;
 }
 
 // Car models by brand or model name, with their prices.
@@ -21,12 +19,12 @@ public:
 private:
     void query();
     void setLoading(bool on);
-    void showRows(const QList<carinfo::Row>& rows);
+    void showRows(const QList<car_info::Row>& rows);
     void clearRows();
 
     QLineEdit* keyword_;
     SpinnerButton* button_;
-    dailylookup::QueryStatus* status_;
+    StateView* status_;
     QVBoxLayout* resultList_;
     bool configured_;
     LoadRunner* loads_;

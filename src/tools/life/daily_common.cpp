@@ -1,16 +1,17 @@
 #include "tools/life/daily_common.h"
 #include "core/AppTheme.h"
+#include "core/Dimensions.h"
 #include "core/Icons.h"
 #include "logic/shared/page_text.h"
 #include "platform/UrlLauncher.h"
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Glyph.h"
 #include "ui/kit/StateView.h"
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QUrl>
@@ -23,7 +24,7 @@ namespace dailyui {
 StateView* addStateView(QWidget* screen, const QString& stateName)
 {
     auto* outer = new QVBoxLayout(screen);
-    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setContentsMargins(QMargins());
     auto* state = new StateView(screen);
     state->setObjectName(stateName);
     outer->addWidget(state);
@@ -36,7 +37,7 @@ StateForm makeStateForm(QWidget* screen, const QString& stateName, int maxWidth)
     f.state = addStateView(screen, stateName);
     auto* body = new QWidget;
     f.state->setContent(body);
-    f.form = FormColumn::fill(body, maxWidth);
+    f.form = ScreenFrame::fill(body, maxWidth);
     return f;
 }
 
@@ -48,10 +49,10 @@ ListFrame makeListFrame(QWidget* screen, const QString& stateName, const QString
 
     auto* body = new QWidget;
     f.column = new QVBoxLayout(body);
-    f.column->setContentsMargins(24, 16, 24, 0);
-    f.column->setSpacing(12);
+    f.column->setSpacing(Dimensions::kToolSpacing);
+    keepToolPadding(body, false);
     f.header = new QHBoxLayout;
-    f.header->setSpacing(8);
+    f.header->setSpacing(Dimensions::kGap);
     if (!glyph.isEmpty()) f.header->addWidget(new GlyphLabel(glyph, 24, glyphTone, body));
     f.title = new QLabel(title, body);
     f.title->setObjectName(titleName);
@@ -69,12 +70,12 @@ ListFrame makeListFrame(QWidget* screen, const QString& stateName, const QString
 CardList::CardList(QWidget* parent) : QWidget(parent)
 {
     auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
+    l->setContentsMargins(QMargins());
     QScrollArea* scroll = makePageScroll(this);
     host_ = new QWidget;
     list_ = new QVBoxLayout(host_);
-    list_->setContentsMargins(0, 0, 0, 16);
-    list_->setSpacing(8);
+    list_->setContentsMargins(Dimensions::below(Dimensions::kToolSpacing));
+    list_->setSpacing(Dimensions::kGap);
     list_->addStretch(1);
     scroll->setWidget(host_);
     scroll->setWidgetResizable(true);
@@ -93,7 +94,7 @@ void CardList::clear()
 }
 
 LinkCard::LinkCard(const QString& link, QWidget* parent)
-    : CardBox(parent), link_(link), opens_(pagetext::isWebAddress(link))
+    : CardBox(parent), link_(link), opens_(page_text::isWebAddress(link))
 {
     if (opens_) setCursor(Qt::PointingHandCursor);
 }
@@ -104,81 +105,13 @@ void LinkCard::mouseReleaseEvent(QMouseEvent* e)
         UrlLauncher::openRemoteLink(QUrl(link_));
 }
 
-ToneLabel::ToneLabel(const QString& text, Tone tone, QWidget* parent) : QLabel(text, parent), tone_(tone)
-{
-    setTextFormat(Qt::PlainText);
-    recolour();
-}
-
-void ToneLabel::changeEvent(QEvent* e)
-{
-    QLabel::changeEvent(e);
-    if (e->type() == QEvent::StyleChange || e->type() == QEvent::ApplicationPaletteChange) recolour();
-}
-
-void ToneLabel::recolour()
-{
-    const QColor c = toneColor(tone_, AppThemes::current());
-    if (palette().color(QPalette::WindowText) == c) return;
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, c);
-    setPalette(pal);
-}
-
-QLabel* makeText(const QString& text, const char* textStyle, QWidget* parent, int maxLines)
-{
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    l->setProperty("textStyle", QString::fromLatin1(textStyle));
-    if (maxLines > 0) {
-        l->ensurePolished();  // the style sheet's font
-        l->setMaximumHeight(l->fontMetrics().lineSpacing() * maxLines + 2);
-    }
-    return l;
-}
-
-// ---- error card, tiles, fields ----
-
-ErrorCard::ErrorCard(QWidget* parent) : QWidget(parent)
-{
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 12, 16, 12);
-    row->setSpacing(12);
-    row->addWidget(new GlyphLabel(QStringLiteral("error_outline"), 22, Tone::error, this), 0, Qt::AlignTop);
-    text_ = new QLabel(this);
-    text_->setObjectName(QStringLiteral("errorText"));
-    text_->setTextFormat(Qt::PlainText);
-    text_->setWordWrap(true);
-    text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text_->setProperty("textStyle", QStringLiteral("error"));
-    row->addWidget(text_, 1);
-}
-
-void ErrorCard::setMessage(const QString& text) { text_->setText(text); }
-QString ErrorCard::message() const { return text_->text(); }
-
-void ErrorCard::paintEvent(QPaintEvent*)
-{
-    const AppTheme& t = AppThemes::current();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor fill = toneColor(Tone::error, t);
-    fill.setAlpha(28);
-    QColor edge = toneColor(Tone::error, t);
-    edge.setAlpha(90);
-    p.setPen(QPen(edge, 1));
-    p.setBrush(fill);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-}
-
 QWidget* makeStatTile(const QString& glyph, const QString& value, const QString& caption, QWidget* parent)
 {
     auto* tile = new QWidget(parent);
     tile->setObjectName(QStringLiteral("tile"));
     auto* col = new QVBoxLayout(tile);
-    col->setContentsMargins(8, 10, 8, 10);
-    col->setSpacing(4);
+    col->setContentsMargins(Dimensions::kTilePadding);
+    col->setSpacing(Dimensions::kGapTight);
     if (!glyph.isEmpty()) col->addWidget(new GlyphLabel(glyph, 22, Tone::primary, tile), 0, Qt::AlignHCenter);
     auto* v = new QLabel(value, tile);
     v->setObjectName(QStringLiteral("tileValue"));
@@ -197,7 +130,7 @@ QWidget* makeStatTile(const QString& glyph, const QString& value, const QString&
 QHBoxLayout* makeTileRow(const QList<std::pair<QString, QString>>& captionsAndValues, QWidget* parent)
 {
     auto* row = new QHBoxLayout;
-    row->setSpacing(8);
+    row->setSpacing(Dimensions::kGap);
     for (const auto& [caption, value] : captionsAndValues) row->addWidget(makeStatTile({}, value, caption, parent), 1);
     return row;
 }

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 enum class Tone;
-class FormColumn;
+class ScreenFrame;
 class QHBoxLayout;
 class QLineEdit;
 class QToolButton;
@@ -22,7 +22,7 @@ StateView* addStateView(QWidget* screen, const QString& stateName);
 // form column at most `maxWidth` wide.
 struct StateForm {
     StateView* state = nullptr;
-    FormColumn* form = nullptr;
+    ScreenFrame* form = nullptr;
 };
 StateForm makeStateForm(QWidget* screen, const QString& stateName, int maxWidth);
 
@@ -70,39 +70,6 @@ protected:
 private:
     QString link_;
     bool opens_;
-};
-
-// A label whose text is drawn in a theme tone, following re-theming. It takes
-// no text style (a style-sheet style would override the tone); set its font.
-class ToneLabel : public QLabel {
-public:
-    ToneLabel(const QString& text, Tone tone, QWidget* parent);
-
-protected:
-    void changeEvent(QEvent* e) override;
-
-private:
-    void recolour();
-    Tone tone_;
-};
-
-// A plain-text, word-wrapped label in a text style, at most `maxLines` lines
-// high (0: no limit).
-QLabel* makeText(const QString& text, const char* textStyle, QWidget* parent, int maxLines = 0);
-
-// A card in error colours: error glyph and the message (plain text).
-class ErrorCard : public QWidget {
-    Q_OBJECT
-public:
-    explicit ErrorCard(QWidget* parent);
-    void setMessage(const QString& text);
-    QString message() const;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    QLabel* text_;
 };
 
 // A small tile: glyph (optional), the value in bold and a muted caption.

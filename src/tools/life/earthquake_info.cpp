@@ -1,4 +1,6 @@
 #include "tools/life/earthquake_info.h"
+#include "core/Dimensions.h"
+#include "ui/kit/Labels.h"
 #include "controller/SettingsController.h"
 #include "core/AppTheme.h"
 #include "tools/ToolBuilders.h"
@@ -20,11 +22,11 @@
 namespace {
 QColor magnitudeColor(double m, const AppTheme& t)
 {
-    switch (quake::magColor(m)) {
-    case quake::MagColor::Red: return t.error;
-    case quake::MagColor::Orange: return t.warning();
-    case quake::MagColor::Amber: return t.amber();
-    case quake::MagColor::Green: break;
+    switch (earthquake_info::magColor(m)) {
+    case earthquake_info::MagColor::Red: return t.error;
+    case earthquake_info::MagColor::Orange: return t.warning();
+    case earthquake_info::MagColor::Amber: return t.amber();
+    case earthquake_info::MagColor::Green: break;
     }
     return t.success();
 }
@@ -34,7 +36,7 @@ QColor magnitudeColor(double m, const AppTheme& t)
 class MagBadge : public QWidget {
 public:
     MagBadge(double magnitude, QVariantAnimation* ripple, QWidget* parent)
-        : QWidget(parent), magnitude_(magnitude), ripple_(quake::pulses(magnitude) ? ripple : nullptr)
+        : QWidget(parent), magnitude_(magnitude), ripple_(earthquake_info::pulses(magnitude) ? ripple : nullptr)
     {
         setFixedSize(48, 48);
         setObjectName(QStringLiteral("magBadge"));
@@ -75,7 +77,7 @@ protected:
         f.setPixelSize(14);
         p.setFont(f);
         p.setPen(c);
-        p.drawText(square, Qt::AlignCenter, quake::magnitudeText(magnitude_));
+        p.drawText(square, Qt::AlignCenter, earthquake_info::magnitudeText(magnitude_));
     }
 
 private:
@@ -88,7 +90,7 @@ class TintBadge : public QLabel {
 public:
     TintBadge(const QString& text, Tone tone, QWidget* parent) : QLabel(text, parent), tone_(tone)
     {
-        setContentsMargins(8, 2, 8, 2);
+        setContentsMargins(Dimensions::kChipPadding);
         setProperty("textStyle", QStringLiteral("caption"));
     }
 
@@ -132,7 +134,7 @@ EarthquakeInfoTool::EarthquakeInfoTool(QWidget* parent)
     ripple_->setDuration(2000);
     ripple_->setLoopCount(-1);
 
-    timer_->setInterval(quake::kRefreshSeconds * 1000);
+    timer_->setInterval(earthquake_info::kRefreshSeconds * 1000);
     connect(timer_, &QTimer::timeout, this, &EarthquakeInfoTool::load);
     connect(frame.refresh, &QToolButton::clicked, this, &EarthquakeInfoTool::load);
     connect(state_, &StateView::retryRequested, this, &EarthquakeInfoTool::load);
@@ -147,10 +149,10 @@ void EarthquakeInfoTool::load()
     if (items_.isEmpty()) state_->showLoading();
     // The timer, the refresh button and retry may overlap; only the newest load shows.
     loads_->start([](QObject* context, const dailyfetch::Offload& offload, auto done) { dailyfetch::quakes(context, offload, done); },
-                  [this](quake::Feed feed) { show(feed); });
+                  [this](earthquake_info::Feed feed) { show(feed); });
 }
 
-void EarthquakeInfoTool::show(const quake::Feed& feed)
+void EarthquakeInfoTool::show(const earthquake_info::Feed& feed)
 {
     loading_ = false;
     ring_->setRunning(false);
@@ -169,26 +171,26 @@ void EarthquakeInfoTool::rebuild()
     title_->setText(QStringLiteral("全球地震 · ") + QString::number(items_.size()) + QStringLiteral(" 条"));
     const qint64 now = now_();
     bool anyPulse = false;
-    for (const quake::Item& item : items_) {
+    for (const earthquake_info::Item& item : items_) {
         auto* card = new CardBox(list_->host());
         card->setObjectName(QStringLiteral("quakeCard"));
         auto* row = new QHBoxLayout(card);
-        row->setContentsMargins(12, 10, 16, 10);
+        row->setContentsMargins(Dimensions::kCardPadding);
         row->setSpacing(12);
         row->addWidget(new MagBadge(item.magnitude, ripple_, card), 0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(4);
-        QLabel* place = dailyui::makeText(item.place, "subtitle", card, 2);
+        QLabel* place = plainText(item.place, card, "subtitle", 2);
         place->setObjectName(QStringLiteral("quakePlace"));
         texts->addWidget(place);
         auto* meta = new QHBoxLayout;
         meta->setSpacing(4);
         meta->addWidget(new GlyphLabel(QStringLiteral("schedule"), 14, Tone::onSurfaceVariant, card));
-        auto* ago = new QLabel(quake::timeAgo(item.timeMs, now), card);
+        auto* ago = new QLabel(earthquake_info::timeAgo(item.timeMs, now), card);
         ago->setObjectName(QStringLiteral("quakeAgo"));
         ago->setProperty("textStyle", QStringLiteral("caption"));
         meta->addWidget(ago);
-        const QString depth = quake::depthText(item.depthKm);
+        const QString depth = earthquake_info::depthText(item.depthKm);
         if (!depth.isEmpty()) {
             meta->addSpacing(12);
             meta->addWidget(new GlyphLabel(QStringLiteral("height"), 14, Tone::onSurfaceVariant, card));
@@ -200,7 +202,7 @@ void EarthquakeInfoTool::rebuild()
         texts->addLayout(meta);
         row->addLayout(texts, 1);
         list_->add(card);
-        anyPulse = anyPulse || quake::pulses(item.magnitude);
+        anyPulse = anyPulse || earthquake_info::pulses(item.magnitude);
     }
     // One animation for every badge; it stands still when animations are off.
     if (anyPulse && SettingsController::instance().animationsEnabled()) {

@@ -26,7 +26,7 @@ public:
 
 private:
     void load();
-    void show(const quake::Feed& feed);
+    void show(const earthquake_info::Feed& feed);
     void rebuild();
 
     StateView* state_;
@@ -36,7 +36,7 @@ private:
     QTimer* timer_;
     QVariantAnimation* ripple_;
     LoadRunner* loads_;
-    QList<quake::Item> items_;
+    QList<earthquake_info::Item> items_;
     bool loading_ = false;
     std::function<qint64()> now_;
 };

@@ -1,5 +1,7 @@
 #include "tools/life/gold_price.h"
-#include "ui/kit/CalcPaint.h"
+#include "core/Dimensions.h"
+#include "ui/kit/Labels.h"
+#include "ui/kit/Tinted.h"
 #include "tools/ToolBuilders.h"
 #include "tools/life/daily_common.h"
 #include "ui/kit/FlowLayout.h"
@@ -16,28 +18,28 @@
 namespace {
 QLabel* sourceLine(const QString& text, QWidget* parent)
 {
-    QLabel* l = dailyui::makeText(text, "caption", parent);
+    QLabel* l = plainText(text, parent, "caption");
     l->setObjectName(QStringLiteral("sourceLine"));
     return l;
 }
 
 QLabel* emptyLine(const QString& text, QWidget* parent)
 {
-    QLabel* l = dailyui::makeText(text, "secondary", parent);
+    QLabel* l = plainText(text, parent, "secondary");
     l->setObjectName(QStringLiteral("emptyText"));
     l->setAlignment(Qt::AlignCenter);
-    l->setContentsMargins(0, 32, 0, 0);
+    l->setContentsMargins(Dimensions::above(Dimensions::kSectionGap));
     return l;
 }
 
-QWidget* sgeCard(const gold::SgeQuote& q, QWidget* parent)
+QWidget* sgeCard(const gold_price::SgeQuote& q, QWidget* parent)
 {
     auto* card = new CardBox(parent);
     card->setObjectName(QStringLiteral("sgeCard"));
     auto* col = new QVBoxLayout(card);
-    col->setContentsMargins(16, 12, 16, 14);
+    col->setContentsMargins(Dimensions::kCardPadding);
     col->setSpacing(10);
-    QLabel* name = dailyui::makeText(q.name, "subtitle", card);
+    QLabel* name = plainText(q.name, card, "subtitle");
     name->setObjectName(QStringLiteral("quoteName"));
     col->addWidget(name);
     col->addLayout(dailyui::makeTileRow({{QStringLiteral("最新"), q.latest},
@@ -48,22 +50,22 @@ QWidget* sgeCard(const gold::SgeQuote& q, QWidget* parent)
     return card;
 }
 
-QWidget* recycleCard(const gold::RecycleQuote& q, QWidget* parent)
+QWidget* recycleCard(const gold_price::RecycleQuote& q, QWidget* parent)
 {
     auto* card = new dailyui::LinkCard(q.url, parent);
     card->setObjectName(QStringLiteral("recycleCard"));
     auto* col = new QVBoxLayout(card);
-    col->setContentsMargins(16, 12, 16, 14);
+    col->setContentsMargins(Dimensions::kCardPadding);
     col->setSpacing(8);
-    QLabel* title = dailyui::makeText(q.title, "subtitle", card, 2);
+    QLabel* title = plainText(q.title, card, "subtitle", 2);
     title->setObjectName(QStringLiteral("recycleTitle"));
     col->addWidget(title);
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    QLabel* name = dailyui::makeText(q.name, "secondary", card);
+    QLabel* name = plainText(q.name, card, "secondary");
     name->setObjectName(QStringLiteral("recycleName"));
     row->addWidget(name, 1);
-    auto* price = new dailyui::ToneLabel(q.price + QLatin1Char(' ') + q.unit, Tone::amber, card);
+    auto* price = new ToneLabel(q.price + QLatin1Char(' ') + q.unit, Tone::amber, card);
     price->setObjectName(QStringLiteral("recyclePrice"));
     QFont f = price->font();
     f.setBold(true);
@@ -78,11 +80,10 @@ QWidget* recycleCard(const gold::RecycleQuote& q, QWidget* parent)
     if (!tags.isEmpty()) {
         auto* tagHost = new QWidget(card);
         auto* flow = new FlowLayout(tagHost, 6);
-        flow->setContentsMargins(0, 0, 0, 0);
+        flow->setContentsMargins(QMargins());
         for (const QString& t : tags) {
-            auto* pill = new Pill(t, tagHost);
+            auto* pill = new Pill(t, tagHost, Tone::primary);
             pill->setObjectName(QStringLiteral("recycleTag"));
-            pill->setPrimary();
             flow->addWidget(pill);
         }
         col->addWidget(tagHost);
@@ -148,14 +149,14 @@ void GoldPriceTool::rebuild()
         QString source = QStringLiteral("来源：上海黄金交易所延时行情");
         if (!sge_.date.isEmpty()) source += QStringLiteral("  日期：") + sge_.date;
         sgeList_->add(sourceLine(source, sgeList_->host()));
-        for (const gold::SgeQuote& q : sge_.quotes) sgeList_->add(sgeCard(q, sgeList_->host()));
+        for (const gold_price::SgeQuote& q : sge_.quotes) sgeList_->add(sgeCard(q, sgeList_->host()));
     }
     recycleList_->clear();
     if (recycle_.isEmpty()) {
         recycleList_->add(emptyLine(QStringLiteral("暂无回收报价数据"), recycleList_->host()));
     } else {
         recycleList_->add(sourceLine(QStringLiteral("来源：金投网黄金回收栏目，价格仅作参考"), recycleList_->host()));
-        for (const gold::RecycleQuote& q : recycle_) recycleList_->add(recycleCard(q, recycleList_->host()));
+        for (const gold_price::RecycleQuote& q : recycle_) recycleList_->add(recycleCard(q, recycleList_->host()));
     }
 }
 

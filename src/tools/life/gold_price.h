@@ -31,6 +31,6 @@ private:
     dailyui::CardList* sgeList_;
     dailyui::CardList* recycleList_;
     LoadRunner* loads_;
-    gold::SgeData sge_;
-    QList<gold::RecycleQuote> recycle_;
+    gold_price::SgeData sge_;
+    QList<gold_price::RecycleQuote> recycle_;
 };

@@ -1,4 +1,6 @@
 #include "tools/life/history_today.h"
+#include "core/Dimensions.h"
+#include "ui/kit/Labels.h"
 #include "core/AppTheme.h"
 #include "tools/ToolBuilders.h"
 #include "tools/life/daily_common.h"
@@ -23,13 +25,13 @@ Tone toneOf(const QString& type)
 // The year tag: 56 wide, tinted by the event's kind.
 class YearTag : public QWidget {
 public:
-    YearTag(const history::Event& e, QWidget* parent) : QWidget(parent), tone_(toneOf(e.type))
+    YearTag(const history_today::Event& e, QWidget* parent) : QWidget(parent), tone_(toneOf(e.type))
     {
         setFixedWidth(56);
         auto* col = new QVBoxLayout(this);
-        col->setContentsMargins(4, 8, 4, 8);
+        col->setContentsMargins(Dimensions::kTilePadding);
         col->setSpacing(2);
-        auto* year = new dailyui::ToneLabel(history::yearText(e), tone_, this);
+        auto* year = new ToneLabel(history_today::yearText(e), tone_, this);
         year->setObjectName(QStringLiteral("yearText"));
         year->setAlignment(Qt::AlignCenter);
         year->setWordWrap(true);
@@ -41,7 +43,7 @@ public:
         if (e.type == QLatin1String("birth")) kind = QStringLiteral("出生");
         if (e.type == QLatin1String("death")) kind = QStringLiteral("逝世");
         if (!kind.isEmpty()) {
-            auto* k = new dailyui::ToneLabel(kind, tone_, this);
+            auto* k = new ToneLabel(kind, tone_, this);
             k->setAlignment(Qt::AlignCenter);
             QFont small = k->font();
             small.setPixelSize(11);
@@ -77,7 +79,7 @@ HistoryTodayTool::HistoryTodayTool(QWidget* parent)
     state_ = frame.state;
     title_ = frame.title;
     QWidget* body = state_->content();
-    empty_ = new QLabel(QString::fromUtf8(history::kNoEvents), body);
+    empty_ = new QLabel(QString::fromUtf8(history_today::kNoEvents), body);
     empty_->setObjectName(QStringLiteral("emptyText"));
     empty_->setProperty("textStyle", QStringLiteral("secondary"));
     empty_->setAlignment(Qt::AlignCenter);
@@ -97,31 +99,31 @@ void HistoryTodayTool::load()
     const QDate day = today_();
     loads_->start([day](QObject* context, const dailyfetch::Offload& offload,
                         auto done) { dailyfetch::historyDay(day, context, offload, done); },
-                  [this, day](history::Feed feed) { show(day, feed); });
+                  [this, day](history_today::Feed feed) { show(day, feed); });
 }
 
-void HistoryTodayTool::show(const QDate& day, const history::Feed& feed)
+void HistoryTodayTool::show(const QDate& day, const history_today::Feed& feed)
 {
     if (!feed.error.isEmpty()) {
         state_->showError(feed.error, true);
         return;
     }
     list_->clear();
-    title_->setText(history::headerText(day, int(feed.events.size())));
+    title_->setText(history_today::headerText(day, int(feed.events.size())));
     empty_->setVisible(feed.events.isEmpty());
-    for (const history::Event& e : feed.events) {
+    for (const history_today::Event& e : feed.events) {
         auto* card = new dailyui::LinkCard(e.link, list_->host());
         card->setObjectName(QStringLiteral("eventCard"));
         auto* row = new QHBoxLayout(card);
-        row->setContentsMargins(10, 10, 12, 10);
+        row->setContentsMargins(Dimensions::kCardPadding);
         row->setSpacing(12);
         row->addWidget(new YearTag(e, card));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(4);
-        QLabel* title = dailyui::makeText(e.title, "subtitle", card);
+        QLabel* title = plainText(e.title, card, "subtitle");
         title->setObjectName(QStringLiteral("eventTitle"));
         texts->addWidget(title);
-        if (!e.desc.isEmpty()) texts->addWidget(dailyui::makeText(e.desc, "secondary", card, 2));
+        if (!e.desc.isEmpty()) texts->addWidget(plainText(e.desc, card, "secondary", 2));
         texts->addStretch(1);
         row->addLayout(texts, 1);
         if (card->opens()) {

@@ -22,7 +22,7 @@ public:
 
 private:
     void load();
-    void show(const QDate& day, const history::Feed& feed);
+    void show(const QDate& day, const history_today::Feed& feed);
 
     StateView* state_;
     QLabel* title_;

@@ -1,4 +1,6 @@
 #include "tools/life/oil_price.h"
+#include "core/Dimensions.h"
+#include "ui/kit/Labels.h"
 #include "tools/ToolBuilders.h"
 #include "tools/life/daily_common.h"
 #include "ui/kit/Glyph.h"
@@ -10,38 +12,38 @@
 #include <QVBoxLayout>
 
 namespace {
-QWidget* announcementCard(const oil::Announcement& a, QWidget* parent)
+QWidget* announcementCard(const oil_price::Announcement& a, QWidget* parent)
 {
     auto* card = new dailyui::LinkCard(a.url, parent);
     card->setObjectName(QStringLiteral("noticeCard"));
     auto* col = new QVBoxLayout(card);
-    col->setContentsMargins(16, 12, 16, 14);
+    col->setContentsMargins(Dimensions::kCardPadding);
     col->setSpacing(6);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
     head->addWidget(new GlyphLabel(QStringLiteral("policy"), 22, Tone::primary, card), 0, Qt::AlignTop);
-    QLabel* title = dailyui::makeText(a.title, "subtitle", card);
+    QLabel* title = plainText(a.title, card, "subtitle");
     title->setObjectName(QStringLiteral("noticeTitle"));
     head->addWidget(title, 1);
     col->addLayout(head);
-    QLabel* source = dailyui::makeText(QStringLiteral("权威来源：国家发展改革委  ") + a.date, "caption", card);
+    QLabel* source = plainText(QStringLiteral("权威来源：国家发展改革委  ") + a.date, card, "caption");
     source->setObjectName(QStringLiteral("noticeSource"));
     col->addWidget(source);
-    QLabel* summary = dailyui::makeText(a.summary, "body", card, 3);
+    QLabel* summary = plainText(a.summary, card, "body", 3);
     summary->setObjectName(QStringLiteral("noticeSummary"));
     col->addWidget(summary);
     return card;
 }
 
-QWidget* regionCard(const oil::Row& r, QWidget* parent)
+QWidget* regionCard(const oil_price::Row& r, QWidget* parent)
 {
     // The region beside its four prices keeps a list of some thirty regions short.
     auto* card = new CardBox(parent);
     card->setObjectName(QStringLiteral("regionCard"));
     auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(16, 4, 12, 4);
+    row->setContentsMargins(Dimensions::kLinePadding);
     row->setSpacing(12);
-    QLabel* name = dailyui::makeText(r.region, "subtitle", card);
+    QLabel* name = plainText(r.region, card, "subtitle");
     name->setObjectName(QStringLiteral("regionName"));
     name->setFixedWidth(name->fontMetrics().horizontalAdvance(QStringLiteral("黑龙江省")) + 8);
     row->addWidget(name);
@@ -93,10 +95,10 @@ void OilPriceTool::rebuild()
     if (announcement_) list_->add(announcementCard(*announcement_, host));
     QString source = QStringLiteral("零售价来源：蛙蛙工具公开页面");
     if (!retail_.updated.isEmpty()) source += QStringLiteral("  更新：") + retail_.updated;
-    QLabel* line = dailyui::makeText(source, "caption", host);
+    QLabel* line = plainText(source, host, "caption");
     line->setObjectName(QStringLiteral("sourceLine"));
     list_->add(line);
-    for (const oil::Row& r : retail_.rows) list_->add(regionCard(r, host));
+    for (const oil_price::Row& r : retail_.rows) list_->add(regionCard(r, host));
 }
 
 TOVIK_TOOL(oil_price, OilPriceTool)

@@ -28,6 +28,6 @@ private:
     StateView* state_;
     dailyui::CardList* list_;
     LoadRunner* loads_;
-    oil::Retail retail_;
-    std::optional<oil::Announcement> announcement_;
+    oil_price::Retail retail_;
+    std::optional<oil_price::Announcement> announcement_;
 };

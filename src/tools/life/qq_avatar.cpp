@@ -1,10 +1,11 @@
 #include "tools/life/qq_avatar.h"
+#include "core/Dimensions.h"
 #include "core/AppTheme.h"
 #include "core/Icons.h"
 #include "service/ApiManager.h"
 #include "service/DailyFetch.h"
 #include "service/HttpService.h"
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/ScreenFrame.h"
 #include "tools/ToolBuilders.h"
 #include "tools/life/daily_common.h"
 #include "tools/life/daily_lookups.h"
@@ -93,12 +94,12 @@ private:
 };
 
 // One profile field: the caption, the value (selectable) and a copy button.
-QWidget* makeFieldCard(const qqinfo::Field& field, QWidget* parent)
+QWidget* makeFieldCard(const qq_avatar::Field& field, QWidget* parent)
 {
     auto* card = new CardBox(parent);
     card->setObjectName(QStringLiteral("fieldCard"));
     auto* line = new QHBoxLayout(card);
-    line->setContentsMargins(16, 10, 8, 10);
+    line->setContentsMargins(Dimensions::kRowPadding);
     line->setSpacing(8);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -127,7 +128,7 @@ QqAvatarTool::QqAvatarTool(QWidget* parent)
 {
     const dailyui::StateForm frame = dailyui::makeStateForm(this, QStringLiteral("qqState"), 600);
     StateView* state = frame.state;
-    FormColumn* form = frame.form;
+    ScreenFrame* form = frame.form;
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 
@@ -137,13 +138,12 @@ QqAvatarTool::QqAvatarTool(QWidget* parent)
     number_->setInputMethodHints(Qt::ImhDigitsOnly);
     number_->setMaxLength(20);
     button_ = row.button;
-    status_ = new dailylookup::QueryStatus(content);
-    column->addWidget(status_);
+    status_ = addQueryStatus(content, column, this, [this] { query(); });
 
     profile_ = new QWidget(content);
     profile_->setObjectName(QStringLiteral("profile"));
     auto* pl = new QVBoxLayout(profile_);
-    pl->setContentsMargins(0, 8, 0, 0);
+    pl->setContentsMargins(Dimensions::above(Dimensions::kGap));
     pl->setSpacing(8);
     avatar_ = new AvatarView(profile_);
     avatar_->setObjectName(QStringLiteral("avatar"));
@@ -173,7 +173,7 @@ QqAvatarTool::QqAvatarTool(QWidget* parent)
     connect(button_, &QPushButton::clicked, this, &QqAvatarTool::query);
     connect(number_, &QLineEdit::returnPressed, this, &QqAvatarTool::query);
     // Without a server address nothing can be asked: say so instead of failing later.
-    if (!configured_) state->showEmpty(dailyui::unconfiguredText(QStringLiteral("QQ头像查询")));
+    if (!configured_) state->showUnconfigured(dailyui::unconfiguredText(QStringLiteral("QQ头像查询")));
 }
 
 void QqAvatarTool::setLoading(bool on)
@@ -190,21 +190,21 @@ void QqAvatarTool::query()
     if (number.isEmpty()) {
         loads_->cancel();  // a query still running would bring back a profile under the message
         setLoading(false);
-        return status_->showError(QString::fromUtf8(qqinfo::kEmptyNumber));
+        return status_->showError(QString::fromUtf8(qq_avatar::kEmptyNumber), false);
     }
-    status_->clear();
+    status_->showContent();
     setLoading(true);
     // A newer query (Enter works while one runs) ends this one.
     loads_->start([number](QObject* scope, const LoadRunner::Offload& offload,
                            auto done) { dailyfetch::qq(number, scope, offload, done); },
-                  [this](qqinfo::Outcome out) {
+                  [this](qq_avatar::Outcome out) {
                       setLoading(false);
                       if (out.profile) showProfile(*out.profile);
                       else status_->showError(out.error);
                   });
 }
 
-void QqAvatarTool::showProfile(const qqinfo::Profile& profile)
+void QqAvatarTool::showProfile(const qq_avatar::Profile& profile)
 {
     static_cast<AvatarView*>(avatar_)->setPicture({});
     nickname_->setText(profile.nickname);
@@ -214,7 +214,7 @@ void QqAvatarTool::showProfile(const qqinfo::Profile& profile)
         delete item->widget();
         delete item;
     }
-    for (const qqinfo::Field& field : profile.fields) fields_->addWidget(makeFieldCard(field, profile_));
+    for (const qq_avatar::Field& field : profile.fields) fields_->addWidget(makeFieldCard(field, profile_));
     profile_->show();
     // Only a web address is fetched; anything else keeps the placeholder.
     avatar_->setProperty("source", profile.avatar);

@@ -4,12 +4,10 @@
 class LoadRunner;
 class QLabel;
 class QLineEdit;
+class StateView;
 class QVBoxLayout;
 class SpinnerButton;
-namespace dailylookup {
-class QueryStatus;
-}
-namespace qqinfo {
+namespace qq_avatar {
 struct Profile;
 }
 
@@ -22,12 +20,12 @@ public:
 private:
     void query();
     void setLoading(bool on);
-    void showProfile(const qqinfo::Profile& profile);
+    void showProfile(const qq_avatar::Profile& profile);
     void loadAvatar(const QString& url);
 
     QLineEdit* number_;
     SpinnerButton* button_;
-    dailylookup::QueryStatus* status_;
+    StateView* status_;
     QWidget* profile_;
     QWidget* avatar_;
     QLabel* nickname_;

@@ -1,10 +1,13 @@
 #include "tools/life/shelf_life.h"
+#include "core/Dimensions.h"
 #include "core/AppTheme.h"
 #include "core/Icons.h"
 #include "logic/life/shelf_life.h"
-#include "ui/kit/CalcPaint.h"
+#include "ui/kit/Tinted.h"
 #include "tools/ToolBuilders.h"
 #include "ui/kit/Buttons.h"
+#include "ui/kit/Labels.h"
+#include "ui/kit/ScreenFrame.h"
 #include "ui/kit/Glyph.h"
 #include "ui/kit/NumberField.h"
 #include "ui/kit/Surfaces.h"
@@ -24,7 +27,7 @@ namespace {
 // with their own layouts and labels.
 class FoodCard : public QWidget {
 public:
-    FoodCard(const shelflife::Food& food, QWidget* parent) : QWidget(parent), food_(food)
+    FoodCard(const shelf_life::Food& food, QWidget* parent) : QWidget(parent), food_(food)
     {
         setFixedHeight(62);
         setAccessibleName(food.name + QStringLiteral(" ") + food.life);
@@ -74,14 +77,14 @@ protected:
     }
 
 private:
-    shelflife::Food food_;
+    shelf_life::Food food_;
 };
 }  // namespace
 
 ShelfLifeTool::ShelfLifeTool(QWidget* parent) : QWidget(parent)
 {
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setContentsMargins(QMargins());
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabs"));
     tabs_->setDocumentMode(true);
@@ -92,7 +95,7 @@ ShelfLifeTool::ShelfLifeTool(QWidget* parent) : QWidget(parent)
 
 QWidget* ShelfLifeTool::buildTable()
 {
-    auto* form = new FormColumn(nullptr);
+    auto* form = new ScreenFrame(nullptr);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
     search_ = new QLineEdit(content);
@@ -106,7 +109,7 @@ QWidget* ShelfLifeTool::buildTable()
     count_->setObjectName(QStringLiteral("foodCount"));
     count_->setProperty("textStyle", QStringLiteral("caption"));
     column->addWidget(count_);
-    for (const shelflife::Food& food : shelflife::foods()) {
+    for (const shelf_life::Food& food : shelf_life::foods()) {
         auto* card = new FoodCard(food, content);
         column->addWidget(card);
         foodCards_ << card;
@@ -119,13 +122,13 @@ QWidget* ShelfLifeTool::buildTable()
 
 QWidget* ShelfLifeTool::buildCalculator()
 {
-    auto* form = new FormColumn(nullptr, 600);
+    auto* form = new ScreenFrame(nullptr, 600);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 
     auto* card = new CardBox(content);
     auto* cl = new QVBoxLayout(card);
-    cl->setContentsMargins(20, 16, 20, 20);
+    cl->setContentsMargins(Dimensions::kPanelPadding);
     cl->setSpacing(8);
     cl->addWidget(makeSectionTitle(QStringLiteral("生产日期"), card));
     dateBox_ = makeButton(ButtonKind::Outlined, QStringLiteral("点击选择日期"), QStringLiteral("calendar_today"), card);
@@ -141,18 +144,18 @@ QWidget* ShelfLifeTool::buildCalculator()
     amount_->setDecimals(0);
     unit_ = new QComboBox(card);
     unit_->setObjectName(QStringLiteral("unitChoice"));
-    for (shelflife::Unit u : {shelflife::Unit::Days, shelflife::Unit::Months, shelflife::Unit::Years})
-        unit_->addItem(shelflife::unitLabel(u), int(u));
+    for (shelf_life::Unit u : {shelf_life::Unit::Days, shelf_life::Unit::Months, shelf_life::Unit::Years})
+        unit_->addItem(shelf_life::unitLabel(u), int(u));
     unit_->setMinimumWidth(88);
     amountRow->addWidget(amount_, 1);
     amountRow->addWidget(unit_);
     cl->addLayout(amountRow);
     column->addWidget(card);
 
-    resultCard_ = new TintedCard(content);
+    resultCard_ = new TintedCard(Tone::success, content);
     resultCard_->setObjectName(QStringLiteral("resultCard"));
     auto* rl = new QHBoxLayout(resultCard_);
-    rl->setContentsMargins(20, 16, 20, 16);
+    rl->setContentsMargins(Dimensions::kPanelPadding);
     rl->setSpacing(16);
     resultIcon_ = new GlyphLabel(QStringLiteral("check_circle"), 40, Tone::success, resultCard_);
     rl->addWidget(resultIcon_, 0, Qt::AlignTop);
@@ -211,14 +214,14 @@ void ShelfLifeTool::pickDate()
 
 void ShelfLifeTool::calculate()
 {
-    const auto unit = shelflife::Unit(unit_->currentData().toInt());
-    const std::optional<shelflife::Status> s =
-        produced_ ? shelflife::status(*produced_, shelflife::parseAmount(amount_->numberText()), unit, today_())
+    const auto unit = shelf_life::Unit(unit_->currentData().toInt());
+    const std::optional<shelf_life::Status> s =
+        produced_ ? shelf_life::status(*produced_, shelf_life::parseAmount(amount_->numberText()), unit, today_())
                   : std::nullopt;
     resultCard_->setVisible(s.has_value());
     if (!s) return;
     const bool expired = s->expired();
-    resultCard_->setTone(expired ? StatusTone::Error : StatusTone::Success);
+    resultCard_->setTone(expired ? Tone::error : Tone::success);
     resultIcon_->setGlyph(expired ? QStringLiteral("warning") : QStringLiteral("check_circle"));
     resultIcon_->setTone(expired ? Tone::error : Tone::success);
     headline_->setText(s->headline());

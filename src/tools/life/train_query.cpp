@@ -1,12 +1,16 @@
 #include "tools/life/train_query.h"
+#include "core/Dimensions.h"
 #include "service/DailyFetch.h"
 #include "tools/ToolBuilders.h"
 #include "tools/life/daily_common.h"
 #include "tools/life/daily_lookups.h"
 #include "ui/kit/Buttons.h"
+#include "ui/kit/ScreenFrame.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/Glyph.h"
 #include "ui/kit/LoadRunner.h"
+#include "ui/kit/Labels.h"
+#include "ui/kit/StateView.h"
 #include "ui/kit/Surfaces.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,25 +38,23 @@ public:
 
 QLabel* plainLabel(const QString& text, const char* name, const char* style, QWidget* parent)
 {
-    auto* l = new QLabel(text, parent);
+    QLabel* l = plainText(text, parent, style, -1);
     l->setObjectName(QString::fromLatin1(name));
-    l->setTextFormat(Qt::PlainText);
-    if (style) l->setProperty("textStyle", QString::fromLatin1(style));
     return l;
 }
 
 // One result: the train code with its travel time, departure and arrival
 // around an arrow, and the note (seats, or a stop's status) under them.
-QWidget* makeTrainCard(const train::Row& row, QWidget* parent)
+QWidget* makeTrainCard(const train_query::Row& row, QWidget* parent)
 {
     auto* card = new CardBox(parent);
     card->setObjectName(QStringLiteral("trainCard"));
     auto* grid = new QGridLayout(card);
-    grid->setContentsMargins(16, 12, 16, 12);
+    grid->setContentsMargins(Dimensions::kCardPadding);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(4);
 
-    auto* code = new dailylookup::ToneText(Tone::primary, card);
+    auto* code = new ToneLabel(QString(), Tone::primary, card);
     code->setObjectName(QStringLiteral("trainCode"));
     code->setProperty("textStyle", QStringLiteral("title"));
     code->setText(row.trainCode);
@@ -66,7 +68,7 @@ QWidget* makeTrainCard(const train::Row& row, QWidget* parent)
                        Qt::Alignment align) {
         auto* box = new QWidget(card);
         auto* col = new QVBoxLayout(box);
-        col->setContentsMargins(0, 0, 0, 0);
+        col->setContentsMargins(QMargins());
         col->setSpacing(0);
         QLabel* s = plainLabel(station, stationName, "body", box);
         QLabel* t = plainLabel(time, timeName, "title", box);
@@ -96,7 +98,7 @@ QWidget* formCard(QWidget* parent, QHBoxLayout*& row)
     auto* card = new CardBox(parent);
     card->setFixedHeight(kFormHeight);
     row = new QHBoxLayout(card);
-    row->setContentsMargins(12, 0, 12, 0);
+    row->setContentsMargins(Dimensions::horizontal(Dimensions::kToolSpacing));
     row->setSpacing(8);
     return card;
 }
@@ -106,7 +108,7 @@ TrainQueryTool::TrainQueryTool(QWidget* parent)
     : QWidget(parent), loads_(new LoadRunner(this)), date_(QDate::currentDate())
 {
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setContentsMargins(QMargins());
     outer->setSpacing(0);
     tabs_ = new QTabBar(this);
     tabs_->setObjectName(QStringLiteral("trainTabs"));
@@ -115,11 +117,11 @@ TrainQueryTool::TrainQueryTool(QWidget* parent)
     tabs_->addTab(QStringLiteral("车次查询"));
     tabs_->addTab(QStringLiteral("站到站"));
     auto* tabRow = new QHBoxLayout;
-    tabRow->setContentsMargins(12, 4, 12, 0);
+    tabRow->setContentsMargins(Dimensions::kTabRowPadding);
     tabRow->addWidget(tabs_);
     tabRow->addStretch(1);
     outer->addLayout(tabRow);
-    auto* form = new FormColumn(this, 720);
+    auto* form = new ScreenFrame(this, 720);
     outer->addWidget(form, 1);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
@@ -127,7 +129,7 @@ TrainQueryTool::TrainQueryTool(QWidget* parent)
     auto* dateRow = new QHBoxLayout;
     dateRow->setSpacing(8);
     dateRow->addWidget(new GlyphLabel(QStringLiteral("calendar_month"), 22, Tone::primary, content));
-    dateChip_ = new Chip(QString(), train::dateChipText(date_), content, 32);
+    dateChip_ = new Chip(QString(), train_query::dateChipText(date_), content, 32);
     dateChip_->setObjectName(QStringLiteral("dateChip"));
     dateChip_->setToolTip(QStringLiteral("选择出发日期"));
     dateRow->addWidget(dateChip_);
@@ -140,16 +142,15 @@ TrainQueryTool::TrainQueryTool(QWidget* parent)
     forms_->setFixedHeight(kFormHeight);
     column->addWidget(forms_);
 
-    status_ = new dailylookup::QueryStatus(content);
-    column->addWidget(status_);
+    status_ = addQueryStatus(content, column, this, [this] { query(); });
     hint_ = plainLabel(QStringLiteral("输入条件后查询列车信息"), "hintText", "secondary", content);
     hint_->setAlignment(Qt::AlignCenter);
-    hint_->setContentsMargins(0, 24, 0, 0);
+    hint_->setContentsMargins(Dimensions::above(Dimensions::kSectionGap));
     column->addWidget(hint_);
     results_ = new QWidget(content);
     results_->setObjectName(QStringLiteral("trainResults"));
     resultList_ = new QVBoxLayout(results_);
-    resultList_->setContentsMargins(0, 0, 0, 0);
+    resultList_->setContentsMargins(QMargins());
     resultList_->setSpacing(8);
     results_->hide();
     column->addWidget(results_);
@@ -215,7 +216,7 @@ void TrainQueryTool::setLoading(bool on)
     dailylookup::setButtonBusy(numberButton_, on);
     dailylookup::setButtonBusy(stationButton_, on);
     status_->setBusy(on);
-    hint_->setVisible(!on && !status_->hasError() && results_->isHidden());
+    hint_->setVisible(!on && status_->state() != StateView::State::Error && results_->isHidden());
 }
 
 void TrainQueryTool::query()
@@ -225,7 +226,7 @@ void TrainQueryTool::query()
     if (client_ && client_->hasStationTable()) stations_ = client_->stationTable();
 
     clearRows();
-    status_->clear();
+    status_->showContent();
     setLoading(true);
     const bool byNumber = tabs_->currentIndex() == 0;
     const QString number = number_->text(), from = from_->text(), to = to_->text();
@@ -236,7 +237,7 @@ void TrainQueryTool::query()
             if (byNumber) client_->byNumber(number, date_, done);
             else client_->byStations(from, to, date_, done);
         },
-        [this](train::Rows result) {
+        [this](train_query::Rows result) {
             // A table that failed to load is not kept, so the next query asks again.
             if (client_->hasStationTable()) stations_ = client_->stationTable();
             if (result.error.isEmpty()) showRows(result.rows);
@@ -248,11 +249,11 @@ void TrainQueryTool::query()
 void TrainQueryTool::pickDate()
 {
     const QDate today = QDate::currentDate();
-    const QDate last = today.addDays(train::kPickerDays);
+    const QDate last = today.addDays(train_query::kPickerDays);
     const std::optional<QDate> chosen = datePicker_(this, qBound(today, date_, last), today, last);
     if (!chosen || *chosen < today || *chosen > last) return;
     date_ = *chosen;
-    dateChip_->setText(train::dateChipText(date_));
+    dateChip_->setText(train_query::dateChipText(date_));
     dateChip_->setAccessibleName(dateChip_->text());
 }
 
@@ -265,10 +266,10 @@ void TrainQueryTool::clearRows()
     results_->hide();
 }
 
-void TrainQueryTool::showRows(const QList<train::Row>& rows)
+void TrainQueryTool::showRows(const QList<train_query::Row>& rows)
 {
     clearRows();
-    for (const train::Row& row : rows) resultList_->addWidget(makeTrainCard(row, results_));
+    for (const train_query::Row& row : rows) resultList_->addWidget(makeTrainCard(row, results_));
     results_->setVisible(!rows.isEmpty());
 }
 

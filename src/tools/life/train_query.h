@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/Pickers.h"
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -10,6 +10,7 @@ class Chip;
 class LoadRunner;
 class QLabel;
 class QLineEdit;
+class StateView;
 class QStackedWidget;
 class QTabBar;
 class QVBoxLayout;
@@ -17,10 +18,7 @@ class SpinnerButton;
 namespace dailyfetch {
 class TrainClient;
 }
-namespace dailylookup {
-class QueryStatus;
-}
-namespace train {
+namespace train_query {
 struct Row;
 }
 
@@ -39,7 +37,7 @@ private:
     void query();
     void pickDate();
     void setLoading(bool on);
-    void showRows(const QList<train::Row>& rows);
+    void showRows(const QList<train_query::Row>& rows);
     void clearRows();
 
     QTabBar* tabs_;
@@ -50,7 +48,7 @@ private:
     QLineEdit* to_;
     SpinnerButton* numberButton_;
     SpinnerButton* stationButton_;
-    dailylookup::QueryStatus* status_;
+    StateView* status_;
     QLabel* hint_;
     QWidget* results_;
     QVBoxLayout* resultList_;

@@ -1,6 +1,7 @@
 #include "tools/life/weather.h"
+#include "core/Dimensions.h"
 #include "service/ApiManager.h"
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/ScreenFrame.h"
 #include "tools/ToolBuilders.h"
 #include "tools/life/daily_common.h"
 #include "ui/kit/Buttons.h"
@@ -21,7 +22,7 @@ WeatherTool::WeatherTool(QWidget* parent)
 {
     const dailyui::StateForm frame = dailyui::makeStateForm(this, QStringLiteral("weatherState"), 600);
     StateView* state = frame.state;
-    FormColumn* form = frame.form;
+    ScreenFrame* form = frame.form;
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 
@@ -38,20 +39,12 @@ WeatherTool::WeatherTool(QWidget* parent)
     row->addWidget(button_);
     column->addLayout(row);
 
-    spinner_ = new BusySpinner(32, content);
-    spinner_->setObjectName(QStringLiteral("spinner"));
-    spinner_->hide();
-    column->addWidget(spinner_, 0, Qt::AlignHCenter);
-
-    error_ = new dailyui::ErrorCard(content);
-    error_->setObjectName(QStringLiteral("errorCard"));
-    error_->hide();
-    column->addWidget(error_);
+    status_ = addQueryStatus(content, column, this, [this] { query(); });
 
     card_ = new CardBox(content);
     card_->setObjectName(QStringLiteral("weatherCard"));
     auto* cl = new QVBoxLayout(card_);
-    cl->setContentsMargins(20, 20, 20, 20);
+    cl->setContentsMargins(Dimensions::kPanelPadding);
     cl->setSpacing(8);
     icon_ = new GlyphLabel(QStringLiteral("wb_cloudy"), 56, Tone::primary, card_);
     cl->addWidget(icon_, 0, Qt::AlignHCenter);
@@ -83,23 +76,21 @@ WeatherTool::WeatherTool(QWidget* parent)
 
     // Without a server address nothing can be asked: say so instead of failing later.
     if (!ApiManager::instance().isConfigured(QStringLiteral("weather")))
-        state->showEmpty(dailyui::unconfiguredText(QStringLiteral("天气查询服务")));
+        state->showUnconfigured(dailyui::unconfiguredText(QStringLiteral("天气查询服务")));
 }
 
 void WeatherTool::setLoading(bool on)
 {
     button_->setDisabled(on);
     button_->setSpinning(on);
-    spinner_->setVisible(on);
-    spinner_->setRunning(on);
+    status_->setBusy(on);
 }
 
 void WeatherTool::query()
 {
     const QString city = city_->text().trimmed();
-    if (city.isEmpty()) return showError(QString::fromUtf8(weather::kEmptyCity));
+    if (city.isEmpty()) return status_->showError(QString::fromUtf8(weather::kEmptyCity), false);
     setLoading(true);
-    error_->hide();
     card_->hide();
     // A newer query (Enter works while one runs) ends this one.
     loads_->start([city](QObject* scope, const LoadRunner::Offload& offload,
@@ -107,14 +98,8 @@ void WeatherTool::query()
                   [this](weather::Outcome out) {
                       setLoading(false);
                       if (out.reading) showReading(*out.reading);
-                      else showError(out.error);
+                      else status_->showError(out.error);
                   });
-}
-
-void WeatherTool::showError(const QString& text)
-{
-    error_->setMessage(text);
-    error_->show();
 }
 
 void WeatherTool::showReading(const weather::Reading& r)
@@ -138,7 +123,7 @@ void WeatherTool::showReading(const weather::Reading& r)
     for (const auto& t : tiles) {
         auto* tile = new CardBox(card_, 10);
         auto* tl = new QVBoxLayout(tile);
-        tl->setContentsMargins(0, 0, 0, 0);
+        tl->setContentsMargins(QMargins());
         tl->addWidget(dailyui::makeStatTile(QString::fromLatin1(t.glyph), t.value, QString::fromUtf16(t.caption), tile));
         tiles_->addWidget(tile, i / 2, i % 2);
         ++i;

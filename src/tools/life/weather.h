@@ -2,16 +2,13 @@
 #include "logic/life/weather.h"
 #include <QWidget>
 
-class BusySpinner;
 class QLabel;
 class QLineEdit;
 class SpinnerButton;
 class LoadRunner;
 class GlyphLabel;
 class QGridLayout;
-namespace dailyui {
-class ErrorCard;
-}
+class StateView;
 
 // Current weather of one city, as a card with a copy button.
 class WeatherTool : public QWidget {
@@ -23,12 +20,10 @@ private:
     void query();
     void setLoading(bool on);
     void showReading(const weather::Reading& r);
-    void showError(const QString& text);
 
     QLineEdit* city_;
     SpinnerButton* button_;
-    BusySpinner* spinner_;
-    dailyui::ErrorCard* error_;
+    StateView* status_;
     QWidget* card_;
     GlyphLabel* icon_;
     QLabel* cityName_;

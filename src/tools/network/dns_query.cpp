@@ -1,13 +1,16 @@
 #include "tools/network/dns_query.h"
+#include "core/Dimensions.h"
+#include "ui/kit/Labels.h"
 #include "logic/network/dns_query.h"
 #include "service/ApiManager.h"
 #include "service/NetReplyOf.h"
 #include "service/ServiceHosts.h"
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/ScreenFrame.h"
 #include "tools/ToolBuilders.h"
 #include "tools/network/lookup_common.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/LoadRunner.h"
+#include "ui/kit/StateView.h"
 #include "ui/kit/ResultArea.h"
 #include "ui/kit/SegmentedChoice.h"
 #include "ui/kit/Snackbar.h"
@@ -21,7 +24,7 @@
 
 DnsQueryTool::DnsQueryTool(QWidget* parent) : QWidget(parent)
 {
-    FormColumn* form = FormColumn::fill(this, 720);
+    ScreenFrame* form = ScreenFrame::fill(this, 720);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
     loads_ = new LoadRunner(this);
@@ -33,21 +36,16 @@ DnsQueryTool::DnsQueryTool(QWidget* parent) : QWidget(parent)
     addLookupRow(column, input_, queryButton_, this, [this] { query(); });
 
     // Choosing a type only selects it: the next query uses it.
-    types_ = new SegmentedChoice(dnsquery::recordTypes(), content);
+    types_ = new SegmentedChoice(dns_query::recordTypes(), content);
     types_->setObjectName(QStringLiteral("recordType"));
     column->addWidget(types_, 0, Qt::AlignLeft);
 
-    spinner_ = new BusySpinner(32, content);
-    spinner_->setObjectName(QStringLiteral("spinner"));
-    spinner_->hide();
-    column->addWidget(spinner_, 0, Qt::AlignHCenter);
-    error_ = new MessageCard(QStringLiteral("errorCard"), content);
-    column->addWidget(error_);
+    status_ = addQueryStatus(content, column, this, [this] { query(); });
 
     records_ = new QWidget(content);
     records_->setObjectName(QStringLiteral("records"));
     recordsLayout_ = new QVBoxLayout(records_);
-    recordsLayout_->setContentsMargins(0, 0, 0, 0);
+    recordsLayout_->setContentsMargins(QMargins());
     recordsLayout_->setSpacing(8);
     column->addWidget(records_);
     column->addStretch(1);
@@ -56,8 +54,7 @@ DnsQueryTool::DnsQueryTool(QWidget* parent) : QWidget(parent)
 void DnsQueryTool::setLoading(bool on)
 {
     queryButton_->setDisabled(on);
-    spinner_->setVisible(on);
-    spinner_->setRunning(on);
+    status_->setBusy(on);
 }
 
 void DnsQueryTool::clearRecords()
@@ -71,34 +68,33 @@ void DnsQueryTool::clearRecords()
 void DnsQueryTool::query()
 {
     const QString domain = input_->text().trimmed();
-    const QString inputError = dnsquery::inputError(domain);
+    const QString inputError = dns_query::inputError(domain);
     if (!inputError.isEmpty()) {
-        error_->showMessage(inputError);
+        status_->showError(inputError, false);
         return;
     }
     const QString type = types_->currentText();
     setLoading(true);
-    error_->showMessage(QString());
     clearRecords();
     ApiManager::instance().call(
-        QStringLiteral("ip-query"), ServiceHosts::url(QStringLiteral("dns_resolver"), dnsquery::resolvePath()),
-        dnsquery::queryParams(domain, type), loads_->begin(), [this, type](const std::optional<HttpResponse>& r) {
+        QStringLiteral("ip-query"), ServiceHosts::url(QStringLiteral("dns_resolver"), dns_query::resolvePath()),
+        dns_query::queryParams(domain, type), loads_->begin(), [this, type](const std::optional<HttpResponse>& r) {
             setLoading(false);
-            const dnsquery::Outcome out = dnsquery::interpret(type, netReplyOf(r));
-            error_->showMessage(out.error);
-            for (const dnsquery::Record& record : out.records) {
+            const dns_query::Outcome out = dns_query::interpret(type, netReplyOf(r));
+            status_->finish(out.error);
+            for (const dns_query::Record& record : out.records) {
                 auto* card = new CardBox(records_);
                 card->setObjectName(QStringLiteral("recordCard"));
                 auto* h = new QHBoxLayout(card);
-                h->setContentsMargins(16, 10, 8, 10);
+                h->setContentsMargins(Dimensions::kRowPadding);
                 auto* texts = new QVBoxLayout;
                 texts->setSpacing(2);
-                QLabel* data = makeValueLabel(record.data, card);
+                QLabel* data = valueText(record.data, card);
                 data->setObjectName(QStringLiteral("recordData"));
                 data->setFont(monospaceFont());
                 QString second = record.name;
                 if (record.ttl) second += QStringLiteral(" · TTL: ") + *record.ttl;
-                QLabel* meta = makeValueLabel(second, card);
+                QLabel* meta = valueText(second, card);
                 meta->setObjectName(QStringLiteral("recordMeta"));
                 meta->setProperty("textStyle", QStringLiteral("caption"));
                 texts->addWidget(data);

@@ -1,9 +1,8 @@
 #pragma once
 #include <QWidget>
 
-class BusySpinner;
 class LoadRunner;
-class MessageCard;
+class StateView;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -23,8 +22,7 @@ private:
     QLineEdit* input_;
     QPushButton* queryButton_;
     SegmentedChoice* types_;
-    BusySpinner* spinner_;
-    MessageCard* error_;
+    StateView* status_;
     QWidget* records_;
     QVBoxLayout* recordsLayout_;
     LoadRunner* loads_;

@@ -1,16 +1,19 @@
 #include "tools/network/domain_price.h"
+#include "core/Dimensions.h"
+#include "ui/kit/Labels.h"
 #include "core/AppTheme.h"
 #include "logic/network/domain_price.h"
 #include "platform/UrlLauncher.h"
 #include "service/NetworkFetch.h"
-#include "ui/kit/CalcPaint.h"
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/Tinted.h"
+#include "ui/kit/ScreenFrame.h"
 #include "tools/ToolBuilders.h"
 #include "tools/network/lookup_common.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/LoadRunner.h"
+#include "ui/kit/StateView.h"
 #include "ui/kit/Surfaces.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +29,7 @@ constexpr int kMaxCards = 200;
 // A registrar card; a tap opens its page when the link is http or https.
 class RegistrarCard : public CardBox {
 public:
-    RegistrarCard(const domainprice::RegistrarPrice& p, bool cheapest, QWidget* parent) : CardBox(parent)
+    RegistrarCard(const domain_price::RegistrarPrice& p, bool cheapest, QWidget* parent) : CardBox(parent)
     {
         setObjectName(QStringLiteral("registrarCard"));
         const QUrl link(p.url.trimmed());
@@ -35,26 +38,26 @@ public:
         if (!link_.isEmpty()) setCursor(Qt::PointingHandCursor);
 
         auto* h = new QHBoxLayout(this);
-        h->setContentsMargins(16, 12, 16, 12);
+        h->setContentsMargins(Dimensions::kCardPadding);
         h->setSpacing(12);
         h->addWidget(new GlyphLabel(QStringLiteral("domain"), 28, Tone::primary, this), 0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* nameRow = new QHBoxLayout;
         nameRow->setSpacing(8);
-        QLabel* name = makeValueLabel(p.name, this);
+        QLabel* name = valueText(p.name, this);
         name->setObjectName(QStringLiteral("registrarName"));
         name->setProperty("textStyle", QStringLiteral("subtitle"));
         nameRow->addWidget(name);
         if (cheapest) {
             auto* badge = new Pill(QStringLiteral("最低"), this);
             badge->setObjectName(QStringLiteral("cheapestBadge"));
-            badge->setTone(StatusTone::Success);
+            badge->setTone(Tone::success);
             nameRow->addWidget(badge, 0, Qt::AlignVCenter);
         }
         nameRow->addStretch(1);
         texts->addLayout(nameRow);
-        QLabel* source = makeValueLabel(QStringLiteral("来源: ") + p.source, this);
+        QLabel* source = valueText(QStringLiteral("来源: ") + p.source, this);
         source->setProperty("textStyle", QStringLiteral("caption"));
         texts->addWidget(source);
         if (!link_.isEmpty()) {
@@ -70,7 +73,7 @@ public:
             auto* c = new QLabel(caption, this);
             c->setProperty("textStyle", QStringLiteral("caption"));
             c->setAlignment(Qt::AlignCenter);
-            auto* value = new QLabel(domainprice::priceText(price), this);
+            auto* value = new QLabel(domain_price::priceText(price), this);
             value->setObjectName(QStringLiteral("price_") + caption);
             value->setAlignment(Qt::AlignCenter);
             QFont f = value->font();
@@ -123,7 +126,7 @@ private:
 
 DomainPriceTool::DomainPriceTool(QWidget* parent) : QWidget(parent)
 {
-    FormColumn* form = FormColumn::fill(this, 760);
+    ScreenFrame* form = ScreenFrame::fill(this, 760);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
     loads_ = new LoadRunner(this);
@@ -149,21 +152,17 @@ DomainPriceTool::DomainPriceTool(QWidget* parent) : QWidget(parent)
     }
     column->addWidget(chips);
 
-    sources_ = new QLabel(domainprice::sourcesLine({}), content);
+    sources_ = new QLabel(domain_price::sourcesLine({}), content);
     sources_->setObjectName(QStringLiteral("sourcesLine"));
     sources_->setProperty("textStyle", QStringLiteral("caption"));
     sources_->setWordWrap(true);
     column->addWidget(sources_);
-    error_ = new MessageCard(QStringLiteral("errorCard"), content);
-    column->addWidget(error_);
-    spinner_ = new BusySpinner(32, content);
-    spinner_->setObjectName(QStringLiteral("spinner"));
-    spinner_->hide();
-    column->addWidget(spinner_, 0, Qt::AlignHCenter);
+    status_ = addQueryStatus(content, column, this, [this] { query(); });
+    status_->setErrorTitle(QStringLiteral("比价失败"));
     list_ = new QWidget(content);
     list_->setObjectName(QStringLiteral("registrars"));
     listLayout_ = new QVBoxLayout(list_);
-    listLayout_->setContentsMargins(0, 0, 0, 0);
+    listLayout_->setContentsMargins(QMargins());
     listLayout_->setSpacing(8);
     column->addWidget(list_);
     column->addStretch(1);
@@ -173,36 +172,34 @@ void DomainPriceTool::setLoading(bool on)
 {
     queryButton_->setDisabled(on);
     queryButton_->setSpinning(on);
-    spinner_->setVisible(on);
-    spinner_->setRunning(on);
+    status_->setBusy(on);
 }
 
 void DomainPriceTool::query()
 {
-    const QString suffix = domainprice::normaliseSuffix(input_->text());
+    const QString suffix = domain_price::normaliseSuffix(input_->text());
     if (suffix.isEmpty()) {
         loads_->cancel();
         setLoading(false);
-        error_->showMessage(domainprice::inputErrorText());
+        status_->showError(domain_price::inputErrorText(), false);
         return;
     }
     setLoading(true);
-    error_->showMessage(QString());
     while (QLayoutItem* item = listLayout_->takeAt(0)) {
         if (item->widget()) item->widget()->deleteLater();
         delete item;
     }
-    sources_->setText(domainprice::sourcesLine({}));
+    sources_->setText(domain_price::sourcesLine({}));
 
     networkfetch::domainPrices(suffix, loads_->begin(),
-                               [this](const domainprice::Merged& merged) { showMerged(merged); });
+                               [this](const domain_price::Merged& merged) { showMerged(merged); });
 }
 
-void DomainPriceTool::showMerged(const domainprice::Merged& merged)
+void DomainPriceTool::showMerged(const domain_price::Merged& merged)
 {
     setLoading(false);
-    sources_->setText(domainprice::sourcesLine(merged.sources));
-    error_->showMessage(merged.error);
+    sources_->setText(domain_price::sourcesLine(merged.sources));
+    status_->finish(merged.error);
     // A card is a dozen widgets: a list of thousands would stall the screen,
     // so the cheapest kMaxCards are shown and the rest counted.
     const int shown = int(std::min<qsizetype>(merged.results.size(), kMaxCards));

@@ -1,14 +1,13 @@
 #pragma once
 #include <QWidget>
 
-class BusySpinner;
 class LoadRunner;
-class MessageCard;
+class StateView;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
 class SpinnerButton;
-namespace domainprice {
+namespace domain_price {
 struct Merged;
 }
 
@@ -22,13 +21,12 @@ public:
 private:
     void query();
     void setLoading(bool on);
-    void showMerged(const domainprice::Merged& merged);
+    void showMerged(const domain_price::Merged& merged);
 
     QLineEdit* input_;
     SpinnerButton* queryButton_;
     QLabel* sources_;
-    MessageCard* error_;
-    BusySpinner* spinner_;
+    StateView* status_;
     QWidget* list_;
     QVBoxLayout* listLayout_;
     LoadRunner* loads_;

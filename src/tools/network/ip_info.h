@@ -5,5 +5,5 @@
 class IpInfoTool : public IpQueryView {
     Q_OBJECT
 public:
-    explicit IpInfoTool(QWidget* parent = nullptr) : IpQueryView(iplookup::Panel::Info, parent) {}
+    explicit IpInfoTool(QWidget* parent = nullptr) : IpQueryView(ip_lookup::Panel::Info, parent) {}
 };

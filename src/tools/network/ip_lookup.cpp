@@ -1,10 +1,13 @@
 #include "tools/network/ip_lookup.h"
 #include "service/NetworkFetch.h"
-#include "ui/kit/FormColumn.h"
 #include "tools/ToolBuilders.h"
 #include "tools/network/lookup_common.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/LoadRunner.h"
+#include "core/Dimensions.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Labels.h"
+#include "ui/kit/StateView.h"
 #include "ui/kit/Surfaces.h"
 #include "ui/kit/ValueRow.h"
 #include <QHBoxLayout>
@@ -27,10 +30,10 @@ QString iconForKey(const QString& label)
     return QStringLiteral("info");
 }
 
-IpQueryView::IpQueryView(iplookup::Panel panel, QWidget* parent) : QWidget(parent), panel_(panel)
+IpQueryView::IpQueryView(ip_lookup::Panel panel, QWidget* parent) : QWidget(parent), panel_(panel)
 {
-    const bool full = panel == iplookup::Panel::Lookup;
-    FormColumn* form = FormColumn::fill(this, 600);
+    const bool full = panel == ip_lookup::Panel::Lookup;
+    ScreenFrame* form = ScreenFrame::fill(this, 600);
     column_ = form->column();
     QWidget* content = form->content();
     loads_ = new LoadRunner(this);
@@ -52,18 +55,12 @@ IpQueryView::IpQueryView(iplookup::Panel panel, QWidget* parent) : QWidget(paren
         connect(ownButton_, &QPushButton::clicked, this, [this] { query(QString()); });
     }
 
-    spinner_ = new BusySpinner(32, content);
-    spinner_->setObjectName(QStringLiteral("spinner"));
-    spinner_->hide();
-    column_->addWidget(spinner_, 0, Qt::AlignHCenter);
-
-    error_ = new MessageCard(QStringLiteral("errorCard"), content);
-    column_->addWidget(error_);
+    status_ = addQueryStatus(content, column_, this, [this] { query(input_->text().trimmed()); });
 
     resultCard_ = new CardBox(content);
     resultCard_->setObjectName(QStringLiteral("resultCard"));
     rows_ = new QVBoxLayout(resultCard_);
-    rows_->setContentsMargins(16, 8, 8, 8);
+    rows_->setContentsMargins(Dimensions::kRowPadding);
     rows_->setSpacing(0);
     resultCard_->hide();
     column_->addWidget(resultCard_);
@@ -77,21 +74,19 @@ void IpQueryView::setLoading(bool on)
     loading_ = on;
     queryButton_->setDisabled(on);
     if (ownButton_) ownButton_->setDisabled(on);
-    spinner_->setVisible(on);
-    spinner_->setRunning(on);
+    status_->setBusy(on);
 }
 
 void IpQueryView::query(const QString& text)
 {
     setLoading(true);
-    error_->showMessage(QString());
     resultCard_->hide();
     networkfetch::ipInfo(text, loads_->begin(), [this](const std::optional<NetReply>& reply) {
-        showOutcome(iplookup::interpret(panel_, reply));
+        showOutcome(ip_lookup::interpret(panel_, reply));
     });
 }
 
-void IpQueryView::showOutcome(const iplookup::Outcome& outcome)
+void IpQueryView::showOutcome(const ip_lookup::Outcome& outcome)
 {
     setLoading(false);
     while (QLayoutItem* item = rows_->takeAt(0)) {
@@ -99,15 +94,15 @@ void IpQueryView::showOutcome(const iplookup::Outcome& outcome)
         delete item;
     }
     if (!outcome.error.isEmpty()) {
-        error_->showMessage(outcome.error);
+        status_->finish(outcome.error);
         return;
     }
-    const bool full = panel_ == iplookup::Panel::Lookup;
-    for (const iplookup::Row& r : outcome.rows) {
+    const bool full = panel_ == ip_lookup::Panel::Lookup;
+    for (const ip_lookup::Row& r : outcome.rows) {
         auto* line = new QWidget(resultCard_);
         line->setObjectName(QStringLiteral("row_") + r.key);
         auto* h = new QHBoxLayout(line);
-        h->setContentsMargins(0, 0, 0, 0);
+        h->setContentsMargins(QMargins());
         h->setSpacing(8);
         if (full) h->addWidget(new GlyphLabel(iconForKey(r.label), 20, Tone::primary, line));
         auto* value = new ValueRow(r.label, r.value == QLatin1String("-") ? QString() : r.value, line);
@@ -120,6 +115,6 @@ void IpQueryView::showOutcome(const iplookup::Outcome& outcome)
     resultCard_->show();
 }
 
-IpLookupTool::IpLookupTool(QWidget* parent) : IpQueryView(iplookup::Panel::Lookup, parent) {}
+IpLookupTool::IpLookupTool(QWidget* parent) : IpQueryView(ip_lookup::Panel::Lookup, parent) {}
 
 TOVIK_TOOL(ip_lookup, IpLookupTool)

@@ -2,9 +2,8 @@
 #include "logic/network/ip_lookup.h"
 #include <QWidget>
 
-class BusySpinner;
 class LoadRunner;
-class MessageCard;
+class StateView;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -15,7 +14,7 @@ class QVBoxLayout;
 class IpQueryView : public QWidget {
     Q_OBJECT
 public:
-    IpQueryView(iplookup::Panel panel, QWidget* parent = nullptr);
+    IpQueryView(ip_lookup::Panel panel, QWidget* parent = nullptr);
     // Runs the query for the text (empty: the caller's own address). A newer
     // query makes the replies to older ones irrelevant: they are dropped.
     void query(const QString& text);
@@ -26,14 +25,13 @@ protected:
 
 private:
     void setLoading(bool on);
-    void showOutcome(const iplookup::Outcome& outcome);
+    void showOutcome(const ip_lookup::Outcome& outcome);
 
-    iplookup::Panel panel_;
+    ip_lookup::Panel panel_;
     QLineEdit* input_;
     QPushButton* queryButton_;
     QPushButton* ownButton_ = nullptr;
-    BusySpinner* spinner_;
-    MessageCard* error_;
+    StateView* status_;
     QWidget* resultCard_;
     QVBoxLayout* rows_;
     LoadRunner* loads_;

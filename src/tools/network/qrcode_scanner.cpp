@@ -1,10 +1,12 @@
 #include "tools/network/qrcode_scanner.h"
+#include "core/Dimensions.h"
 #include "core/AppTheme.h"
 #include "core/Icons.h"
 #include "logic/imaging/image_kernel.h"
 #include "logic/imaging/qr_code.h"
 #include "tools/ToolBuilders.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/Glyph.h"
@@ -128,7 +130,7 @@ public:
     QrResultBlock(const QString& prefix, QWidget* parent) : QWidget(parent)
     {
         auto* col = new QVBoxLayout(this);
-        col->setContentsMargins(0, 4, 0, 0);
+        col->setContentsMargins(Dimensions::above(Dimensions::kGapTight));
         col->setSpacing(8);
         auto* head = new QHBoxLayout;
         chip_ = new Chip(QStringLiteral("category"), QString(), this, 28);
@@ -142,7 +144,7 @@ public:
         col->addLayout(head);
         auto* box = new CardBox(this);
         auto* boxCol = new QVBoxLayout(box);
-        boxCol->setContentsMargins(14, 12, 14, 12);
+        boxCol->setContentsMargins(Dimensions::kCardPadding);
         text_ = new QLabel(box);
         text_->setObjectName(prefix + QStringLiteral("ResultText"));
         text_->setTextFormat(Qt::PlainText);
@@ -163,7 +165,7 @@ public:
         value_ = text;
         chip_->setText(QStringLiteral("类型: ") + type);
         chip_->updateGeometry();
-        text_->setText(security::wrappable(text));
+        text_->setText(wrappable(text));
         setVisible(!text.isEmpty());
     }
 
@@ -188,7 +190,7 @@ QrcodeScannerTool::QrcodeScannerTool(QWidget* parent) : QWidget(parent), runner_
         return QFileDialog::getOpenFileName(p, QStringLiteral("选择二维码图片"), QString(),
                                             QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
     };
-    QVBoxLayout* column = security::scrollingColumn(this, 720);
+    QVBoxLayout* column = ScreenFrame::fill(this, 720)->column();
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("scanTabs"));
     tabs_->setDocumentMode(true);
@@ -206,7 +208,7 @@ QWidget* QrcodeScannerTool::buildImageTab()
 {
     auto* page = new QWidget;
     auto* col = new QVBoxLayout(page);
-    col->setContentsMargins(0, 12, 0, 0);
+    col->setContentsMargins(Dimensions::above(Dimensions::kToolSpacing));
     col->setSpacing(12);
     area_ = new QrScanArea(page);
     area_->setObjectName(QStringLiteral("scanArea"));
@@ -227,7 +229,7 @@ QWidget* QrcodeScannerTool::buildTextTab()
 {
     auto* page = new QWidget;
     auto* col = new QVBoxLayout(page);
-    col->setContentsMargins(0, 12, 0, 0);
+    col->setContentsMargins(Dimensions::above(Dimensions::kToolSpacing));
     col->setSpacing(12);
     input_ = new QPlainTextEdit(page);
     input_->setObjectName(QStringLiteral("pasteInput"));
@@ -276,7 +278,7 @@ void QrcodeScannerTool::scanFile(const QString& path)
             const QByteArray bytes = file.readAll();
             imaging::Decoded d = imaging::decode(bytes);
             if (!d) return out;
-            out.text = qr::decode(d.image);
+            out.text = qr_code::decode(d.image);
             out.picture = d.image.width() > 1200 || d.image.height() > 600
                               ? d.image.scaled(1200, 600, Qt::KeepAspectRatio, Qt::SmoothTransformation)
                               : d.image;
@@ -310,7 +312,7 @@ void QrcodeScannerTool::parseFromText()
 void QrcodeScannerTool::setResult(const QString& text)
 {
     result_ = text;
-    type_ = text.isEmpty() ? QString() : qr::detectContentType(text);
+    type_ = text.isEmpty() ? QString() : qr_code::detectContentType(text);
     imageResult_->set(result_, type_);
     textResult_->set(result_, type_);
 }

@@ -1,4 +1,5 @@
 #include "tools/network/safe_browser.h"
+#include "core/Dimensions.h"
 #include "core/AppTheme.h"
 #include "logic/network/safe_browser.h"
 #include "platform/BrowserBackend.h"
@@ -45,7 +46,7 @@ public:
         setFixedHeight(38);
         setToolTip(title);
         auto* h = new QHBoxLayout(this);
-        h->setContentsMargins(10, 0, 4, 2);
+        h->setContentsMargins(Dimensions::kLinePadding);
         h->setSpacing(6);
         if (loading) {
             auto* spinner = new BusySpinner(14, this);
@@ -114,51 +115,22 @@ SafeBrowserTool::SafeBrowserTool(BrowserBackend* backend, QWidget* parent)
 {
     backend_->setParent(this);
     auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    screens_ = new QStackedWidget(this);
-    root->addWidget(screens_);
-
-    // Unavailable engine or failed start: icon, title, message, retry, external browser.
-    problemPage_ = new QWidget(screens_);
-    problemPage_->setObjectName(QStringLiteral("problemPage"));
-    auto* pv = new QVBoxLayout(problemPage_);
-    pv->setContentsMargins(32, 32, 32, 32);
-    pv->setSpacing(12);
-    pv->addStretch(1);
-    problemIcon_ = new GlyphLabel(QStringLiteral("web_asset_off"), 64, Tone::onSurfaceVariant, problemPage_);
-    pv->addWidget(problemIcon_, 0, Qt::AlignHCenter);
-    problemTitle_ = new QLabel(problemPage_);
-    problemTitle_->setObjectName(QStringLiteral("problemTitle"));
-    problemTitle_->setProperty("textStyle", QStringLiteral("title"));
-    pv->addWidget(problemTitle_, 0, Qt::AlignHCenter);
-    problemText_ = new QLabel(problemPage_);
-    problemText_->setObjectName(QStringLiteral("problemText"));
-    problemText_->setProperty("textStyle", QStringLiteral("secondary"));
-    problemText_->setTextFormat(Qt::PlainText);
-    problemText_->setWordWrap(true);
-    problemText_->setAlignment(Qt::AlignCenter);
-    // Full width (a centred word-wrapped label would get a one-line height).
-    pv->addWidget(problemText_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    retryButton_ = makeButton(ButtonKind::Filled, QStringLiteral("重试"), QStringLiteral("refresh"), problemPage_);
-    retryButton_->setObjectName(QStringLiteral("retryButton"));
-    externalButton_ = makeButton(ButtonKind::Outlined, QStringLiteral("外部浏览器打开"), QStringLiteral("open_in_browser"), problemPage_);
-    externalButton_->setObjectName(QStringLiteral("externalButton"));
-    buttons->addWidget(retryButton_);
-    buttons->addWidget(externalButton_);
-    buttons->addStretch(1);
-    pv->addLayout(buttons);
-    pv->addStretch(2);
-    connect(retryButton_, &QPushButton::clicked, this, [this] { openNewTab(); });
-    connect(externalButton_, &QPushButton::clicked, this, [] { UrlLauncher::openUrl(QUrl(startPage())); });
-
+    root->setContentsMargins(QMargins());
     // The browser: tab strip, toolbar, progress line, stacked pages.
-    browserState_ = new StateView(screens_);
+    // An unavailable engine or a failed start is the state view's failure,
+    // with "外部浏览器打开" beside "重试".
+    browserState_ = new StateView(this);
     browserState_->setObjectName(QStringLiteral("browserState"));
+    root->addWidget(browserState_);
+    browserState_->retryButton()->setObjectName(QStringLiteral("retryButton"));
+    connect(browserState_, &StateView::retryRequested, this, [this] { openNewTab(); });
+    QPushButton* external = makeButton(ButtonKind::Outlined, QStringLiteral("外部浏览器打开"), QStringLiteral("open_in_browser"));
+    external->setObjectName(QStringLiteral("externalButton"));
+    connect(external, &QPushButton::clicked, this, [] { UrlLauncher::openUrl(QUrl(startPage())); });
+    browserState_->setErrorAction(external);
     auto* browser = new QWidget;
     auto* bv = new QVBoxLayout(browser);
-    bv->setContentsMargins(0, 0, 0, 0);
+    bv->setContentsMargins(QMargins());
     bv->setSpacing(0);
 
     strip_ = new QWidget(browser);
@@ -167,7 +139,7 @@ SafeBrowserTool::SafeBrowserTool(BrowserBackend* backend, QWidget* parent)
     strip_->setAttribute(Qt::WA_StyledBackground);
     strip_->setProperty("surface", QStringLiteral("page"));
     stripLayout_ = new QHBoxLayout(strip_);
-    stripLayout_->setContentsMargins(8, 0, 8, 0);
+    stripLayout_->setContentsMargins(Dimensions::horizontal(Dimensions::kGap));
     stripLayout_->setSpacing(2);
     bv->addWidget(strip_);
 
@@ -175,7 +147,7 @@ SafeBrowserTool::SafeBrowserTool(BrowserBackend* backend, QWidget* parent)
     toolbar->setAttribute(Qt::WA_StyledBackground);
     toolbar->setProperty("surface", QStringLiteral("surface"));
     auto* tb = new QHBoxLayout(toolbar);
-    tb->setContentsMargins(8, 6, 8, 6);
+    tb->setContentsMargins(Dimensions::kBarPadding);
     tb->setSpacing(4);
     backButton_ = toolbarButton(QStringLiteral("arrow_back"), QStringLiteral("后退"), QStringLiteral("backButton"), toolbar);
     forwardButton_ = toolbarButton(QStringLiteral("arrow_forward"), QStringLiteral("前进"), QStringLiteral("forwardButton"), toolbar);
@@ -195,7 +167,7 @@ SafeBrowserTool::SafeBrowserTool(BrowserBackend* backend, QWidget* parent)
     badge->setAttribute(Qt::WA_StyledBackground);
     badge->setProperty("surface", QStringLiteral("panel"));
     badge->setProperty("textStyle", QStringLiteral("caption"));
-    badge->setContentsMargins(8, 2, 8, 2);
+    badge->setContentsMargins(Dimensions::kChipPadding);
     for (QWidget* w : std::initializer_list<QWidget*>{backButton_, forwardButton_, reloadButton_, homeButton_}) tb->addWidget(w);
     tb->addSpacing(4);
     tb->addWidget(lock_);
@@ -212,7 +184,7 @@ SafeBrowserTool::SafeBrowserTool(BrowserBackend* backend, QWidget* parent)
     auto* progressHolder = new QWidget(browser);  // keeps the 2 px when the bar hides
     progressHolder->setFixedHeight(2);
     auto* ph = new QVBoxLayout(progressHolder);
-    ph->setContentsMargins(0, 0, 0, 0);
+    ph->setContentsMargins(QMargins());
     ph->addWidget(progress_);
     bv->addWidget(progressHolder);
 
@@ -222,9 +194,6 @@ SafeBrowserTool::SafeBrowserTool(BrowserBackend* backend, QWidget* parent)
     browserState_->setContent(browser);
     browserState_->showLoading(QStringLiteral("正在启动浏览器..."));
 
-    screens_->addWidget(problemPage_);
-    screens_->addWidget(browserState_);
-    screens_->setCurrentWidget(browserState_);
 
     connect(backButton_, &QToolButton::clicked, this, [this] {
         if (active_ >= 0) tabs_[active_].page->back();
@@ -354,7 +323,7 @@ void SafeBrowserTool::openNewTab(const QString& requested)
 void SafeBrowserTool::navigate(const QString& text)
 {
     if (active_ < 0) return;
-    const QString target = browser::addressForInput(text, searchPrefix());
+    const QString target = safe_browser::addressForInput(text, searchPrefix());
     if (target.isEmpty()) return;
     tabs_[active_].page->load(target);
 }
@@ -382,7 +351,7 @@ void SafeBrowserTool::closeTab(int index)
     if (index < 0 || index >= tabs_.size()) return;
     releaseTab(tabs_[index]);
     tabs_.removeAt(index);
-    active_ = browser::activeAfterClose(index, active_, int(tabs_.size()));
+    active_ = safe_browser::activeAfterClose(index, active_, int(tabs_.size()));
     address_->setText(active_ >= 0 ? tabs_.at(active_).url : QString());
     rebuildStrip();
     refresh();
@@ -419,12 +388,10 @@ void SafeBrowserTool::rebuildStrip()
 void SafeBrowserTool::refresh()
 {
     if (unavailable_ || (!error_.isEmpty() && tabs_.isEmpty())) {
-        problemTitle_->setText(unavailable_ ? QStringLiteral("Qt WebEngine 不可用") : QStringLiteral("浏览器初始化失败"));
-        problemText_->setText(!error_.isEmpty() ? error_ : QStringLiteral("未检测到 Qt WebEngine 运行时。"));
-        screens_->setCurrentWidget(problemPage_);
+        browserState_->setErrorTitle(unavailable_ ? QStringLiteral("Qt WebEngine 不可用") : QStringLiteral("浏览器初始化失败"));
+        browserState_->showError(!error_.isEmpty() ? error_ : QStringLiteral("未检测到 Qt WebEngine 运行时。"));
         return;
     }
-    screens_->setCurrentWidget(browserState_);
     if (active_ < 0) {
         browserState_->showLoading(QStringLiteral("正在启动浏览器..."));
         return;

@@ -63,13 +63,6 @@ private:
     QString error_;
     bool started_ = false;
 
-    QStackedWidget* screens_;
-    QWidget* problemPage_;
-    GlyphLabel* problemIcon_;
-    QLabel* problemTitle_;
-    QLabel* problemText_;
-    QPushButton* retryButton_;
-    QPushButton* externalButton_;
     StateView* browserState_;
     QWidget* strip_;
     QHBoxLayout* stripLayout_;

@@ -1,9 +1,10 @@
 #include "tools/network/smart_search.h"
+#include "core/Dimensions.h"
 #include "core/AppTheme.h"
 #include "logic/network/smart_search.h"
 #include "platform/UrlLauncher.h"
 #include "service/ServiceHosts.h"
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/ScreenFrame.h"
 #include "tools/ToolBuilders.h"
 #include "ui/kit/Glyph.h"
 #include "ui/kit/KitPaint.h"
@@ -23,7 +24,7 @@ constexpr double kTileRatio = 1.2;  // width : height
 // One engine: its badge text in a coloured circle over its name.
 class EngineTile : public QAbstractButton {
 public:
-    EngineTile(const smartsearch::Engine& engine, Tone tone, QWidget* parent)
+    EngineTile(const smart_search::Engine& engine, Tone tone, QWidget* parent)
         : QAbstractButton(parent), badge_(engine.badge), tone_(tone)
     {
         setText(engine.name);
@@ -84,7 +85,7 @@ private:
 
 SmartSearchTool::SmartSearchTool(QWidget* parent) : QWidget(parent)
 {
-    FormColumn* form = FormColumn::fill(this, 720);
+    ScreenFrame* form = ScreenFrame::fill(this, 720);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 
@@ -99,11 +100,11 @@ SmartSearchTool::SmartSearchTool(QWidget* parent) : QWidget(parent)
 
     tiles_ = new QWidget(content);
     grid_ = new QGridLayout(tiles_);
-    grid_->setContentsMargins(0, 8, 0, 0);
+    grid_->setContentsMargins(Dimensions::above(Dimensions::kGap));
     grid_->setSpacing(12);
     static const Tone tones[] = {Tone::primary, Tone::tertiary, Tone::secondary, Tone::success,
                                  Tone::warning, Tone::neutral,  Tone::amber,     Tone::error};
-    const QList<smartsearch::Engine>& engines = smartsearch::engines();
+    const QList<smart_search::Engine>& engines = smart_search::engines();
     for (int i = 0; i < engines.size(); ++i) {
         auto* tile = new EngineTile(engines.at(i), tones[i % 8], tiles_);
         tile->setObjectName(QStringLiteral("engine%1").arg(i));
@@ -140,8 +141,8 @@ void SmartSearchTool::arrangeTiles()
 
 void SmartSearchTool::search(int engine)
 {
-    const smartsearch::Engine& e = smartsearch::engines().at(engine);
-    const std::optional<QString> address = smartsearch::searchAddress(ServiceHosts::origin(e.host), e, input_->text());
+    const smart_search::Engine& e = smart_search::engines().at(engine);
+    const std::optional<QString> address = smart_search::searchAddress(ServiceHosts::origin(e.host), e, input_->text());
     if (!address) return;  // blank keywords open nothing
     UrlLauncher::openUrl(QUrl(*address, QUrl::StrictMode));
 }

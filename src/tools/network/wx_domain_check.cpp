@@ -1,12 +1,16 @@
 #include "tools/network/wx_domain_check.h"
+#include "core/Dimensions.h"
+#include "ui/kit/Labels.h"
 #include "logic/network/wx_domain_check.h"
 #include "service/NetworkFetch.h"
 #include "service/ServiceHosts.h"
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/ScreenFrame.h"
 #include "tools/ToolBuilders.h"
 #include "tools/network/lookup_common.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/LoadRunner.h"
+#include "ui/kit/StateView.h"
+#include "ui/kit/Tinted.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +19,7 @@
 
 WxDomainCheckTool::WxDomainCheckTool(QWidget* parent) : QWidget(parent)
 {
-    FormColumn* form = FormColumn::fill(this, 600);
+    ScreenFrame* form = ScreenFrame::fill(this, 600);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
     loads_ = new LoadRunner(this);
@@ -26,24 +30,20 @@ WxDomainCheckTool::WxDomainCheckTool(QWidget* parent) : QWidget(parent)
     checkButton_->setObjectName(QStringLiteral("checkButton"));
     addLookupRow(column, input_, checkButton_, this, [this] { check(); });
 
-    spinner_ = new BusySpinner(32, content);
-    spinner_->setObjectName(QStringLiteral("spinner"));
-    spinner_->hide();
-    column->addWidget(spinner_, 0, Qt::AlignHCenter);
-    error_ = new MessageCard(QStringLiteral("errorCard"), content);
-    column->addWidget(error_);
+    status_ = addQueryStatus(content, column, this, [this] { check(); });
+    status_->setErrorTitle(QStringLiteral("检测失败"));
 
-    result_ = new ToneCard(Tone::neutral, content);
+    result_ = new TintedCard(Tone::neutral, content);
     result_->setObjectName(QStringLiteral("resultCard"));
     auto* rl = new QVBoxLayout(result_);
-    rl->setContentsMargins(20, 24, 20, 24);
+    rl->setContentsMargins(Dimensions::kPanelPadding);
     rl->setSpacing(8);
     resultGlyph_ = new GlyphLabel(QStringLiteral("help_outline"), 56, Tone::neutral, result_);
     resultTitle_ = new QLabel(result_);
     resultTitle_->setObjectName(QStringLiteral("resultTitle"));
     resultTitle_->setProperty("textStyle", QStringLiteral("title"));
     resultTitle_->setAlignment(Qt::AlignCenter);
-    resultMessage_ = makeValueLabel(QString(), result_);
+    resultMessage_ = valueText(QString(), result_);
     resultMessage_->setObjectName(QStringLiteral("resultMessage"));
     resultMessage_->setAlignment(Qt::AlignCenter);
     resultMessage_->setProperty("textStyle", QStringLiteral("secondary"));
@@ -58,19 +58,18 @@ WxDomainCheckTool::WxDomainCheckTool(QWidget* parent) : QWidget(parent)
 void WxDomainCheckTool::setLoading(bool on)
 {
     checkButton_->setDisabled(on);
-    spinner_->setVisible(on);
-    spinner_->setRunning(on);
+    status_->setBusy(on);
 }
 
 void WxDomainCheckTool::check()
 {
     const QString domain = input_->text().trimmed();
     result_->hide();
-    const QString inputError = wxcheck::inputError(domain);
+    const QString inputError = wx_domain_check::inputError(domain);
     if (!inputError.isEmpty()) {
         loads_->cancel();
         setLoading(false);
-        error_->showMessage(inputError);
+        status_->showError(inputError, false);
         return;
     }
     // The check service lives on our utility API: without its address nothing
@@ -78,18 +77,17 @@ void WxDomainCheckTool::check()
     if (!ServiceHosts::isConfigured(QStringLiteral("utility_api"))) {
         loads_->cancel();
         setLoading(false);
-        error_->showMessage(wxcheck::unconfiguredText(), true);
+        status_->showUnconfigured(wx_domain_check::unconfiguredText());
         return;
     }
     setLoading(true);
-    error_->showMessage(QString());
-    auto show = [this](const wxcheck::Result& r) {
+    auto show = [this](const wx_domain_check::Result& r) {
         setLoading(false);
-        static const auto look = [](wxcheck::Verdict v) {
+        static const auto look = [](wx_domain_check::Verdict v) {
             switch (v) {
-            case wxcheck::Verdict::Blocked: return std::pair{Tone::error, QStringLiteral("block")};
-            case wxcheck::Verdict::Normal: return std::pair{Tone::success, QStringLiteral("check_circle")};
-            case wxcheck::Verdict::Unknown: break;
+            case wx_domain_check::Verdict::Blocked: return std::pair{Tone::error, QStringLiteral("block")};
+            case wx_domain_check::Verdict::Normal: return std::pair{Tone::success, QStringLiteral("check_circle")};
+            case wx_domain_check::Verdict::Unknown: break;
             }
             return std::pair{Tone::neutral, QStringLiteral("help_outline")};
         };
@@ -97,7 +95,7 @@ void WxDomainCheckTool::check()
         result_->setTone(tone);
         resultGlyph_->setGlyph(glyph);
         resultGlyph_->setTone(tone);
-        resultTitle_->setText(wxcheck::title(r.verdict));
+        resultTitle_->setText(wx_domain_check::title(r.verdict));
         resultMessage_->setText(r.message);
         result_->show();
     };

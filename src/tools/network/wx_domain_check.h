@@ -1,14 +1,13 @@
 #pragma once
 #include <QWidget>
 
-class BusySpinner;
 class GlyphLabel;
 class LoadRunner;
-class MessageCard;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class ToneCard;
+class StateView;
+class TintedCard;
 
 // Whether WeChat blocks a domain, from the utility API; when that gives no
 // usable answer, a reachability test whose outcome is shown as unknown.
@@ -23,9 +22,8 @@ private:
 
     QLineEdit* input_;
     QPushButton* checkButton_;
-    BusySpinner* spinner_;
-    MessageCard* error_;
-    ToneCard* result_;
+    StateView* status_;
+    TintedCard* result_;
     GlyphLabel* resultGlyph_;
     QLabel* resultTitle_;
     QLabel* resultMessage_;

@@ -1,9 +1,11 @@
 #include "tools/security/archive_tool.h"
+#include "core/Dimensions.h"
 #include "core/AppTheme.h"
 #include "core/Icons.h"
 #include "logic/security/archive_tool.h"
 #include "tools/ToolBuilders.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/ResultArea.h"
 #include "ui/kit/ResultPanel.h"
@@ -21,7 +23,7 @@
 
 ArchiveTool::ArchiveTool(QWidget* parent) : QWidget(parent), runner_(new WorkerRunner(this))
 {
-    QVBoxLayout* column = security::scrollingColumn(this);
+    QVBoxLayout* column = ScreenFrame::fill(this, ScreenFrame::kFullWidth)->column();
 
     input_ = new QPlainTextEdit(this);
     input_->setObjectName(QStringLiteral("archiveInput"));
@@ -30,13 +32,13 @@ ArchiveTool::ArchiveTool(QWidget* parent) : QWidget(parent), runner_(new WorkerR
     input_->setFixedHeight(QFontMetrics(input_->font()).lineSpacing() * 6 + 24);
     column->addWidget(input_);
 
-    column->addWidget(security::caption(QStringLiteral("密码（可选）"), this));
+    column->addWidget(makeSectionTitle(QStringLiteral("密码（可选）"), this));
     password_ = new QLineEdit(this);
     password_->setObjectName(QStringLiteral("passwordInput"));
     password_->setEchoMode(QLineEdit::Password);
     password_->setPlaceholderText(QStringLiteral("设置加密密码..."));
     QAction* lock = password_->addAction(QIcon(), QLineEdit::LeadingPosition);
-    security::onThemeChange(password_, [lock] {
+    onThemeChange(password_, [lock] {
         lock->setIcon(Icons::icon(QStringLiteral("lock"), AppThemes::current().onSurfaceVariant, 20));
     });
     column->addWidget(password_);
@@ -68,9 +70,9 @@ ArchiveTool::ArchiveTool(QWidget* parent) : QWidget(parent), runner_(new WorkerR
 
     resultBox_ = new CardBox(this);
     auto* resultColumn = new QVBoxLayout(resultBox_);
-    resultColumn->setContentsMargins(16, 8, 8, 12);
+    resultColumn->setContentsMargins(Dimensions::kRowPadding);
     auto* head = new QHBoxLayout;
-    caption_ = security::caption(QString(), resultBox_, true);
+    caption_ = makeSectionTitle(QString(), resultBox_, true);
     caption_->setObjectName(QStringLiteral("resultCaption"));
     QToolButton* copy = makeIconButton(QStringLiteral("content_copy"), QStringLiteral("复制"), resultBox_);
     copy->setObjectName(QStringLiteral("copyButton"));
@@ -92,18 +94,17 @@ ArchiveTool::ArchiveTool(QWidget* parent) : QWidget(parent), runner_(new WorkerR
     column->addStretch(1);
     connect(copy, &QToolButton::clicked, this, [this] { copyWithNotice(this, output_); });
     connect(fill, &QToolButton::clicked, this, &ArchiveTool::fillInput);
-    security::onThemeChange(outputView_, [this] { setOutput(output_, outputView_->toPlainText(), error_); });
+    onThemeChange(outputView_, [this] { setOutput(output_, outputView_->toPlainText(), error_); });
     setOutput(QString(), QString(), false);
 }
 
 void ArchiveTool::start(bool pack)
 {
-    QString text = input_->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const QString text = rawText(input_);
     if (text.isEmpty() || runner_->isBusy()) return;
     runner_->run(
         [pack, text, password = password_->text()] {
-            return ResultText::of(pack ? archive::pack(text, password) : archive::unpack(text, password));
+            return ResultText::of(pack ? archive_tool::pack(text, password) : archive_tool::unpack(text, password));
         },
         [this, pack](const ResultText& r) {
             lastWasPack_ = pack;

@@ -1,8 +1,11 @@
 #include "tools/security/hash_generator.h"
+#include "core/Dimensions.h"
 #include "core/AppTheme.h"
 #include "core/Icons.h"
 #include "tools/ToolBuilders.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Labels.h"
+#include "ui/kit/Tinted.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/DropZone.h"
 #include "ui/kit/ResultArea.h"
@@ -27,7 +30,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-using hashing::Algorithm;
+using hash_generator::Algorithm;
 
 namespace {
 constexpr Algorithm kTextOrder[] = {Algorithm::Md5, Algorithm::Crc32, Algorithm::Sha1, Algorithm::Sha256,
@@ -37,26 +40,26 @@ constexpr Algorithm kFileOrder[] = {Algorithm::Crc32, Algorithm::Md5, Algorithm:
 
 QString objectKey(Algorithm a)
 {
-    return QString::fromLatin1(hashing::cliName(a));
+    return QString::fromLatin1(hash_generator::cliName(a));
 }
 
 // A card holding five hash rows in the given order.
-QWidget* hashRows(const Algorithm (&order)[hashing::kAlgorithmCount], ValueRow* (&rows)[hashing::kAlgorithmCount],
+QWidget* hashRows(const Algorithm (&order)[hash_generator::kAlgorithmCount], ValueRow* (&rows)[hash_generator::kAlgorithmCount],
                   const QString& prefix, QWidget* parent)
 {
     auto* card = new CardBox(parent);
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 10, 8, 10);
+    column->setContentsMargins(Dimensions::kRowPadding);
     column->setSpacing(2);
-    for (int i = 0; i < hashing::kAlgorithmCount; ++i) {
+    for (int i = 0; i < hash_generator::kAlgorithmCount; ++i) {
         const Algorithm a = order[i];
-        auto* row = new ValueRow(hashing::label(a), QString(), card);
+        auto* row = new ValueRow(hash_generator::label(a), QString(), card);
         row->setObjectName(prefix + objectKey(a));
         row->setMonospace(true);
         row->setLabelWidth(76);
         rows[int(a)] = row;
         column->addWidget(row);
-        if (i + 1 < hashing::kAlgorithmCount) column->addWidget(new Divider(Qt::Horizontal, card));
+        if (i + 1 < hash_generator::kAlgorithmCount) column->addWidget(new Divider(Qt::Horizontal, card));
     }
     return card;
 }
@@ -77,7 +80,7 @@ HashGeneratorTool::HashGeneratorTool(QWidget* parent)
     : QWidget(parent), textRunner_(new WorkerRunner(this)), fileRunner_(new WorkerRunner(this))
 {
     setAcceptDrops(true);
-    QVBoxLayout* column = security::scrollingColumn(this);
+    QVBoxLayout* column = ScreenFrame::fill(this, ScreenFrame::kFullWidth)->column();
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("hashTabs"));
     tabs_->setDocumentMode(true);
@@ -108,7 +111,7 @@ QWidget* HashGeneratorTool::buildTextTab()
 {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 12, 0, 0);
+    column->setContentsMargins(Dimensions::above(Dimensions::kToolSpacing));
     column->setSpacing(12);
     textInput_ = new QPlainTextEdit(page);
     textInput_->setObjectName(QStringLiteral("textInput"));
@@ -136,7 +139,7 @@ QWidget* HashGeneratorTool::buildFileTab()
 {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 12, 0, 0);
+    column->setContentsMargins(Dimensions::above(Dimensions::kToolSpacing));
     column->setSpacing(12);
 
     fileStack_ = new QStackedWidget(page);
@@ -149,7 +152,7 @@ QWidget* HashGeneratorTool::buildFileTab()
 
     auto* chosen = new QWidget(fileStack_);
     auto* chosenColumn = new QVBoxLayout(chosen);
-    chosenColumn->setContentsMargins(0, 0, 0, 0);
+    chosenColumn->setContentsMargins(QMargins());
     chosenColumn->setSpacing(12);
     auto* actions = new QHBoxLayout;
     pickButton_ = makeButton(ButtonKind::Tonal, QStringLiteral("选择文件"), QStringLiteral("folder_open"), chosen);
@@ -166,7 +169,7 @@ QWidget* HashGeneratorTool::buildFileTab()
 
     auto* info = new CardBox(chosen);
     auto* grid = new QGridLayout(info);
-    grid->setContentsMargins(16, 12, 16, 12);
+    grid->setContentsMargins(Dimensions::kCardPadding);
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(6);
     const QString labels[] = {QStringLiteral("文件名"), QStringLiteral("路径"), QStringLiteral("大小")};
@@ -186,7 +189,7 @@ QWidget* HashGeneratorTool::buildFileTab()
 
     progressBox_ = new QWidget(page);
     auto* progressRow = new QHBoxLayout(progressBox_);
-    progressRow->setContentsMargins(0, 0, 0, 0);
+    progressRow->setContentsMargins(QMargins());
     auto* progressColumn = new QVBoxLayout;
     progress_ = new QProgressBar(progressBox_);
     progress_->setObjectName(QStringLiteral("fileProgress"));
@@ -217,10 +220,10 @@ QWidget* HashGeneratorTool::buildVerify()
     verifyBox_ = new QWidget(this);
     verifyBox_->setObjectName(QStringLiteral("verifySection"));
     auto* column = new QVBoxLayout(verifyBox_);
-    column->setContentsMargins(0, 4, 0, 0);
+    column->setContentsMargins(Dimensions::above(Dimensions::kGapTight));
     column->setSpacing(10);
     column->addWidget(new Divider(Qt::Horizontal, verifyBox_));
-    column->addWidget(security::caption(QStringLiteral("哈希校验"), verifyBox_));
+    column->addWidget(makeSectionTitle(QStringLiteral("哈希校验"), verifyBox_));
     verifyInput_ = new QLineEdit(verifyBox_);
     verifyInput_->setObjectName(QStringLiteral("verifyInput"));
     verifyInput_->setPlaceholderText(QStringLiteral("粘贴已知哈希值进行校验..."));
@@ -228,26 +231,25 @@ QWidget* HashGeneratorTool::buildVerify()
     verdictIcon_ = verifyInput_->addAction(QIcon(), QLineEdit::TrailingPosition);
     verdictIcon_->setObjectName(QStringLiteral("verdictIcon"));
     column->addWidget(verifyInput_);
-    banner_ = new security::Banner(verifyBox_);
+    banner_ = new TintedNote(verifyBox_);
     banner_->setObjectName(QStringLiteral("verifyBanner"));
     column->addWidget(banner_);
     connect(verifyInput_, &QLineEdit::textChanged, this, &HashGeneratorTool::checkVerify);
-    security::onThemeChange(verifyInput_, [this] { refreshVerify(); });
+    onThemeChange(verifyInput_, [this] { refreshVerify(); });
     return verifyBox_;
 }
 
 void HashGeneratorTool::generateTextHash()
 {
     // The raw text: toPlainText() would turn no-break spaces into spaces.
-    QString text = textInput_->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const QString text = rawText(textInput_);
     if (text.isEmpty()) {
         textRunner_->cancel();
         setTextResults({});
         return;
     }
-    textRunner_->run([bytes = text.toUtf8()] { return hashing::hashAll(bytes); },
-                     [this](const hashing::Digests& d) { setTextResults(d); },
+    textRunner_->run([bytes = text.toUtf8()] { return hash_generator::hashAll(bytes); },
+                     [this](const hash_generator::Digests& d) { setTextResults(d); },
                      [this](const QString& error) { Snackbar::show(this, QStringLiteral("哈希计算失败: ") + error); });
 }
 
@@ -258,17 +260,17 @@ void HashGeneratorTool::clearTextHash()
     setTextResults({});
 }
 
-void HashGeneratorTool::setTextResults(const hashing::Digests& d)
+void HashGeneratorTool::setTextResults(const hash_generator::Digests& d)
 {
     textDigests_ = d;
-    for (int i = 0; i < hashing::kAlgorithmCount; ++i) textRows_[i]->setValue(d.values[i]);
+    for (int i = 0; i < hash_generator::kAlgorithmCount; ++i) textRows_[i]->setValue(d.values[i]);
     refreshVerify();
 }
 
-void HashGeneratorTool::setFileResults(const hashing::Digests& d)
+void HashGeneratorTool::setFileResults(const hash_generator::Digests& d)
 {
     fileDigests_ = d;
-    for (int i = 0; i < hashing::kAlgorithmCount; ++i) fileRows_[i]->setValue(d.values[i]);
+    for (int i = 0; i < hash_generator::kAlgorithmCount; ++i) fileRows_[i]->setValue(d.values[i]);
     refreshVerify();
 }
 
@@ -285,7 +287,7 @@ void HashGeneratorTool::chooseFile(const QString& path)
     path_ = info.absoluteFilePath();
     fileName_->setText(info.fileName());
     filePath_->setText(path_);
-    fileSize_->setText(hashing::formatFileSize(info.size()));
+    fileSize_->setText(hash_generator::formatFileSize(info.size()));
     setFileResults({});
     verdict_.reset();
     refreshFileTab();
@@ -301,16 +303,16 @@ void HashGeneratorTool::generateFileHash()
     progressText_->setText(QStringLiteral("0.0% — 正在计算哈希值..."));
     fileRunner_->run(
         [path = path_](JobContext& ctx) {
-            hashing::StreamOptions o;
+            hash_generator::StreamOptions o;
             o.pool = &Kit::threadPool();
             o.cancelled = [&ctx] { return ctx.cancelled(); };
             o.progress = [&ctx](double f) {
                 ctx.progress(int(std::floor(f * 100.0)),
                              QStringLiteral("%1% — 正在计算哈希值...").arg(f * 100.0, 0, 'f', 1));
             };
-            return hashing::hashFile(path, o);
+            return hash_generator::hashFile(path, o);
         },
-        [this](const std::optional<hashing::Digests>& d) {
+        [this](const std::optional<hash_generator::Digests>& d) {
             if (!d) return;
             setFileResults(*d);
             checkVerify();
@@ -350,7 +352,7 @@ void HashGeneratorTool::checkVerify()
     QStringList candidates;
     for (const QString& v : fileDigests_.values) candidates << v;
     for (const QString& v : textDigests_.values) candidates << v;
-    verdict_ = hashing::verify(verifyInput_->text(), candidates);
+    verdict_ = hash_generator::verify(verifyInput_->text(), candidates);
     refreshVerify();
 }
 
@@ -369,7 +371,7 @@ void HashGeneratorTool::refreshFileTab()
 
 void HashGeneratorTool::refreshVerify()
 {
-    const hashing::Digests& shown = tabs_ && tabs_->currentIndex() == 1 ? fileDigests_ : textDigests_;
+    const hash_generator::Digests& shown = tabs_ && tabs_->currentIndex() == 1 ? fileDigests_ : textDigests_;
     verifyBox_->setVisible(!shown[Algorithm::Md5].isEmpty());
     const AppTheme& t = AppThemes::current();
     if (!verdict_) {
@@ -379,10 +381,10 @@ void HashGeneratorTool::refreshVerify()
     }
     if (*verdict_) {
         verdictIcon_->setIcon(Icons::icon(QStringLiteral("check_circle"), t.success(), 20));
-        banner_->set(security::Banner::Kind::Success, QStringLiteral("verified"), QStringLiteral("校验通过 — 哈希值匹配"));
+        banner_->set(Tone::success, QStringLiteral("verified"), QStringLiteral("校验通过 — 哈希值匹配"));
     } else {
         verdictIcon_->setIcon(Icons::icon(QStringLiteral("cancel"), t.error, 20));
-        banner_->set(security::Banner::Kind::Error, QStringLiteral("warning"), QStringLiteral("校验失败 — 哈希值不匹配"));
+        banner_->set(Tone::error, QStringLiteral("warning"), QStringLiteral("校验失败 — 哈希值不匹配"));
     }
     banner_->show();
 }

@@ -16,9 +16,7 @@ class QToolButton;
 class DropZone;
 class ValueRow;
 class WorkerRunner;
-namespace security {
-class Banner;
-}
+class TintedNote;
 
 // Five checksums (MD5, CRC-32, SHA-1, SHA-256, SHA-512) of a typed text or of
 // a file, and a check of a pasted hash value against all ten results. Files are
@@ -50,8 +48,8 @@ private:
     void cancelFileHash();
     void clearFileHash();
     void checkVerify();
-    void setTextResults(const hashing::Digests& d);
-    void setFileResults(const hashing::Digests& d);
+    void setTextResults(const hash_generator::Digests& d);
+    void setFileResults(const hash_generator::Digests& d);
     void refreshFileTab();
     void refreshVerify();
     static QString localFileOf(const QMimeData* mime);
@@ -59,9 +57,9 @@ private:
     QTabWidget* tabs_;
     // Text tab
     QPlainTextEdit* textInput_;
-    ValueRow* textRows_[hashing::kAlgorithmCount];
+    ValueRow* textRows_[hash_generator::kAlgorithmCount];
     WorkerRunner* textRunner_;
-    hashing::Digests textDigests_;
+    hash_generator::Digests textDigests_;
     // File tab
     QStackedWidget* fileStack_;
     DropZone* dropZone_;
@@ -76,14 +74,14 @@ private:
     QLabel* progressText_;
     QPushButton* cancelButton_;
     QWidget* fileRowsBox_;
-    ValueRow* fileRows_[hashing::kAlgorithmCount];
+    ValueRow* fileRows_[hash_generator::kAlgorithmCount];
     WorkerRunner* fileRunner_;
-    hashing::Digests fileDigests_;
+    hash_generator::Digests fileDigests_;
     QString path_;
     // Verify section (shared by both tabs)
     QWidget* verifyBox_;
     QLineEdit* verifyInput_;
     QAction* verdictIcon_;
-    security::Banner* banner_;
+    TintedNote* banner_;
     std::optional<bool> verdict_;
 };

@@ -1,7 +1,9 @@
 #include "tools/security/hmac_generator.h"
+#include "core/Dimensions.h"
 #include "logic/security/hmac_generator.h"
 #include "tools/ToolBuilders.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/ResultArea.h"
@@ -18,27 +20,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-QString rawText(const QPlainTextEdit* edit)
-{
-    QString text = edit->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
-}
-}  // namespace
-
 HmacGeneratorTool::HmacGeneratorTool(QWidget* parent) : QWidget(parent), runner_(new WorkerRunner(this))
 {
-    QVBoxLayout* column = security::scrollingColumn(this);
+    QVBoxLayout* column = ScreenFrame::fill(this, ScreenFrame::kFullWidth)->column();
 
-    column->addWidget(security::caption(QStringLiteral("密钥 (Key)"), this));
+    column->addWidget(makeSectionTitle(QStringLiteral("密钥 (Key)"), this));
     key_ = new QLineEdit(this);
     key_->setObjectName(QStringLiteral("keyInput"));
     key_->setPlaceholderText(QStringLiteral("输入 HMAC 密钥..."));
     key_->setFont(monospaceFont(13));
     column->addWidget(key_);
 
-    column->addWidget(security::caption(QStringLiteral("消息 (Message)"), this));
+    column->addWidget(makeSectionTitle(QStringLiteral("消息 (Message)"), this));
     message_ = new QPlainTextEdit(this);
     message_->setObjectName(QStringLiteral("messageInput"));
     message_->setPlaceholderText(QStringLiteral("输入要计算 HMAC 的消息..."));
@@ -77,9 +70,9 @@ HmacGeneratorTool::HmacGeneratorTool(QWidget* parent) : QWidget(parent), runner_
 
     resultBox_ = new CardBox(this);
     auto* resultColumn = new QVBoxLayout(resultBox_);
-    resultColumn->setContentsMargins(16, 10, 8, 14);
+    resultColumn->setContentsMargins(Dimensions::kRowPadding);
     auto* head = new QHBoxLayout;
-    caption_ = security::caption(QString(), resultBox_, true);
+    caption_ = makeSectionTitle(QString(), resultBox_, true);
     caption_->setObjectName(QStringLiteral("resultCaption"));
     copy_ = makeIconButton(QStringLiteral("content_copy"), QStringLiteral("复制"), resultBox_);
     copy_->setObjectName(QStringLiteral("copyButton"));
@@ -112,7 +105,7 @@ void HmacGeneratorTool::generate()
     // A newer run supersedes the older one, so a quick chip switch never shows
     // an earlier algorithm's value under the newer caption.
     const QString algorithm = algorithm_;
-    runner_->run([algorithm, k = key.toUtf8(), m = message.toUtf8()] { return hmac::compute(algorithm, k, m); },
+    runner_->run([algorithm, k = key.toUtf8(), m = message.toUtf8()] { return hmac_generator::compute(algorithm, k, m); },
                  [this, algorithm](const QString& mac) { setOutput(algorithm, mac); },
                  [this](const QString& error) { Snackbar::show(this, error); });
 }
@@ -121,7 +114,7 @@ void HmacGeneratorTool::setOutput(const QString& algorithm, const QString& outpu
 {
     output_ = output;
     caption_->setText(QStringLiteral("HMAC-") + algorithm);
-    outputLabel_->setText(security::wrappable(output));
+    outputLabel_->setText(wrappable(output));
     resultBox_->setVisible(!output.isEmpty());
 }
 

@@ -1,4 +1,5 @@
 #include "tools/security/id_rows.h"
+#include "core/Dimensions.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/ResultArea.h"
 #include "ui/kit/Snackbar.h"
@@ -11,7 +12,7 @@ QWidget* idRow(const QString& id, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 2, 0, 2);
+    layout->setContentsMargins(Dimensions::vertical(Dimensions::kGapTight));
     auto* text = new QLabel(id, row);
     text->setObjectName(QStringLiteral("idText"));
     text->setFont(monospaceFont(13));

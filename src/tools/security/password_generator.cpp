@@ -1,8 +1,10 @@
 #include "tools/security/password_generator.h"
+#include "core/Dimensions.h"
 #include "core/AppTheme.h"
 #include "logic/security/password_generator.h"
 #include "tools/ToolBuilders.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/ResultArea.h"
@@ -12,23 +14,62 @@
 #include "ui/kit/Surfaces.h"
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 const int kCounts[] = {1, 3, 5, 10};
 
-QColor ratingColor(passwords::Rating r)
+// A thin bar filled to `value` (0..1) in a colour, on a faint track: the
+// password's strength.
+class ScoreBar : public QWidget {
+public:
+    explicit ScoreBar(QWidget* parent) : QWidget(parent)
+    {
+        setFixedHeight(6);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    void set(double value, const QColor& color)
+    {
+        value_ = std::clamp(value, 0.0, 1.0);
+        color_ = color;
+        update();
+    }
+    QSize sizeHint() const override { return {120, 6}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const QRectF r = rect();
+        p.setBrush(AppThemes::current().surfaceContainerHighest);
+        p.drawRoundedRect(r, 3, 3);
+        if (value_ > 0) {
+            p.setBrush(color_);
+            p.drawRoundedRect(QRectF(r.left(), r.top(), r.width() * value_, r.height()), 3, 3);
+        }
+    }
+
+private:
+    double value_ = 0;
+    QColor color_;
+};
+
+QColor ratingColor(password_generator::Rating r)
 {
     const AppTheme& t = AppThemes::current();
     switch (r) {
-    case passwords::Rating::Weak: return t.error;
-    case passwords::Rating::Fair: return t.warning();
-    case passwords::Rating::Medium: return t.amber();
-    case passwords::Rating::Strong: return AppThemes::sourceOver(AppThemes::withAlpha(t.amber(), 96), t.success());
-    case passwords::Rating::VeryStrong: return t.success();
+    case password_generator::Rating::Weak: return t.error;
+    case password_generator::Rating::Fair: return t.warning();
+    case password_generator::Rating::Medium: return t.amber();
+    case password_generator::Rating::Strong: return AppThemes::sourceOver(AppThemes::withAlpha(t.amber(), 96), t.success());
+    case password_generator::Rating::VeryStrong: return t.success();
     }
     return t.onSurface;
 }
@@ -39,10 +80,10 @@ QWidget* passwordCard(const QString& password, QWidget* parent)
     auto* card = new CardBox(parent);
     card->setObjectName(QStringLiteral("passwordCard"));
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 10, 8, 12);
+    column->setContentsMargins(Dimensions::kRowPadding);
     column->setSpacing(8);
     auto* top = new QHBoxLayout;
-    auto* text = new QLabel(security::wrappable(password), card);
+    auto* text = new QLabel(wrappable(password), card);
     text->setObjectName(QStringLiteral("passwordText"));
     text->setFont(monospaceFont(14));
     text->setTextFormat(Qt::PlainText);
@@ -54,12 +95,12 @@ QWidget* passwordCard(const QString& password, QWidget* parent)
     top->addWidget(copy, 0, Qt::AlignTop);
     column->addLayout(top);
 
-    const double score = passwords::strength(password);
-    const passwords::Rating rating = passwords::rate(score);
+    const double score = password_generator::strength(password);
+    const password_generator::Rating rating = password_generator::rate(score);
     auto* bottom = new QHBoxLayout;
-    bottom->setContentsMargins(0, 0, 8, 0);
-    auto* bar = new security::ScoreBar(card);
-    auto* word = new QLabel(passwords::ratingWord(rating), card);
+    bottom->setContentsMargins(Dimensions::trailing(Dimensions::kGap));
+    auto* bar = new ScoreBar(card);
+    auto* word = new QLabel(password_generator::ratingWord(rating), card);
     word->setObjectName(QStringLiteral("strengthWord"));
     // No textStyle: the style sheet's caption colour would override the rating's.
     QFont small = word->font();
@@ -70,9 +111,9 @@ QWidget* passwordCard(const QString& password, QWidget* parent)
     bottom->addSpacing(12);
     bottom->addWidget(word);
     column->addLayout(bottom);
-    security::onThemeChange(card, [bar, word, score, rating] {
+    onThemeChange(card, [bar, word, score, rating] {
         bar->set(score, ratingColor(rating));
-        security::setTextColor(word, ratingColor(rating));
+        setTextColor(word, ratingColor(rating));
     });
     return card;
 }
@@ -80,13 +121,13 @@ QWidget* passwordCard(const QString& password, QWidget* parent)
 
 PasswordGeneratorTool::PasswordGeneratorTool(QWidget* parent) : QWidget(parent)
 {
-    QVBoxLayout* column = security::scrollingColumn(this);
+    QVBoxLayout* column = ScreenFrame::fill(this, ScreenFrame::kFullWidth)->column();
 
     auto* options = new CardBox(this);
     auto* optionColumn = new QVBoxLayout(options);
-    optionColumn->setContentsMargins(16, 14, 16, 14);
+    optionColumn->setContentsMargins(Dimensions::kCardPadding);
     optionColumn->setSpacing(10);
-    lengthCaption_ = security::caption(QString(), options);
+    lengthCaption_ = makeSectionTitle(QString(), options);
     lengthCaption_->setObjectName(QStringLiteral("lengthCaption"));
     optionColumn->addWidget(lengthCaption_);
     length_ = new SliderRow(QString(), options);
@@ -118,7 +159,7 @@ PasswordGeneratorTool::PasswordGeneratorTool(QWidget* parent) : QWidget(parent)
     optionColumn->addLayout(chipRow);
 
     auto* countRow = new QHBoxLayout;
-    countRow->addWidget(security::caption(QStringLiteral("批量生成: "), options));
+    countRow->addWidget(makeSectionTitle(QStringLiteral("批量生成: "), options));
     count_ = new SegmentedChoice({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("10")},
                                  options);
     count_->setObjectName(QStringLiteral("countChoice"));
@@ -144,7 +185,7 @@ PasswordGeneratorTool::PasswordGeneratorTool(QWidget* parent) : QWidget(parent)
 
 void PasswordGeneratorTool::generate()
 {
-    const QString alphabet = passwords::alphabet({classChips_[0]->isChecked(), classChips_[1]->isChecked(),
+    const QString alphabet = password_generator::alphabet({classChips_[0]->isChecked(), classChips_[1]->isChecked(),
                                                   classChips_[2]->isChecked(), classChips_[3]->isChecked()});
     if (alphabet.isEmpty()) {
         Snackbar::show(this, QStringLiteral("请至少选择一种字符类型"), 1000);
@@ -153,7 +194,7 @@ void PasswordGeneratorTool::generate()
     const int length = int(std::lround(length_->value()));
     const int count = kCounts[std::max(0, count_->currentIndex())];
     QStringList batch;
-    for (int i = 0; i < count; ++i) batch << passwords::generate(length, alphabet);
+    for (int i = 0; i < count; ++i) batch << password_generator::generate(length, alphabet);
     passwords_ = batch;
     showPasswords();
 }

@@ -1,8 +1,10 @@
 #include "tools/security/ulid_generator.h"
+#include "core/Dimensions.h"
 #include "logic/security/identifiers.h"
 #include "tools/ToolBuilders.h"
 #include "tools/security/id_rows.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/SegmentedChoice.h"
 #include "ui/kit/Snackbar.h"
@@ -19,9 +21,9 @@ const int kCounts[] = {1, 5, 10};
 
 UlidGeneratorTool::UlidGeneratorTool(QWidget* parent) : QWidget(parent)
 {
-    QVBoxLayout* column = security::scrollingColumn(this);
+    QVBoxLayout* column = ScreenFrame::fill(this, ScreenFrame::kFullWidth)->column();
     auto* countRow = new QHBoxLayout;
-    countRow->addWidget(security::caption(QStringLiteral("生成数量: "), this));
+    countRow->addWidget(makeSectionTitle(QStringLiteral("生成数量: "), this));
     count_ = new SegmentedChoice({QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("10")}, this);
     count_->setObjectName(QStringLiteral("countChoice"));
     count_->setCurrentIndex(0);
@@ -52,7 +54,7 @@ UlidGeneratorTool::UlidGeneratorTool(QWidget* parent) : QWidget(parent)
 
 void UlidGeneratorTool::generate()
 {
-    ids_ = ids::ulids(kCounts[std::max(0, count_->currentIndex())]);
+    ids_ = identifiers::ulids(kCounts[std::max(0, count_->currentIndex())]);
     while (QLayoutItem* item = list_->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -61,7 +63,7 @@ void UlidGeneratorTool::generate()
         auto* box = new CardBox(this);
         box->setObjectName(QStringLiteral("ulidBox"));
         auto* layout = new QVBoxLayout(box);
-        layout->setContentsMargins(16, 4, 8, 4);
+        layout->setContentsMargins(Dimensions::kLinePadding);
         layout->addWidget(security::idRow(id, box));
         list_->addWidget(box);
     }

@@ -1,8 +1,10 @@
 #include "tools/security/uuid_generator.h"
+#include "core/Dimensions.h"
 #include "logic/security/identifiers.h"
 #include "tools/ToolBuilders.h"
 #include "tools/security/id_rows.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/SegmentedChoice.h"
 #include "ui/kit/SliderRow.h"
@@ -17,22 +19,22 @@
 
 UuidGeneratorTool::UuidGeneratorTool(QWidget* parent) : QWidget(parent)
 {
-    QVBoxLayout* column = security::scrollingColumn(this, 600);
+    QVBoxLayout* column = ScreenFrame::fill(this, 600)->column();
     auto* title = new QLabel(QStringLiteral("UUID 生成器"), this);
     title->setProperty("textStyle", "title");
     column->addWidget(title);
 
     auto* options = new CardBox(this);
     auto* optionColumn = new QVBoxLayout(options);
-    optionColumn->setContentsMargins(16, 14, 16, 14);
+    optionColumn->setContentsMargins(Dimensions::kCardPadding);
     optionColumn->setSpacing(10);
-    optionColumn->addWidget(security::caption(QStringLiteral("版本"), options));
+    optionColumn->addWidget(makeSectionTitle(QStringLiteral("版本"), options));
     version_ = new SegmentedChoice({QStringLiteral("UUID v1"), QStringLiteral("UUID v4")}, options);
     version_->setObjectName(QStringLiteral("versionChoice"));
     version_->setCurrentIndex(1);
     optionColumn->addWidget(version_, 0, Qt::AlignLeft);
 
-    countCaption_ = security::caption(QString(), options);
+    countCaption_ = makeSectionTitle(QString(), options);
     countCaption_->setObjectName(QStringLiteral("countCaption"));
     optionColumn->addWidget(countCaption_);
     count_ = new SliderRow(QString(), options);
@@ -76,7 +78,7 @@ UuidGeneratorTool::UuidGeneratorTool(QWidget* parent) : QWidget(parent)
     listCard_ = new CardBox(this);
     listCard_->setObjectName(QStringLiteral("idList"));
     list_ = new QVBoxLayout(listCard_);
-    list_->setContentsMargins(16, 6, 8, 6);
+    list_->setContentsMargins(Dimensions::kLinePadding);
     list_->setSpacing(0);
     column->addWidget(listCard_);
     column->addStretch(1);
@@ -89,8 +91,8 @@ void UuidGeneratorTool::generate()
     const int count = int(std::lround(count_->value()));
     QStringList batch;
     for (int i = 0; i < count; ++i) {
-        const ids::UuidBytes b = v1 ? ids::UuidV1Generator::process().next() : ids::uuidV4();
-        batch << ids::formatUuid(b, upper_->isChecked(), hyphens_->isChecked());
+        const identifiers::UuidBytes b = v1 ? identifiers::UuidV1Generator::process().next() : identifiers::uuidV4();
+        batch << identifiers::formatUuid(b, upper_->isChecked(), hyphens_->isChecked());
     }
     ids_ = batch;
     showIds();

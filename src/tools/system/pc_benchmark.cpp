@@ -1,7 +1,9 @@
 #include "tools/system/pc_benchmark.h"
+#include "core/Dimensions.h"
 #include "core/AppTheme.h"
 #include "tools/ToolBuilders.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Glyph.h"
 #include "ui/kit/ResultArea.h"
@@ -36,25 +38,18 @@ QString resultGlyph(const QString& name)
     return QStringLiteral("speed");
 }
 
-QLabel* styledLabel(const QString& text, const char* style, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setProperty("textStyle", QLatin1String(style));
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
 
 }  // namespace
 
 PcBenchmarkTool::PcBenchmarkTool(QWidget* parent) : QWidget(parent), runner_(new WorkerRunner(this))
 {
-    QVBoxLayout* column = security::scrollingColumn(this, 900);
+    QVBoxLayout* column = ScreenFrame::fill(this, 900)->column();
     startButton_ = new SpinnerButton(ButtonKind::Filled, QStringLiteral("开始基准测试"), QStringLiteral("speed"), this);
     startButton_->setObjectName(QStringLiteral("startButton"));
     column->addWidget(startButton_, 0, Qt::AlignLeft);
     resultBox_ = new QWidget(this);
     resultColumn_ = new QVBoxLayout(resultBox_);
-    resultColumn_->setContentsMargins(0, 0, 0, 0);
+    resultColumn_->setContentsMargins(QMargins());
     resultColumn_->setSpacing(10);
     column->addWidget(resultBox_);
     column->addStretch(1);
@@ -65,7 +60,7 @@ PcBenchmarkTool::PcBenchmarkTool(QWidget* parent) : QWidget(parent), runner_(new
         startButton_->setText(busy ? QStringLiteral("测试中...") : QStringLiteral("开始基准测试"));
     });
     // Grade colours are theme tones: rebuild the cards when the theme changes.
-    security::onThemeChange(this, [this] { showResults(); });
+    onThemeChange(this, [this] { showResults(); });
 }
 
 bool PcBenchmarkTool::isRunning() const { return runner_->isBusy(); }
@@ -79,13 +74,13 @@ void PcBenchmarkTool::start()
     const QString folder = tempFolder_.isEmpty() ? QDir::tempPath() : tempFolder_;
     runner_->run(
         [folder](JobContext& ctx) {
-            QList<pcbench::Result> r = pcbench::runCpuTests([&ctx] { return ctx.cancelled(); });
-            if (!ctx.cancelled()) r.append(pcbench::runDiskTest(folder));
+            QList<pc_benchmark::Result> r = pc_benchmark::runCpuTests([&ctx] { return ctx.cancelled(); });
+            if (!ctx.cancelled()) r.append(pc_benchmark::runDiskTest(folder));
             return r;
         },
-        [this](const QList<pcbench::Result>& r) {
+        [this](const QList<pc_benchmark::Result>& r) {
             results_ = r;
-            score_ = pcbench::scoreFor(r);
+            score_ = pc_benchmark::scoreFor(r);
             showResults();
         });
 }
@@ -97,23 +92,23 @@ void PcBenchmarkTool::showResults()
         delete item;
     }
     if (results_.isEmpty()) return;
-    const pcbench::Grade& grade = pcbench::gradeFor(score_);
+    const pc_benchmark::Grade& grade = pc_benchmark::gradeFor(score_);
     const QColor gradeColor = toneColor(gradeTone(grade.label), AppThemes::current());
 
     if (score_ > 0) {
         auto* card = new CardBox(resultBox_);
         card->setObjectName(QStringLiteral("scoreCard"));
         auto* row = new QHBoxLayout(card);
-        row->setContentsMargins(20, 16, 20, 16);
+        row->setContentsMargins(Dimensions::kPanelPadding);
         row->setSpacing(16);
         auto* trophy = new GlyphLabel(QStringLiteral("emoji_events"), 48, Tone::custom, card);
         trophy->setColor(gradeColor);
         row->addWidget(trophy, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         auto* top = new QHBoxLayout;
-        auto* score = styledLabel(QString::number(score_), "display", card);
+        auto* score = plainText(QString::number(score_), card, "display", -1);
         score->setObjectName(QStringLiteral("scoreValue"));
-        security::setTextColor(score, gradeColor);
+        setTextColor(score, gradeColor);
         top->addWidget(score);
         auto* badge = new QLabel(grade.label + QStringLiteral("级"), card);
         badge->setObjectName(QStringLiteral("gradeBadge"));
@@ -123,7 +118,7 @@ void PcBenchmarkTool::showResults()
         top->addWidget(badge, 0, Qt::AlignVCenter);
         top->addStretch(1);
         texts->addLayout(top);
-        texts->addWidget(styledLabel(grade.description, "subtitle", card));
+        texts->addWidget(plainText(grade.description, card, "subtitle", -1));
         auto* bar = new QProgressBar(card);
         bar->setRange(0, 2000);
         bar->setValue(std::min(score_, 2000));
@@ -135,11 +130,11 @@ void PcBenchmarkTool::showResults()
 
         auto* table = new CardBox(resultBox_);
         auto* tableColumn = new QVBoxLayout(table);
-        tableColumn->setContentsMargins(16, 12, 16, 12);
-        tableColumn->addWidget(styledLabel(QStringLiteral("评分等级参考"), "title", table));
+        tableColumn->setContentsMargins(Dimensions::kCardPadding);
+        tableColumn->addWidget(plainText(QStringLiteral("评分等级参考"), table, "title", -1));
         auto* gradesRow = new QHBoxLayout;
         gradesRow->setSpacing(8);
-        for (const pcbench::Grade& g : pcbench::grades()) {
+        for (const pc_benchmark::Grade& g : pc_benchmark::grades()) {
             auto* cell = new QLabel(g.label + QLatin1Char('\n') + QString::number(g.min) + QLatin1Char('+'), table);
             cell->setAlignment(Qt::AlignCenter);
             cell->setMinimumHeight(52);
@@ -161,17 +156,17 @@ void PcBenchmarkTool::showResults()
         resultColumn_->addWidget(table);
     }
 
-    for (const pcbench::Result& r : results_) {
+    for (const pc_benchmark::Result& r : results_) {
         auto* card = new CardBox(resultBox_);
         card->setObjectName(QStringLiteral("result_") + r.first);
         auto* row = new QHBoxLayout(card);
-        row->setContentsMargins(16, 12, 16, 12);
+        row->setContentsMargins(Dimensions::kCardPadding);
         row->setSpacing(12);
         row->addWidget(new GlyphLabel(resultGlyph(r.first), 24, Tone::primary, card));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(styledLabel(r.first, "subtitle", card));
-        auto* value = styledLabel(r.second, "body", card);
+        texts->addWidget(plainText(r.first, card, "subtitle", -1));
+        auto* value = plainText(r.second, card, "body", -1);
         value->setFont(monospaceFont(12));
         value->setWordWrap(true);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -17,7 +17,7 @@ public:
     void setTempFolder(const QString& folder) { tempFolder_ = folder; }
     void start();
     bool isRunning() const;
-    const QList<pcbench::Result>& results() const { return results_; }
+    const QList<pc_benchmark::Result>& results() const { return results_; }
     int score() const { return score_; }
 
 private:
@@ -28,6 +28,6 @@ private:
     QWidget* resultBox_;
     QVBoxLayout* resultColumn_;
     QString tempFolder_;
-    QList<pcbench::Result> results_;
+    QList<pc_benchmark::Result> results_;
     int score_ = 0;
 };

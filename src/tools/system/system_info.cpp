@@ -4,6 +4,7 @@
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Glyph.h"
 #include "ui/kit/Snackbar.h"
+#include "ui/kit/ScreenFrame.h"
 #include "ui/kit/StateView.h"
 #include "ui/kit/Surfaces.h"
 #include "ui/kit/ValueRow.h"
@@ -30,16 +31,18 @@ QString sectionGlyph(const QString& title)
 }
 
 // A card with a header (icon, title, arrow) that folds its rows away; open at first.
-QWidget* sectionCard(const QString& glyph, const QString& title, const QList<hwinfo::Row>& rows, QWidget* parent)
+constexpr int kHeaderGlyph = 22;
+constexpr int kHeaderGap = 10;
+QWidget* sectionCard(const QString& glyph, const QString& title, const QList<system_info::Row>& rows, QWidget* parent)
 {
     auto* card = new CardBox(parent);
     card->setObjectName(QStringLiteral("card_") + title);
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 8, 8, 10);
+    column->setContentsMargins(Dimensions::kRowPadding);
     column->setSpacing(2);
     auto* header = new QHBoxLayout;
-    header->setSpacing(10);
-    header->addWidget(new GlyphLabel(glyph, 22, Tone::primary, card));
+    header->setSpacing(kHeaderGap);
+    header->addWidget(new GlyphLabel(glyph, kHeaderGlyph, Tone::primary, card));
     auto* name = new QLabel(title, card);
     name->setProperty("textStyle", QStringLiteral("title"));
     header->addWidget(name, 1);
@@ -53,9 +56,9 @@ QWidget* sectionCard(const QString& glyph, const QString& title, const QList<hwi
     column->addLayout(header);
     auto* body = new QWidget(card);
     auto* bodyColumn = new QVBoxLayout(body);
-    bodyColumn->setContentsMargins(32, 0, 0, 0);
+    bodyColumn->setContentsMargins(Dimensions::leading(kHeaderGlyph + kHeaderGap));  // rows under the title, past the glyph
     bodyColumn->setSpacing(0);
-    for (const hwinfo::Row& r : rows) {
+    for (const system_info::Row& r : rows) {
         auto* row = new ValueRow(r.first, r.second, body);
         row->setLabelWidth(110);
         bodyColumn->addWidget(row);
@@ -76,14 +79,14 @@ QWidget* sectionCard(const QString& glyph, const QString& title, const QList<hwi
 SystemInfoTool::SystemInfoTool(QWidget* parent)
     : QWidget(parent), state_(new StateView(this)), factory_([] { return HardwareSource::createDefault(); })
 {
-    for (qsizetype i = 0; i < hwinfo::sectionOrder().size(); ++i) runners_.append(new WorkerRunner(this));
+    for (qsizetype i = 0; i < system_info::sectionOrder().size(); ++i) runners_.append(new WorkerRunner(this));
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setContentsMargins(QMargins());
     outer->addWidget(state_);
     QScrollArea* scroll = makePageScroll(nullptr);
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(Dimensions::toolPadding(1000));
+    keepToolPadding(page);
     column->setSpacing(Dimensions::kToolSpacing);
     auto* actions = new QHBoxLayout;
     auto* refreshButton = makeButton(ButtonKind::Filled, QStringLiteral("刷新"), QStringLiteral("refresh"), page);
@@ -121,7 +124,7 @@ void SystemInfoTool::setSourceFactory(SourceFactory factory)
 
 bool SystemInfoTool::isLoading() const { return pending_ > 0; }
 
-QString SystemInfoTool::allText() const { return hwinfo::allAsText(basics_, sections_); }
+QString SystemInfoTool::allText() const { return system_info::allAsText(basics_, sections_); }
 
 QStringList SystemInfoTool::cardTitles() const
 {
@@ -143,13 +146,13 @@ void SystemInfoTool::refresh()
     spinner_->setRunning(true);
     spinner_->show();
     // Every section on its own job, so a slow query holds back only its own card.
-    const QStringList& titles = hwinfo::sectionOrder();
+    const QStringList& titles = system_info::sectionOrder();
     for (qsizetype i = 0; i < titles.size(); ++i) {
         runners_[i]->run([factory = factory_, title = titles[i]] {
             std::unique_ptr<HardwareSource> source = factory();
             return gatherSection(*source, title);
         },
-                         [this](const std::optional<hwinfo::Section>& section) {
+                         [this](const std::optional<system_info::Section>& section) {
                              if (section) addSection(*section);
                              sectionDone();
                          },
@@ -165,7 +168,7 @@ void SystemInfoTool::clearCards()
     }
 }
 
-void SystemInfoTool::addSection(const hwinfo::Section& section)
+void SystemInfoTool::addSection(const system_info::Section& section)
 {
     QWidget* page = cards_->parentWidget();
     if (cards_->count() == 0) {

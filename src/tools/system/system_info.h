@@ -32,7 +32,7 @@ public:
 
 private:
     void clearCards();
-    void addSection(const hwinfo::Section& section);
+    void addSection(const system_info::Section& section);
     void sectionDone();
 
     StateView* state_;
@@ -42,6 +42,6 @@ private:
     QVBoxLayout* cards_;
     int pending_ = 0;
     SourceFactory factory_;
-    QList<hwinfo::Row> basics_;
-    QList<hwinfo::Section> sections_;
+    QList<system_info::Row> basics_;
+    QList<system_info::Section> sections_;
 };

@@ -3,7 +3,7 @@
 #include "core/Icons.h"
 #include "platform/system/ProcessRunner.h"
 #include "tools/ToolBuilders.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/ScreenFrame.h"
 #include "ui/MainWindow.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Glyph.h"
@@ -24,7 +24,7 @@ const QString kUnavailable = QStringLiteral("此功能在当前系统上不可�
 // card colour; greyed out while disabled. Painted from the current theme.
 class ToolTile : public QAbstractButton {
 public:
-    ToolTile(const toolbox::Entry& entry, QWidget* parent) : QAbstractButton(parent), entry_(entry)
+    ToolTile(const system_tool::Entry& entry, QWidget* parent) : QAbstractButton(parent), entry_(entry)
     {
         setText(entry.name);
         setFixedSize(150, 150);
@@ -68,7 +68,7 @@ protected:
     }
 
 private:
-    toolbox::Entry entry_;
+    system_tool::Entry entry_;
     bool available_ = true;
 };
 
@@ -77,11 +77,11 @@ SystemTool::SystemTool(QWidget* parent)
       runner_(&ProcessRunner::system()),
       installed_([](const QString& program) { return !QStandardPaths::findExecutable(program).isEmpty(); })
 {
-    QVBoxLayout* column = security::scrollingColumn(this);
+    QVBoxLayout* column = ScreenFrame::fill(this, ScreenFrame::kFullWidth)->column();
     auto* grid = new QWidget(this);
     auto* flow = new FlowLayout(grid, 10);
-    flow->setContentsMargins(0, 0, 0, 0);
-    const QList<toolbox::Entry>& entries = toolbox::entries();
+    flow->setContentsMargins(QMargins());
+    const QList<system_tool::Entry>& entries = system_tool::entries();
     for (int i = 0; i < entries.size(); ++i) {
         auto* tile = new ToolTile(entries[i], grid);
         tile->setObjectName(QStringLiteral("tile_%1").arg(i));
@@ -101,12 +101,12 @@ void SystemTool::setLauncher(ProcessRunner* runner, std::function<bool(const QSt
     refreshTiles();
 }
 
-std::optional<toolbox::Plan> SystemTool::planFor(int index) const
+std::optional<system_tool::Plan> SystemTool::planFor(int index) const
 {
 #ifdef Q_OS_WIN
-    return toolbox::windowsPlan(toolbox::entries().at(index));
+    return system_tool::windowsPlan(system_tool::entries().at(index));
 #else
-    return toolbox::linuxPlan(toolbox::entries().at(index), installed_, QDir::homePath());
+    return system_tool::linuxPlan(system_tool::entries().at(index), installed_, QDir::homePath());
 #endif
 }
 
@@ -119,7 +119,7 @@ void SystemTool::refreshTiles()
 
 void SystemTool::launch(int index)
 {
-    const std::optional<toolbox::Plan> plan = planFor(index);
+    const std::optional<system_tool::Plan> plan = planFor(index);
     if (!plan) {
         Snackbar::show(this, kUnavailable);
         return;

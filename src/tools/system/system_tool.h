@@ -21,7 +21,7 @@ public:
 
 private:
     void refreshTiles();
-    std::optional<toolbox::Plan> planFor(int index) const;
+    std::optional<system_tool::Plan> planFor(int index) const;
 
     QList<ToolTile*> tiles_;
     ProcessRunner* runner_;

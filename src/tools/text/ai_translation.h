@@ -6,9 +6,7 @@ class QComboBox;
 class QPlainTextEdit;
 class ResultPanel;
 class SpinnerButton;
-namespace security {
-class Banner;
-}
+class StateView;
 
 // Translates the text into one of eight languages with one GET to the
 // translation service; a newer request ends the one before.
@@ -28,7 +26,7 @@ private:
     QPlainTextEdit* editor_;
     QComboBox* language_;
     SpinnerButton* button_;
-    security::Banner* errorCard_;
+    StateView* status_;
     ResultPanel* result_;
     LoadRunner* loads_;
     QString translation_;

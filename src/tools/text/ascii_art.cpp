@@ -1,7 +1,7 @@
 #include "tools/text/ascii_art.h"
 #include "logic/text/ascii_art.h"
 #include "tools/ToolBuilders.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/ScreenFrame.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/ResultArea.h"
 #include "ui/kit/ResultPanel.h"
@@ -16,7 +16,7 @@
 
 AsciiArtTool::AsciiArtTool(QWidget* parent) : QWidget(parent)
 {
-    QVBoxLayout* column = security::scrollingColumn(this, 900);
+    QVBoxLayout* column = ScreenFrame::fill(this, 900)->column();
     editor_ = new QLineEdit(this);
     editor_->setObjectName(QStringLiteral("textInput"));
     editor_->setPlaceholderText(QStringLiteral("输入英文文本..."));

@@ -1,8 +1,9 @@
 #include "tools/text/chinese_converter.h"
 #include "logic/text/chinese_converter.h"
 #include "tools/ToolBuilders.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/ScreenFrame.h"
 #include "tools/text/text_common.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/ResultPanel.h"
 #include "ui/kit/Snackbar.h"
@@ -15,7 +16,7 @@
 
 ChineseConverterTool::ChineseConverterTool(QWidget* parent) : QWidget(parent), runner_(new WorkerRunner(this))
 {
-    QVBoxLayout* column = security::scrollingColumn(this, 720);
+    QVBoxLayout* column = ScreenFrame::fill(this, 720)->column();
     editor_ = textui::editor(QStringLiteral("textInput"), QStringLiteral("输入简体或繁体中文..."), 14, 5, this);
     column->addWidget(editor_);
 
@@ -62,10 +63,10 @@ ChineseConverterTool::ChineseConverterTool(QWidget* parent) : QWidget(parent), r
 
 void ChineseConverterTool::convert(bool toTraditional)
 {
-    const QString text = textui::rawText(editor_);
+    const QString text = rawText(editor_, LineSeparators::AsLineFeed);
     if (text.isEmpty()) return;
-    const auto direction = toTraditional ? chinese_script::Direction::ToTraditional : chinese_script::Direction::ToSimplified;
-    runner_->run([text, direction](JobContext& ctx) { return chinese_script::convert(text, direction, [&ctx] { return ctx.cancelled(); }); },
+    const auto direction = toTraditional ? chinese_converter::Direction::ToTraditional : chinese_converter::Direction::ToSimplified;
+    runner_->run([text, direction](JobContext& ctx) { return chinese_converter::convert(text, direction, [&ctx] { return ctx.cancelled(); }); },
                  [this](const QString& out) { setOutput(out); },
                  [this](const QString& error) { Snackbar::show(this, error); });
 }

@@ -1,8 +1,10 @@
 #include "tools/text/profanity_check.h"
 #include "logic/text/profanity_check.h"
 #include "tools/ToolBuilders.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Tinted.h"
 #include "tools/text/text_common.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/FlowLayout.h"
@@ -15,7 +17,7 @@
 
 ProfanityCheckTool::ProfanityCheckTool(QWidget* parent) : QWidget(parent)
 {
-    QVBoxLayout* column = security::scrollingColumn(this, 720);
+    QVBoxLayout* column = ScreenFrame::fill(this, 720)->column();
     editor_ = textui::editor(QStringLiteral("textInput"), QStringLiteral("输入要检测的文本..."), 13, 6, this);
     column->addWidget(editor_);
     auto* actions = new QHBoxLayout;
@@ -26,7 +28,7 @@ ProfanityCheckTool::ProfanityCheckTool(QWidget* parent) : QWidget(parent)
     column->addLayout(actions);
     connect(checkButton, &QPushButton::clicked, this, &ProfanityCheckTool::check);
 
-    banner_ = new security::Banner(this);
+    banner_ = new TintedNote(this);
     banner_->setObjectName(QStringLiteral("checkBanner"));
     banner_->hide();
     column->addWidget(banner_);
@@ -45,10 +47,10 @@ QString ProfanityCheckTool::banner() const { return banner_->isVisibleTo(this) ?
 
 void ProfanityCheckTool::check()
 {
-    const QString text = textui::rawText(editor_);
-    const sensitive_words::Result r = sensitive_words::check(text);
+    const QString text = rawText(editor_, LineSeparators::AsLineFeed);
+    const profanity_check::Result r = profanity_check::check(text);
     hits_.clear();
-    for (const sensitive_words::Hit& h : r.hits) hits_ << h.label();
+    for (const profanity_check::Hit& h : r.hits) hits_ << h.label();
     filtered_ = r.filtered;
 
     auto* flow = static_cast<FlowLayout*>(chips_->layout());
@@ -60,9 +62,9 @@ void ProfanityCheckTool::check()
     chips_->setVisible(r.total > 0);
 
     if (r.total > 0)
-        banner_->set(security::Banner::Kind::Error, QStringLiteral("warning"), r.summary());
+        banner_->set(Tone::error, QStringLiteral("warning"), r.summary());
     else
-        banner_->set(security::Banner::Kind::Success, QStringLiteral("check_circle"), r.summary());
+        banner_->set(Tone::success, QStringLiteral("check_circle"), r.summary());
     banner_->setVisible(!text.isEmpty());
     textui::showResult(result_, r.total > 0 ? filtered_ : QString());
 }

@@ -4,9 +4,7 @@
 class QLabel;
 class QPlainTextEdit;
 class ResultPanel;
-namespace security {
-class Banner;
-}
+class TintedNote;
 
 // Finds the built-in sensitive words in the text on "检测": a banner with the
 // total, the hits as chips and the masked text; results change only on "检测".
@@ -22,7 +20,7 @@ private:
     void check();
 
     QPlainTextEdit* editor_;
-    security::Banner* banner_;
+    TintedNote* banner_;
     QWidget* chips_;
     ResultPanel* result_;
     QStringList hits_;

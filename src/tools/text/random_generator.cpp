@@ -1,7 +1,9 @@
 #include "tools/text/random_generator.h"
+#include "core/Dimensions.h"
 #include "logic/text/random_generator.h"
 #include "tools/ToolBuilders.h"
-#include "tools/security/security_common.h"
+#include "ui/kit/ScreenFrame.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/NumberField.h"
@@ -45,7 +47,7 @@ private:
 QWidget* tabPage(QVBoxLayout** column)
 {
     auto* page = new QWidget;
-    *column = security::scrollingColumn(page, 600);
+    *column = ScreenFrame::fill(page, 600)->column();
     return page;
 }
 
@@ -54,7 +56,7 @@ QWidget* tabPage(QVBoxLayout** column)
 RandomGeneratorTool::RandomGeneratorTool(QWidget* parent) : QWidget(parent)
 {
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 8, 0, 0);
+    outer->setContentsMargins(Dimensions::above(Dimensions::kGap));
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("randomTabs"));
     tabs_->setDocumentMode(true);
@@ -66,7 +68,7 @@ RandomGeneratorTool::RandomGeneratorTool(QWidget* parent) : QWidget(parent)
     auto* range = new QHBoxLayout;
     auto addBound = [&](const QString& label, const QString& name, const QString& initial) {
         auto* box = new QVBoxLayout;
-        box->addWidget(security::caption(label, page));
+        box->addWidget(makeSectionTitle(label, page));
         auto* edit = new NumberField(page);
         edit->setObjectName(name);
         edit->setDecimals(0);
@@ -78,7 +80,7 @@ RandomGeneratorTool::RandomGeneratorTool(QWidget* parent) : QWidget(parent)
     min_ = addBound(QStringLiteral("最小值"), QStringLiteral("minInput"), QStringLiteral("1"));
     auto* tilde = new QLabel(QStringLiteral("~"), page);
     tilde->setProperty("textStyle", QStringLiteral("title"));
-    tilde->setContentsMargins(0, 0, 0, 16);
+    tilde->setContentsMargins(Dimensions::below(Dimensions::kGapLoose));
     range->addWidget(tilde, 0, Qt::AlignBottom);
     max_ = addBound(QStringLiteral("最大值"), QStringLiteral("maxInput"), QStringLiteral("100"));
     column->addLayout(range);
@@ -94,7 +96,7 @@ RandomGeneratorTool::RandomGeneratorTool(QWidget* parent) : QWidget(parent)
 
     // Strings.
     page = tabPage(&column);
-    column->addWidget(security::caption(QStringLiteral("长度"), page));
+    column->addWidget(makeSectionTitle(QStringLiteral("长度"), page));
     length_ = new NumberField(page);
     length_->setObjectName(QStringLiteral("lengthInput"));
     length_->setDecimals(0);
@@ -142,7 +144,7 @@ RandomGeneratorTool::RandomGeneratorTool(QWidget* parent) : QWidget(parent)
     connect(colorButton, &QPushButton::clicked, this, &RandomGeneratorTool::generateColor);
     tabs_->addTab(page, QStringLiteral("随机颜色"));
 
-    const random_values::Rgb initial{0x21, 0x96, 0xF3};
+    const random_generator::Rgb initial{0x21, 0x96, 0xF3};
     colorHex_ = initial.hex();
     colorRgb_ = initial.rgb();
     swatch->setColor(QColor(initial.r, initial.g, initial.b));
@@ -155,7 +157,7 @@ QWidget* RandomGeneratorTool::resultCard(const QString& objectName, QLabel** tex
     auto* card = new CardBox(this);
     card->setObjectName(objectName);
     auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(16, 10, 8, 10);
+    row->setContentsMargins(Dimensions::kRowPadding);
     auto* label = new QLabel(card);
     label->setObjectName(objectName + QStringLiteral("Text"));
     label->setFont(monospaceFont(14));
@@ -173,26 +175,26 @@ QWidget* RandomGeneratorTool::resultCard(const QString& objectName, QLabel** tex
 void RandomGeneratorTool::generateNumber()
 {
     // Text that is not a 64-bit integer counts as 0 (minimum) or 100 (maximum).
-    const qint64 low = random_values::parseInteger(min_->numberText()).value_or(0);
-    const qint64 high = random_values::parseInteger(max_->numberText()).value_or(100);
-    number_ = low < high ? QString::number(random_values::uniformInt(low, high)) : random_values::rangeError();
+    const qint64 low = random_generator::parseInteger(min_->numberText()).value_or(0);
+    const qint64 high = random_generator::parseInteger(max_->numberText()).value_or(100);
+    number_ = low < high ? QString::number(random_generator::uniformInt(low, high)) : random_generator::rangeError();
     numberLabel_->setText(number_);
     numberCard_->show();
 }
 
 void RandomGeneratorTool::generateString()
 {
-    const qint64 length = random_values::parseInteger(length_->numberText()).value_or(16);
-    if (length <= 0 || length > random_values::kMaxStringLength) return;
-    string_ = random_values::randomString(int(length), {upper_->isChecked(), lower_->isChecked(), digits_->isChecked(),
+    const qint64 length = random_generator::parseInteger(length_->numberText()).value_or(16);
+    if (length <= 0 || length > random_generator::kMaxStringLength) return;
+    string_ = random_generator::randomString(int(length), {upper_->isChecked(), lower_->isChecked(), digits_->isChecked(),
                                                         symbols_->isChecked()});
-    stringLabel_->setText(security::wrappable(string_));
+    stringLabel_->setText(wrappable(string_));
     stringCard_->show();
 }
 
 void RandomGeneratorTool::generateColor()
 {
-    const random_values::Rgb c = random_values::randomColor();
+    const random_generator::Rgb c = random_generator::randomColor();
     colorHex_ = c.hex();
     colorRgb_ = c.rgb();
     static_cast<Swatch*>(swatch_)->setColor(QColor(c.r, c.g, c.b));

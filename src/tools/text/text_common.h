@@ -9,8 +9,6 @@ class ResultPanel;
 
 namespace textui {
 
-// The editor's text exactly as typed (paragraph separators as line feeds).
-QString rawText(const QPlainTextEdit* edit);
 // The title row a text screen draws above its content.
 QLabel* title(const QString& text, QWidget* parent);
 // A plain-text editor `lines` lines high (0: free height) in `pointSize`.

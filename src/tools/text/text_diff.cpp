@@ -1,8 +1,10 @@
 #include "tools/text/text_diff.h"
+#include "core/Dimensions.h"
 #include "core/AppTheme.h"
 #include "logic/text/text_diff.h"
 #include "tools/ToolBuilders.h"
 #include "tools/text/text_common.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/ResultArea.h"
 #include "ui/kit/Surfaces.h"
@@ -26,19 +28,20 @@ namespace {
 struct DiffData {
     QString oldText, newText;
     QList<QStringView> a, b;
-    std::vector<line_diff::Row> rows;
+    std::vector<text_diff::Row> rows;
 };
 
 // Longest part of a line a row shows (a 2 MB line would make every repaint slow).
 constexpr qsizetype kShownChars = 4000;
 
 // A small square in a status colour with its label.
+constexpr int kSwatch = 12;
 class LegendEntry : public QWidget {
 public:
     LegendEntry(bool added, const QString& label, QWidget* parent) : QWidget(parent), added_(added)
     {
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(18, 0, 0, 0);
+        row->setContentsMargins(Dimensions::leading(kSwatch + 6));  // the painted swatch, then a gap
         row->setSpacing(6);
         auto* text = new QLabel(label, this);
         text->setProperty("textStyle", QStringLiteral("caption"));
@@ -54,7 +57,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(c, 1));
         p.setBrush(AppThemes::withAlpha(c, t.light ? 40 : 70));
-        p.drawRoundedRect(QRectF(0.5, height() / 2.0 - 6, 12, 12), 3, 3);
+        p.drawRoundedRect(QRectF(0.5, height() / 2.0 - kSwatch / 2.0, kSwatch, kSwatch), 3, 3);
     }
 
 private:
@@ -104,9 +107,9 @@ public:
     }
     QString text(int row) const
     {
-        const line_diff::Row& r = data_->rows[size_t(row)];
-        const QStringView line = r.kind == line_diff::Kind::Added ? data_->b[r.line] : data_->a[r.line];
-        const char* marker = r.kind == line_diff::Kind::Added ? "+ " : r.kind == line_diff::Kind::Removed ? "- " : "  ";
+        const text_diff::Row& r = data_->rows[size_t(row)];
+        const QStringView line = r.kind == text_diff::Kind::Added ? data_->b[r.line] : data_->a[r.line];
+        const char* marker = r.kind == text_diff::Kind::Added ? "+ " : r.kind == text_diff::Kind::Removed ? "- " : "  ";
         QString out = QLatin1String(marker);
         out += line.left(kShownChars);
         return out;
@@ -114,17 +117,17 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!data_ || !index.isValid() || index.row() >= rowCount()) return {};
-        const line_diff::Kind kind = data_->rows[size_t(index.row())].kind;
+        const text_diff::Kind kind = data_->rows[size_t(index.row())].kind;
         const AppTheme& t = AppThemes::current();
         switch (role) {
         case Qt::DisplayRole: return text(index.row());
         case Qt::ForegroundRole:
-            if (kind == line_diff::Kind::Added) return t.success();
-            if (kind == line_diff::Kind::Removed) return t.error;
+            if (kind == text_diff::Kind::Added) return t.success();
+            if (kind == text_diff::Kind::Removed) return t.error;
             return {};
         case Qt::BackgroundRole:
-            if (kind == line_diff::Kind::Added) return AppThemes::withAlpha(t.success(), t.light ? 30 : 46);
-            if (kind == line_diff::Kind::Removed) return AppThemes::withAlpha(t.error, t.light ? 26 : 46);
+            if (kind == text_diff::Kind::Added) return AppThemes::withAlpha(t.success(), t.light ? 30 : 46);
+            if (kind == text_diff::Kind::Removed) return AppThemes::withAlpha(t.error, t.light ? 26 : 46);
             return {};
         default: return {};
         }
@@ -138,7 +141,7 @@ TextDiffTool::TextDiffTool(QWidget* parent)
     : QWidget(parent), model_(new DiffRowModel(this)), runner_(new WorkerRunner(this))
 {
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(20, 16, 20, 20);
+    page->setContentsMargins(Dimensions::kPanelPadding);
     page->setSpacing(12);
     page->addWidget(textui::title(QStringLiteral("文本对比"), this));
 
@@ -191,10 +194,11 @@ TextDiffTool::TextDiffTool(QWidget* parent)
     auto* card = new CardBox(this);
     card->setObjectName(QStringLiteral("diffCard"));
     auto* cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(1, 10, 1, 8);
+    // The list runs from border to border (1 px inside the card's outline).
+    cardColumn->setContentsMargins(1, Dimensions::kToolSpacing, 1, Dimensions::kGap);
     cardColumn->setSpacing(8);
     auto* header = new QHBoxLayout;
-    header->setContentsMargins(16, 0, 16, 0);
+    header->setContentsMargins(Dimensions::kCardInset);
     auto* cardTitle = new QLabel(QStringLiteral("对比结果"), card);
     cardTitle->setProperty("textStyle", QStringLiteral("subtitle"));
     header->addWidget(cardTitle);
@@ -227,13 +231,13 @@ QString TextDiffTool::rowText(int row) const { return model_->text(row); }
 void TextDiffTool::compare()
 {
     auto data = std::make_shared<DiffData>();
-    data->oldText = textui::rawText(oldEdit_);
-    data->newText = textui::rawText(newEdit_);
+    data->oldText = rawText(oldEdit_, LineSeparators::AsLineFeed);
+    data->newText = rawText(newEdit_, LineSeparators::AsLineFeed);
     runner_->run(
         [data](JobContext& ctx) {
-            data->a = line_diff::splitLines(data->oldText);
-            data->b = line_diff::splitLines(data->newText);
-            data->rows = line_diff::compare(data->a, data->b, [&ctx] { return ctx.cancelled(); });
+            data->a = text_diff::splitLines(data->oldText);
+            data->b = text_diff::splitLines(data->newText);
+            data->rows = text_diff::compare(data->a, data->b, [&ctx] { return ctx.cancelled(); });
             return std::shared_ptr<const DiffData>(data);
         },
         [this](const std::shared_ptr<const DiffData>& result) {

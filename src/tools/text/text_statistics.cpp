@@ -1,7 +1,9 @@
 #include "tools/text/text_statistics.h"
+#include "core/Dimensions.h"
 #include "logic/text/text_statistics.h"
 #include "tools/ToolBuilders.h"
 #include "tools/text/text_common.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Glyph.h"
 #include "ui/kit/Snackbar.h"
@@ -28,7 +30,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         setToolTip(QStringLiteral("点击复制"));
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(14, 12, 14, 12);
+        column->setContentsMargins(Dimensions::kCardPadding);
         column->setSpacing(2);
         column->addWidget(new GlyphLabel(glyph, 22, Tone::primary, this));
         column->addStretch(1);
@@ -59,7 +61,7 @@ TextStatisticsTool::TextStatisticsTool(QWidget* parent)
     : QWidget(parent), debounce_(new QTimer(this)), runner_(new WorkerRunner(this))
 {
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(20, 16, 20, 20);
+    page->setContentsMargins(Dimensions::kPanelPadding);
     page->setSpacing(12);
     page->addWidget(textui::title(QStringLiteral("文本统计"), this));
     editor_ = textui::editor(QStringLiteral("textInput"), QStringLiteral("在此输入或粘贴文本..."), 13, 0, this);
@@ -69,7 +71,7 @@ TextStatisticsTool::TextStatisticsTool(QWidget* parent)
     auto* flow = new FlowLayout(grid, 12);
     static const char* glyphs[] = {"text_fields", "space_bar", "abc", "format_list_numbered",
                                    "segment", "translate", "text_format", "pin"};
-    const auto pairs = text_stats::labelled({});
+    const auto pairs = text_statistics::labelled({});
     for (int i = 0; i < pairs.size(); ++i) {
         auto* card = new StatCard(QString::fromLatin1(glyphs[i]), pairs[i].first, grid);
         card->setObjectName(QStringLiteral("stat%1").arg(i));
@@ -104,12 +106,12 @@ QStringList TextStatisticsTool::values() const
 
 void TextStatisticsTool::recount()
 {
-    QString text = textui::rawText(editor_);
+    QString text = rawText(editor_, LineSeparators::AsLineFeed);
     if (text.size() <= kSyncLimit) {
-        show(text_stats::labelled(text_stats::count(text)));
+        show(text_statistics::labelled(text_statistics::count(text)));
         return;
     }
-    runner_->run([text = std::move(text)] { return text_stats::labelled(text_stats::count(text)); },
+    runner_->run([text = std::move(text)] { return text_statistics::labelled(text_statistics::count(text)); },
                  [this](const QList<QPair<QString, QString>>& pairs) { show(pairs); });
 }
 

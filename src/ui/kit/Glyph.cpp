@@ -23,6 +23,7 @@ QColor toneColor(Tone tone, const AppTheme& t)
     case Tone::amber: return t.amber();
     case Tone::neutral: return t.neutral();
     case Tone::onPrimary: return t.onPrimary;
+    case Tone::info: return t.light ? QColor(0x1E88E5) : QColor(0x64B5F6);
     case Tone::custom: break;
     }
     return t.onSurface;

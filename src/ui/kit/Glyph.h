@@ -4,9 +4,11 @@
 
 struct AppTheme;
 
-// Theme colour roles that glyphs and small painted pieces are drawn in; the
-// colour is looked up at paint time, so re-theming needs no bookkeeping.
-enum class Tone { onSurface, onSurfaceVariant, primary, secondary, tertiary, outline, error, icon, success, warning, amber, neutral, onPrimary, custom };
+// Theme colour roles that glyphs, labels and tinted pieces are drawn in; the
+// colour is looked up at paint time, so re-theming needs no bookkeeping. The
+// status tones (info, success, warning, error) are the ones cards and pills
+// are tinted with.
+enum class Tone { onSurface, onSurfaceVariant, primary, secondary, tertiary, outline, error, icon, success, warning, amber, neutral, onPrimary, info, custom };
 QColor toneColor(Tone tone, const AppTheme& theme);
 
 // One icon-font glyph in a theme colour.

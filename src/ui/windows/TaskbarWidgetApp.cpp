@@ -40,7 +40,7 @@ const AppTheme& widgetTheme()
     return theme;
 }
 
-panel::Options panelOptions()
+taskbar_panel::Options panelOptions()
 {
     const SettingsController& s = SettingsController::instance();
     const int n = int(s.taskbarWidgetShowDownload()) + int(s.taskbarWidgetShowUpload()) +
@@ -76,7 +76,7 @@ TaskbarWidgetApp::TaskbarWidgetApp(WindowsSystemMetricsService* service, QWidget
         const QSize size = v.toSize();
         setFixedSize(size);
         if (QScreen* screen = QGuiApplication::primaryScreen())
-            move(panel::positionWindow(screen->availableGeometry(), size, panelOptions().compact));
+            move(taskbar_panel::positionWindow(screen->availableGeometry(), size, panelOptions().compact));
     });
     fadeAnim_->setDuration(kFadeInMs);
     fadeAnim_->setEasingCurve(QEasingCurve::OutCubic);
@@ -115,8 +115,8 @@ void TaskbarWidgetApp::startServices()
 void TaskbarWidgetApp::configureWindow()
 {
     const SettingsController& s = SettingsController::instance();
-    const panel::Options o = panelOptions();
-    const QSize size(panel::panelWidth(o), panel::panelHeight(o.compact));
+    const taskbar_panel::Options o = panelOptions();
+    const QSize size(taskbar_panel::panelWidth(o), taskbar_panel::panelHeight(o.compact));
 
     Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::Tool | Qt::WindowDoesNotAcceptFocus;
     if (s.taskbarWidgetAlwaysOnTop()) flags |= Qt::WindowStaysOnTopHint;
@@ -145,7 +145,7 @@ void TaskbarWidgetApp::configureWindow()
     } else if (!s.animationsEnabled() || sizeAnim_->state() != QAbstractAnimation::Running) {
         sizeAnim_->stop();
         setFixedSize(size);
-        move(panel::positionWindow(available, size, o.compact));
+        move(taskbar_panel::positionWindow(available, size, o.compact));
     }
     configured_ = true;
     update();
@@ -176,15 +176,15 @@ QList<TaskbarWidgetApp::Tile> TaskbarWidgetApp::visibleTiles() const
     const SettingsController& s = SettingsController::instance();
     QList<Tile> tiles;
     if (s.taskbarWidgetShowDownload())
-        tiles.append({QStringLiteral("arrow_downward"), QStringLiteral("下载"), panel::formatSpeed(snapshot_.downloadBytesPerSecond), Tone::primary});
+        tiles.append({QStringLiteral("arrow_downward"), QStringLiteral("下载"), taskbar_panel::formatSpeed(snapshot_.downloadBytesPerSecond), Tone::primary});
     if (s.taskbarWidgetShowUpload())
-        tiles.append({QStringLiteral("arrow_upward"), QStringLiteral("上传"), panel::formatSpeed(snapshot_.uploadBytesPerSecond), Tone::success});
+        tiles.append({QStringLiteral("arrow_upward"), QStringLiteral("上传"), taskbar_panel::formatSpeed(snapshot_.uploadBytesPerSecond), Tone::success});
     if (s.taskbarWidgetShowCpuUsage())
-        tiles.append({QStringLiteral("memory"), QStringLiteral("CPU"), panel::cpuText(snapshot_.cpuUsagePercent), Tone::amber});
+        tiles.append({QStringLiteral("memory"), QStringLiteral("CPU"), taskbar_panel::cpuText(snapshot_.cpuUsagePercent), Tone::amber});
     if (s.taskbarWidgetShowCpuTemp())
-        tiles.append({QStringLiteral("thermostat"), QStringLiteral("温度"), panel::temperatureText(snapshot_.cpuTemperatureCelsius), Tone::warning});
+        tiles.append({QStringLiteral("thermostat"), QStringLiteral("温度"), taskbar_panel::temperatureText(snapshot_.cpuTemperatureCelsius), Tone::warning});
     if (s.taskbarWidgetShowFanSpeed())
-        tiles.append({QStringLiteral("toys"), QStringLiteral("风扇"), panel::fanText(snapshot_.fanSpeedRpm), Tone::tertiary});
+        tiles.append({QStringLiteral("toys"), QStringLiteral("风扇"), taskbar_panel::fanText(snapshot_.fanSpeedRpm), Tone::tertiary});
     return tiles;
 }
 
@@ -211,7 +211,7 @@ void TaskbarWidgetApp::showSnapshot(const SystemMetricsSnapshot& snapshot)
 void TaskbarWidgetApp::paintEvent(QPaintEvent*)
 {
     const AppTheme& theme = widgetTheme();
-    const panel::Options o = panelOptions();
+    const taskbar_panel::Options o = panelOptions();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(0, slideOffset());
@@ -225,7 +225,7 @@ void TaskbarWidgetApp::paintEvent(QPaintEvent*)
 
     const QList<Tile> tiles = visibleTiles();
     if (tiles.isEmpty()) return;
-    const bool labels = panel::labelsShown(o);
+    const bool labels = taskbar_panel::labelsShown(o);
     const int gap = o.compact ? 4 : 6;
     const qreal pad = o.compact ? 6 : 9;
     const qreal tileW = (r.width() - 2 * pad - gap * (tiles.size() - 1)) / tiles.size();

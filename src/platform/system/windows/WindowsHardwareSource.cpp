@@ -3,7 +3,7 @@
 
 WindowsHardwareSource::WindowsHardwareSource(ProcessRunner& runner) : runner_(runner) {}
 
-std::optional<QList<hwinfo::Record>> WindowsHardwareSource::query(hwinfo::Kind kind)
+std::optional<QList<system_info::Record>> WindowsHardwareSource::query(system_info::Kind kind)
 {
     return queryHardwareWithPowerShell(runner_, kind);
 }

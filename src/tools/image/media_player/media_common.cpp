@@ -50,15 +50,15 @@ using mediaui::setGlyph;
 MediaControlBar::MediaControlBar(MediaEngine* engine, QWidget* parent) : QWidget(parent), engine_(engine)
 {
     auto* rows = new QVBoxLayout(this);
-    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setContentsMargins(QMargins());
     rows->setSpacing(8);
 
     // Progress.
     auto* progressRow = new QHBoxLayout;
     progressRow->setSpacing(8);
-    positionText_ = new QLabel(media::formatTime(0), this);
+    positionText_ = new QLabel(media_player::formatTime(0), this);
     positionText_->setObjectName(QStringLiteral("positionText"));
-    durationText_ = new QLabel(media::formatTime(0), this);
+    durationText_ = new QLabel(media_player::formatTime(0), this);
     durationText_->setObjectName(QStringLiteral("durationText"));
     for (QLabel* l : {positionText_, durationText_}) {
         l->setProperty("textStyle", QStringLiteral("caption"));
@@ -101,8 +101,8 @@ MediaControlBar::MediaControlBar(MediaEngine* engine, QWidget* parent) : QWidget
     speedButton_->setFocusPolicy(Qt::NoFocus);
     auto* speedMenu = new QMenu(speedButton_);
     speedActions_ = new QActionGroup(speedMenu);
-    for (double s : media::speeds()) {
-        QAction* a = speedMenu->addAction(media::speedLabel(s));
+    for (double s : media_player::speeds()) {
+        QAction* a = speedMenu->addAction(media_player::speedLabel(s));
         a->setCheckable(true);
         a->setData(s);
         speedActions_->addAction(a);
@@ -154,7 +154,7 @@ void MediaControlBar::setPlayable(bool playable) { playButton_->setEnabled(playa
 
 void MediaControlBar::setSpeed(double speed)
 {
-    speedButton_->setText(media::speedLabel(speed));
+    speedButton_->setText(media_player::speedLabel(speed));
     for (QAction* a : speedActions_->actions()) a->setChecked(qFuzzyCompare(a->data().toDouble(), speed));
 }
 
@@ -175,8 +175,8 @@ void MediaControlBar::updateProgress()
 {
     const qint64 duration = engine_->durationMs();
     const qint64 position = engine_->positionMs();
-    positionText_->setText(media::formatTime(position));
-    durationText_->setText(media::formatTime(duration));
+    positionText_->setText(media_player::formatTime(position));
+    durationText_->setText(media_player::formatTime(duration));
     if (duration > 0) {
         progress_->setEnabled(true);
         if (progress_->isSliderDown()) return;

@@ -1,4 +1,5 @@
 #include "tools/image/media_player/media_player.h"
+#include "core/Dimensions.h"
 #include "core/AppTheme.h"
 #include "platform/DisplayWakeLock.h"
 #include "platform/MediaEngine.h"
@@ -9,6 +10,7 @@
 #include "ui/kit/Buttons.h"
 #include "ui/kit/FirstFrame.h"
 #include "ui/kit/Glyph.h"
+#include "ui/kit/Labels.h"
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/Surfaces.h"
 #include <QActionGroup>
@@ -40,43 +42,16 @@ using mediaui::setGlyph;
 
 namespace {
 
-// A label that shows its text on one line with an ellipsis.
-class ElidedLabel : public QWidget {
-public:
-    ElidedLabel(int pixelSize, QWidget* parent) : QWidget(parent)
-    {
-        QFont f = font();
-        f.setPixelSize(pixelSize);
-        setFont(f);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    }
-    void setText(const QString& text)
-    {
-        text_ = text;
-        setToolTip(text);
-        update();
-    }
-    QString text() const { return text_; }
-    void setTone(Tone tone)
-    {
-        tone_ = tone;
-        update();
-    }
-    QSize sizeHint() const override { return {80, fontMetrics().height() + 2}; }
-    QSize minimumSizeHint() const override { return {0, fontMetrics().height() + 2}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setPen(toneColor(tone_, AppThemes::current()));
-        p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(text_, Qt::ElideRight, width()));
-    }
-
-private:
-    QString text_;
-    Tone tone_ = Tone::onSurface;
-};
+// A one-line playlist or now-playing label in 13 px, cut with an ellipsis.
+ElidedLabel* elidedLine(QWidget* parent, Tone tone)
+{
+    auto* label = new ElidedLabel(parent);
+    QFont f = label->font();
+    f.setPixelSize(13);
+    label->setFont(f);
+    onThemeChange(label, [label, tone] { setTextColor(label, toneColor(tone, AppThemes::current())); });
+    return label;
+}
 
 // One row of the playlist: play or note icon, title and a remove button.
 class PlaylistRow : public QWidget {
@@ -85,13 +60,12 @@ public:
     {
         setCursor(Qt::PointingHandCursor);
         auto* h = new QHBoxLayout(this);
-        h->setContentsMargins(12, 2, 4, 2);
+        h->setContentsMargins(Dimensions::kLinePadding);
         h->setSpacing(8);
         auto* icon = new GlyphLabel(current ? QStringLiteral("play_arrow") : QStringLiteral("music_note"), 18,
                                     current ? Tone::primary : Tone::onSurfaceVariant, this);
-        auto* label = new ElidedLabel(13, this);
-        label->setText(title);
-        label->setTone(current ? Tone::primary : Tone::onSurface);
+        ElidedLabel* label = elidedLine(this, current ? Tone::primary : Tone::onSurface);
+        label->setFullText(title);
         remove = makeIconButton(QStringLiteral("close"), QStringLiteral("移除"), this, 28, 16);
         remove->setObjectName(QStringLiteral("removeButton"));
         remove->setFocusPolicy(Qt::NoFocus);
@@ -224,7 +198,7 @@ private:
 };
 
 MediaPlayerTool::MediaPlayerTool(MediaEngine* engine, QWidget* parent)
-    : QWidget(parent), engine_(engine ? engine : new MpvEngine(MpvEngine::Options{QString(), mediaui::engineProxy()})), taps_(&media::monotonicMicros)
+    : QWidget(parent), engine_(engine ? engine : new MpvEngine(MpvEngine::Options{QString(), mediaui::engineProxy()})), taps_(&media_player::monotonicMicros)
 {
     engine_->setParent(this);
     setFocusPolicy(Qt::StrongFocus);
@@ -232,7 +206,7 @@ MediaPlayerTool::MediaPlayerTool(MediaEngine* engine, QWidget* parent)
     wakeLock_ = new DisplayWakeLock(this);
 
     auto* root = new QHBoxLayout(this);
-    root->setContentsMargins(16, 12, 16, 12);
+    root->setContentsMargins(Dimensions::kCardPadding);
     root->setSpacing(12);
 
     auto* column = new QVBoxLayout;
@@ -242,7 +216,7 @@ MediaPlayerTool::MediaPlayerTool(MediaEngine* engine, QWidget* parent)
     // Source bar.
     sourceBar_ = new QWidget(this);
     auto* source = new QHBoxLayout(sourceBar_);
-    source->setContentsMargins(0, 0, 0, 0);
+    source->setContentsMargins(QMargins());
     source->setSpacing(8);
     QPushButton* openFileButton = makeButton(ButtonKind::Filled, QStringLiteral("打开文件"), QStringLiteral("folder_open"), sourceBar_);
     openFileButton->setObjectName(QStringLiteral("openFileButton"));
@@ -283,7 +257,7 @@ MediaPlayerTool::MediaPlayerTool(MediaEngine* engine, QWidget* parent)
     column->addWidget(mediaArea_, 1);
 
     // Now playing.
-    auto* now = new ElidedLabel(13, this);
+    ElidedLabel* now = elidedLine(this, Tone::onSurface);
     now->setObjectName(QStringLiteral("nowPlaying"));
     nowPlaying_ = now;
     column->addWidget(now);
@@ -333,10 +307,10 @@ MediaPlayerTool::MediaPlayerTool(MediaEngine* engine, QWidget* parent)
     playlistPanel_->setProperty("surface", QStringLiteral("panel"));
     playlistPanel_->setFixedWidth(260);
     auto* pl = new QVBoxLayout(playlistPanel_);
-    pl->setContentsMargins(0, 8, 0, 8);
+    pl->setContentsMargins(Dimensions::vertical(Dimensions::kGap));
     pl->setSpacing(4);
     auto* header = new QHBoxLayout;
-    header->setContentsMargins(12, 0, 8, 0);
+    header->setContentsMargins(QMargins(Dimensions::kToolSpacing, 0, Dimensions::kGap, 0));
     header->addWidget(new GlyphLabel(QStringLiteral("queue_music"), 20, Tone::primary, playlistPanel_));
     playlistTitle_ = new QLabel(playlistPanel_);
     playlistTitle_->setObjectName(QStringLiteral("playlistTitle"));
@@ -362,7 +336,7 @@ MediaPlayerTool::MediaPlayerTool(MediaEngine* engine, QWidget* parent)
     rowsHost_->setObjectName(QStringLiteral("playlistRows"));
     rowsHost_->setAutoFillBackground(false);
     rows_ = new QVBoxLayout(rowsHost_);
-    rows_->setContentsMargins(0, 0, 0, 0);
+    rows_->setContentsMargins(QMargins());
     rows_->setSpacing(0);
     rows_->addStretch(1);
     scroll->setWidget(rowsHost_);
@@ -407,15 +381,15 @@ MediaPlayerTool::~MediaPlayerTool()
     engine_->release();
 }
 
-void MediaPlayerTool::setTapClock(std::function<qint64()> clockUs) { taps_ = media::TapTracker(std::move(clockUs)); }
-void MediaPlayerTool::setSpectrumSeed(quint32 seed) { spectrum_ = media::Spectrum(seed); }
+void MediaPlayerTool::setTapClock(std::function<qint64()> clockUs) { taps_ = media_player::TapTracker(std::move(clockUs)); }
+void MediaPlayerTool::setSpectrumSeed(quint32 seed) { spectrum_ = media_player::Spectrum(seed); }
 bool MediaPlayerTool::isVisualAnimating() const { return spectrumAnim_->state() == QAbstractAnimation::Running; }
 bool MediaPlayerTool::wakeLockHeld() const { return wakeLock_->isHeld(); }
 
 void MediaPlayerTool::openFile()
 {
     try {
-        const QStringList paths = QFileDialog::getOpenFileNames(this, QStringLiteral("打开文件"), QString(), media::fileDialogFilter());
+        const QStringList paths = QFileDialog::getOpenFileNames(this, QStringLiteral("打开文件"), QString(), media_player::fileDialogFilter());
         if (paths.isEmpty()) return;
         addFiles(paths);
     } catch (const std::exception& e) {
@@ -425,32 +399,32 @@ void MediaPlayerTool::openFile()
 
 void MediaPlayerTool::addFiles(const QStringList& paths)
 {
-    QList<media::PlaylistItem> items;
+    QList<media_player::PlaylistItem> items;
     for (const QString& p : paths) {
         if (p.isEmpty()) continue;
         if (looksLikeUrl(p)) {
             // Engine addresses such as "av://lavfi:..." are no valid URLs but play.
-            const media::UrlParse parsed = media::itemForUrl(p);
-            items << (parsed.kind == media::UrlParse::Kind::Item ? parsed.item : media::PlaylistItem{p, p});
+            const media_player::UrlParse parsed = media_player::itemForUrl(p);
+            items << (parsed.kind == media_player::UrlParse::Kind::Item ? parsed.item : media_player::PlaylistItem{p, p});
             continue;
         }
-        items << media::itemForFile(QFileInfo(p).absoluteFilePath());
+        items << media_player::itemForFile(QFileInfo(p).absoluteFilePath());
     }
     if (items.isEmpty()) return;
-    const media::EngineStep step = queue_.append(items);
+    const media_player::EngineStep step = queue_.append(items);
     rebuildPlaylist();
     applyStep(step);
 }
 
 void MediaPlayerTool::openUrl()
 {
-    const media::UrlParse parsed = media::itemForUrl(urlInput_->text());
-    if (parsed.kind == media::UrlParse::Kind::Empty) return;
-    if (parsed.kind == media::UrlParse::Kind::Invalid) {
+    const media_player::UrlParse parsed = media_player::itemForUrl(urlInput_->text());
+    if (parsed.kind == media_player::UrlParse::Kind::Empty) return;
+    if (parsed.kind == media_player::UrlParse::Kind::Invalid) {
         Snackbar::show(this, QStringLiteral("请输入有效的 URL"), 4000);
         return;
     }
-    const media::EngineStep step = queue_.append({parsed.item});
+    const media_player::EngineStep step = queue_.append({parsed.item});
     rebuildPlaylist();
     applyStep(step);
     urlInput_->clear();
@@ -462,7 +436,7 @@ void MediaPlayerTool::playNext() { applyStep(queue_.next()); }
 
 void MediaPlayerTool::removeAt(int index)
 {
-    const media::EngineStep step = queue_.removeAt(index);
+    const media_player::EngineStep step = queue_.removeAt(index);
     rebuildPlaylist();
     applyStep(step);
     refresh();
@@ -470,20 +444,20 @@ void MediaPlayerTool::removeAt(int index)
 
 void MediaPlayerTool::clearPlaylist()
 {
-    const media::EngineStep step = queue_.clear();
+    const media_player::EngineStep step = queue_.clear();
     rebuildPlaylist();
     applyStep(step);
     refresh();
 }
 
-void MediaPlayerTool::applyStep(const media::EngineStep& step)
+void MediaPlayerTool::applyStep(const media_player::EngineStep& step)
 {
     switch (step.kind) {
-    case media::EngineStep::Kind::None: return;
-    case media::EngineStep::Kind::Stop:
+    case media_player::EngineStep::Kind::None: return;
+    case media_player::EngineStep::Kind::Stop:
         engine_->stop();
         break;
-    case media::EngineStep::Kind::Open:
+    case media_player::EngineStep::Kind::Open:
         audioOnly_ = false;
         // The view shows before the engine opens: a GL view makes its render
         // context when first shown, and the engine waits for it.
@@ -539,10 +513,10 @@ void MediaPlayerTool::updateWakeLock()
 
 void MediaPlayerTool::refresh()
 {
-    const media::PlaylistItem* item = queue_.currentItem();
+    const media_player::PlaylistItem* item = queue_.currentItem();
     QWidget* page = !item ? placeholder_ : audioOnly_ ? static_cast<QWidget*>(visualArea_) : videoView();
     if (mediaArea_->currentWidget() != page) mediaArea_->setCurrentWidget(page);
-    static_cast<ElidedLabel*>(nowPlaying_)->setText(item ? item->title : QString());
+    nowPlaying_->setFullText(item ? item->title : QString());
 
     controls_->setNavigation(queue_.canGoPrevious(), queue_.canGoNext());
     controls_->setPlayable(item != nullptr);
@@ -608,9 +582,9 @@ void MediaPlayerTool::rebuildPlaylist()
 
 void MediaPlayerTool::tapPicture()
 {
-    const media::TapTracker::Action action = taps_.tap();
-    if (action == media::TapTracker::Action::TogglePlay || audioOnly_) {
-        if (action == media::TapTracker::Action::TogglePlay && queue_.currentItem()) engine_->togglePause();
+    const media_player::TapTracker::Action action = taps_.tap();
+    if (action == media_player::TapTracker::Action::TogglePlay || audioOnly_) {
+        if (action == media_player::TapTracker::Action::TogglePlay && queue_.currentItem()) engine_->togglePause();
         return;
     }
     toggleFullScreen();

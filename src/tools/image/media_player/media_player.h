@@ -14,6 +14,7 @@ class QMenu;
 class QPushButton;
 class QSlider;
 class QStackedWidget;
+class ElidedLabel;
 class QToolButton;
 class QVariantAnimation;
 class QVBoxLayout;
@@ -46,13 +47,13 @@ public:
     void tapPicture();
     void setVisualMode(visuals::Mode mode);
 
-    const media::Queue& queue() const { return queue_; }
+    const media_player::Queue& queue() const { return queue_; }
     double speed() const { return speed_; }
     bool isAudioOnly() const { return audioOnly_; }
     bool isFullScreen() const { return fullScreen_; }
     bool isVisualAnimating() const;
     visuals::Mode visualMode() const { return visualMode_; }
-    const media::Spectrum& spectrum() const { return spectrum_; }
+    const media_player::Spectrum& spectrum() const { return spectrum_; }
     bool wakeLockHeld() const;
     MediaEngine* engine() const { return engine_; }
 
@@ -69,7 +70,7 @@ protected:
 
 private:
     void openFile();
-    void applyStep(const media::EngineStep& step);
+    void applyStep(const media_player::EngineStep& step);
     void refresh();
     QWidget* videoView();
     void rebuildPlaylist();
@@ -79,9 +80,9 @@ private:
     void setChromeHidden(bool hidden);
 
     MediaEngine* engine_;
-    media::Queue queue_;
-    media::TapTracker taps_;
-    media::Spectrum spectrum_;
+    media_player::Queue queue_;
+    media_player::TapTracker taps_;
+    media_player::Spectrum spectrum_;
     double speed_ = 1.0;
     bool audioOnly_ = false;
     bool fullScreen_ = false;
@@ -94,7 +95,7 @@ private:
     QWidget* placeholder_;
     MediaVisualArea* visualArea_;
     QWidget* videoView_ = nullptr;
-    QWidget* nowPlaying_;  // one line with an ellipsis
+    ElidedLabel* nowPlaying_;
     MediaControlBar* controls_;
     QToolButton* visualButton_;
     QActionGroup* visualActions_;

@@ -14,7 +14,7 @@ CinemaVideo::CinemaVideo(MediaEngine* engine, QWidget* parent) : QWidget(parent)
     engine_->setParent(this);
     wakeLock_ = new DisplayWakeLock(this);
     auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
+    v->setContentsMargins(QMargins());
     v->setSpacing(8);
     view_ = engine_->createVideoView(this);
     view_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

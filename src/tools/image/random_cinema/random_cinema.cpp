@@ -1,5 +1,6 @@
 #include "tools/image/random_cinema/random_cinema.h"
 #include "core/AppTheme.h"
+#include "core/Dimensions.h"
 #include "core/Icons.h"
 #include "logic/image/random_cinema.h"
 #include "platform/MediaEngine.h"
@@ -58,7 +59,7 @@ QLabel* makeTitle(QWidget* parent, const char* name)
 QHBoxLayout* makeHeader(QWidget* parent, QToolButton** back, const char* backName)
 {
     auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(QMargins());
     row->setSpacing(8);
     *back = makeIconButton(QStringLiteral("arrow_back"), QStringLiteral("返回"), parent);
     (*back)->setObjectName(QString::fromLatin1(backName));
@@ -70,7 +71,7 @@ QWidget* pageWidget(QWidget* parent, QVBoxLayout** layout)
 {
     auto* page = new QWidget(parent);
     *layout = new QVBoxLayout(page);
-    (*layout)->setContentsMargins(20, 12, 20, 16);
+    (*layout)->setContentsMargins(Dimensions::kPanelPadding);
     (*layout)->setSpacing(12);
     return page;
 }
@@ -86,7 +87,7 @@ RandomCinemaTool::RandomCinemaTool(EngineFactory engines, QWidget* parent)
     HttpService::applyProxyTo(net_);
 
     auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
+    root->setContentsMargins(QMargins());
     pages_ = new QStackedWidget(this);
     root->addWidget(pages_);
 
@@ -103,7 +104,7 @@ RandomCinemaTool::RandomCinemaTool(EngineFactory engines, QWidget* parent)
     QScrollArea* categoriesScroll = makePageScroll(categoriesState_);
     auto* categoriesHost = new QWidget(categoriesScroll);
     auto* ch = new QVBoxLayout(categoriesHost);
-    ch->setContentsMargins(0, 4, 0, 4);
+    ch->setContentsMargins(Dimensions::vertical(Dimensions::kGapTight));
     categoriesGrid_ = new QWidget(categoriesHost);
     categoriesGrid_->setObjectName(QStringLiteral("categoryGrid"));
     new TileGridLayout(categoriesGrid_, kCategoryTileMax, kCategoryRatio);
@@ -131,7 +132,7 @@ RandomCinemaTool::RandomCinemaTool(EngineFactory engines, QWidget* parent)
     QScrollArea* sourcesScroll = makePageScroll(sourcesPage);
     auto* sourcesHost = new QWidget(sourcesScroll);
     auto* sh = new QVBoxLayout(sourcesHost);
-    sh->setContentsMargins(0, 4, 0, 4);
+    sh->setContentsMargins(Dimensions::vertical(Dimensions::kGapTight));
     sourcesGrid_ = new QWidget(sourcesHost);
     sourcesGrid_->setObjectName(QStringLiteral("sourceGrid"));
     new TileGridLayout(sourcesGrid_, kSourceTileMax, kSourceRatio);
@@ -142,7 +143,7 @@ RandomCinemaTool::RandomCinemaTool(EngineFactory engines, QWidget* parent)
     pager_ = new QWidget(sourcesPage);
     pager_->setObjectName(QStringLiteral("pager"));
     auto* pl = new QHBoxLayout(pager_);
-    pl->setContentsMargins(0, 0, 0, 0);
+    pl->setContentsMargins(QMargins());
     pl->setSpacing(6);
     previousPage_ = makeIconButton(QStringLiteral("chevron_left"), QStringLiteral("上一页"), pager_);
     previousPage_->setObjectName(QStringLiteral("previousPageButton"));
@@ -150,7 +151,7 @@ RandomCinemaTool::RandomCinemaTool(EngineFactory engines, QWidget* parent)
     nextPage_->setObjectName(QStringLiteral("nextPageButton"));
     pageChips_ = new QWidget(pager_);
     auto* chips = new QHBoxLayout(pageChips_);
-    chips->setContentsMargins(0, 0, 0, 0);
+    chips->setContentsMargins(QMargins());
     chips->setSpacing(6);
     pl->addStretch(1);
     pl->addWidget(previousPage_);
@@ -188,7 +189,7 @@ RandomCinemaTool::RandomCinemaTool(EngineFactory engines, QWidget* parent)
     picture_ = new CinemaPicture(mediaStack_);
     videoHolder_ = new QWidget(mediaStack_);
     videoLayout_ = new QVBoxLayout(videoHolder_);
-    videoLayout_->setContentsMargins(0, 0, 0, 0);
+    videoLayout_->setContentsMargins(QMargins());
     mediaStack_->addWidget(picture_);
     mediaStack_->addWidget(videoHolder_);
     viewerState_->setContent(mediaStack_);
@@ -259,7 +260,7 @@ void RandomCinemaTool::goToCategory(int index)
 
 void RandomCinemaTool::goToPage(int page)
 {
-    const int pages = cinema::pageCount(int(category_.subcategories.size()));
+    const int pages = random_cinema::pageCount(int(category_.subcategories.size()));
     if (page < 1 || page > pages || page == page_) return;
     page_ = page;
     buildSources();
@@ -268,7 +269,7 @@ void RandomCinemaTool::goToPage(int page)
 void RandomCinemaTool::buildSources()
 {
     const int count = int(category_.subcategories.size());
-    const int pages = cinema::pageCount(count);
+    const int pages = random_cinema::pageCount(count);
     categoryTitle_->setText(category_.name);
     pageText_->setText(QStringLiteral("%1 / %2").arg(page_).arg(pages));
     pageText_->setVisible(pages > 1);
@@ -278,7 +279,7 @@ void RandomCinemaTool::buildSources()
         delete item->widget();
         delete item;
     }
-    const auto [first, shown] = cinema::pageSlice(count, page_);
+    const auto [first, shown] = random_cinema::pageSlice(count, page_);
     for (int i = first; i < first + shown; ++i) {
         auto* card = new SourceCard(category_.subcategories.at(i), net_, sourcesGrid_);
         card->setObjectName(QStringLiteral("source%1").arg(i));
@@ -346,7 +347,7 @@ void RandomCinemaTool::loadMedia()
         return;
     }
     updateViewer();
-    if (!cinema::isWebAddress(apiUrl)) {
+    if (!random_cinema::isWebAddress(apiUrl)) {
         // Only http and https sources are asked; a document naming a local
         // file or another scheme gets the failure of an unreachable source.
         loads_->cancel();
@@ -371,7 +372,7 @@ void RandomCinemaTool::loadMedia()
         const QString finalUrl = r.url.toString();
         const QByteArray body = r.body;
         loads_->run(
-            load, [contentType, finalUrl, body] { return cinema::mediaAddress(contentType, finalUrl, nullptr, body); },
+            load, [contentType, finalUrl, body] { return random_cinema::mediaAddress(contentType, finalUrl, nullptr, body); },
             [this](const std::optional<QString>& address) {
                 if (!address) return failLoad(extractFailure());
                 finishLoad(*address);
@@ -389,7 +390,7 @@ void RandomCinemaTool::failLoad(const QString& message)
 
 void RandomCinemaTool::finishLoad(const QString& address)
 {
-    isVideo_ = cinema::isVideo(category_.id, address);
+    isVideo_ = random_cinema::isVideo(category_.id, address);
     address_ = address;
     loading_ = false;
     if (isVideo_) {
@@ -479,7 +480,7 @@ void RandomCinemaTool::downloadMedia()
 {
     if (address_.isEmpty()) return;
     const QString id = subcategory_.id.isEmpty() ? QStringLiteral("media") : subcategory_.id;
-    const QString name = cinema::downloadFileName(id, QDateTime::currentMSecsSinceEpoch(), isVideo_);
+    const QString name = random_cinema::downloadFileName(id, QDateTime::currentMSecsSinceEpoch(), isVideo_);
     const QString path = QDir(downloadFolder()).filePath(name);
     if (isVideo_)
         downloadVideo(address_, path);

@@ -20,7 +20,7 @@ SourceCard::SourceCard(const MediaSubcategory& source, QNetworkAccessManager* ne
     setToolTip(description_.isEmpty() ? name_ : name_ + u'\n' + description_);
     if (source.thumbnailUrl.isEmpty()) {
         state_ = Thumb::none;
-    } else if (!cinema::isWebAddress(source.thumbnailUrl)) {
+    } else if (!random_cinema::isWebAddress(source.thumbnailUrl)) {
         state_ = Thumb::failed;
     } else {
         state_ = Thumb::loading;

@@ -7,7 +7,7 @@ namespace cinemaui {
 
 TileGridLayout::TileGridLayout(QWidget* parent, int maxTile, double ratio) : QLayout(parent), maxTile_(maxTile), ratio_(ratio)
 {
-    setContentsMargins(0, 0, 0, 0);
+    setContentsMargins(QMargins());
 }
 
 TileGridLayout::~TileGridLayout()

@@ -1,7 +1,8 @@
 #include "tools/system/sanguosha_skin/sanguosha_skin.h"
+#include "core/Dimensions.h"
 #include "logic/system/sanguosha_skin.h"
 #include "service/ServiceHosts.h"
-#include "ui/kit/FormColumn.h"
+#include "ui/kit/ScreenFrame.h"
 #include "tools/ToolBuilders.h"
 #include "tools/system/sanguosha_skin/skin_download.h"
 #include "ui/kit/Buttons.h"
@@ -43,7 +44,7 @@ QLabel* styledLabel(const QString& text, const char* style, const char* name, QW
 
 SanguoshaSkinTool::SanguoshaSkinTool(QWidget* parent) : QWidget(parent)
 {
-    FormColumn* form = FormColumn::fill(this, 760);
+    ScreenFrame* form = ScreenFrame::fill(this, 760);
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
     runner_ = new WorkerRunner(this);
@@ -76,7 +77,7 @@ SanguoshaSkinTool::SanguoshaSkinTool(QWidget* parent) : QWidget(parent)
     // Save folder row.
     auto* folderCard = new CardBox(content);
     auto* folderRow = new QHBoxLayout(folderCard);
-    folderRow->setContentsMargins(16, 10, 10, 10);
+    folderRow->setContentsMargins(Dimensions::kRowPadding);
     folderRow->setSpacing(12);
     folderRow->addWidget(new GlyphLabel(QStringLiteral("folder"), 22, Tone::primary, folderCard));
     folderLabel_ = styledLabel(QStringLiteral("请选择保存目录..."), "secondary", "folderLabel", folderCard);
@@ -113,7 +114,7 @@ SanguoshaSkinTool::SanguoshaSkinTool(QWidget* parent) : QWidget(parent)
     progressCard_ = new CardBox(content);
     progressCard_->setObjectName(QStringLiteral("progressCard"));
     auto* progress = new QVBoxLayout(progressCard_);
-    progress->setContentsMargins(16, 14, 16, 14);
+    progress->setContentsMargins(Dimensions::kCardPadding);
     progress->setSpacing(8);
     auto* top = new QHBoxLayout;
     percent_ = styledLabel(QString(), "subtitle", "progressPercent", progressCard_);
@@ -158,7 +159,7 @@ SanguoshaSkinTool::SanguoshaSkinTool(QWidget* parent) : QWidget(parent)
     logCard_ = new QWidget(content);
     logCard_->setObjectName(QStringLiteral("logCard"));
     auto* logLayout = new QVBoxLayout(logCard_);
-    logLayout->setContentsMargins(0, 0, 0, 0);
+    logLayout->setContentsMargins(QMargins());
     logList_ = new QListWidget(logCard_);
     logList_->setObjectName(QStringLiteral("logList"));
     logList_->setFont(monospaceFont(12));
@@ -213,12 +214,12 @@ void SanguoshaSkinTool::startDownload()
     addLog(QStringLiteral("正在读取皮肤配置..."));
     refresh();
 
-    const auto mode = skins::SkinMode(modes_->checkedId() < 0 ? 0 : modes_->checkedId());
+    const auto mode = sanguosha_skin::SkinMode(modes_->checkedId() < 0 ? 0 : modes_->checkedId());
     const QString folder = folder_;
     const QString host = ServiceHosts::origin(QStringLiteral("game_resource"));
     runner_->run(
-        [mode, folder, host] { return skins::planRun(readResource(kWorkbook), readResource(kEffects), mode, folder, host); },
-        [this, host](const skins::RunPlan& plan) {
+        [mode, folder, host] { return sanguosha_skin::planRun(readResource(kWorkbook), readResource(kEffects), mode, folder, host); },
+        [this, host](const sanguosha_skin::RunPlan& plan) {
             if (!downloading_) return;
             if (!plan.error.isEmpty()) {
                 addLog(QStringLiteral("下载出错: ") + plan.error);
@@ -303,8 +304,8 @@ void SanguoshaSkinTool::refresh()
         failed_->setVisible(failed > 0);
         failedGlyph_->setVisible(failed > 0);
         failed_->setText(QStringLiteral("失败: %1").arg(failed));
-        speed_->setText(skins::formatSpeed(downloading_ ? run_->speed() : 0));
-        bytes_->setText(skins::formatBytes(run_->bytes()));
+        speed_->setText(sanguosha_skin::formatSpeed(downloading_ ? run_->speed() : 0));
+        bytes_->setText(sanguosha_skin::formatBytes(run_->bytes()));
         file_->setVisible(!run_->currentFile().isEmpty());
         fileGlyph_->setVisible(!run_->currentFile().isEmpty());
         file_->setText(run_->currentFile());

@@ -29,7 +29,7 @@ bool writeWhole(const QString& directory, const QString& fileName, const QByteAr
 }
 }  // namespace
 
-SkinDownloadRun::SkinDownloadRun(QList<skins::DownloadTask> tasks, const QString& referer, QObject* parent,
+SkinDownloadRun::SkinDownloadRun(QList<sanguosha_skin::DownloadTask> tasks, const QString& referer, QObject* parent,
                                  Timeouts timeouts)
     : QObject(parent), tasks_(std::move(tasks)), referer_(referer), timeouts_(timeouts),
       client_(new QNetworkAccessManager(this)), transfers_(new QObject(this))
@@ -94,7 +94,7 @@ void SkinDownloadRun::fill()
     int skipped = 0;
     bool changed = false;
     while (!paused_ && running_ < kConcurrency && next_ < tasks_.size()) {
-        const skins::DownloadTask& task = tasks_[next_++];
+        const sanguosha_skin::DownloadTask& task = tasks_[next_++];
         if (QFileInfo::exists(task.directory + QLatin1Char('/') + task.fileName)) {
             ++done_;
             currentFile_ = task.fileName;
@@ -118,7 +118,7 @@ void SkinDownloadRun::fill()
     }
 }
 
-void SkinDownloadRun::transfer(const skins::DownloadTask& task)
+void SkinDownloadRun::transfer(const sanguosha_skin::DownloadTask& task)
 {
     ++running_;
     QNetworkRequest request{QUrl(task.url)};

@@ -19,7 +19,7 @@ public:
     static constexpr int kConcurrency = 5;
     using Timeouts = SkinTransferTimeouts;
     // `referer` is sent with every request (the resource host's origin).
-    SkinDownloadRun(QList<skins::DownloadTask> tasks, const QString& referer, QObject* parent = nullptr,
+    SkinDownloadRun(QList<sanguosha_skin::DownloadTask> tasks, const QString& referer, QObject* parent = nullptr,
                     Timeouts timeouts = {});
     ~SkinDownloadRun() override;
 
@@ -49,10 +49,10 @@ signals:
 
 private:
     void fill();
-    void transfer(const skins::DownloadTask& task);
+    void transfer(const sanguosha_skin::DownloadTask& task);
     void settle(const QString& fileName, bool failed, qint64 written);
 
-    QList<skins::DownloadTask> tasks_;
+    QList<sanguosha_skin::DownloadTask> tasks_;
     QString referer_;
     Timeouts timeouts_;
     QNetworkAccessManager* client_;

@@ -1,54 +1,10 @@
-#include "ui/kit/FormColumn.h"
-#include "core/Dimensions.h"
+#include "ui/kit/Pickers.h"
 #include "ui/kit/Buttons.h"
-#include "ui/kit/Surfaces.h"
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QResizeEvent>
-#include <QScrollArea>
 #include <QTimeEdit>
 #include <QVBoxLayout>
-
-FormColumn* FormColumn::fill(QWidget* screen, int maxWidth)
-{
-    auto* outer = new QVBoxLayout(screen);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* form = new FormColumn(screen, maxWidth);
-    outer->addWidget(form);
-    return form;
-}
-
-FormColumn::FormColumn(QWidget* parent, int maxWidth) : QWidget(parent)
-{
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    QScrollArea* scroll = makePageScroll(this);
-    outer->addWidget(scroll);
-    auto* page = new QWidget(scroll);
-    auto* row = new QHBoxLayout(page);
-    content_ = new QWidget(page);
-    content_->setMaximumWidth(maxWidth);
-    column_ = new QVBoxLayout(content_);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(Dimensions::kToolSpacing);
-    row->addWidget(content_, 1);
-    scroll->setWidget(page);
-}
-
-void FormColumn::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    content_->parentWidget()->layout()->setContentsMargins(Dimensions::toolPadding(e->size().width()));
-}
-
-QLabel* makeSectionTitle(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setProperty("textStyle", QStringLiteral("subtitle"));
-    return label;
-}
 
 namespace {
 // A small modal dialog around one editor with "取消" and "确定".

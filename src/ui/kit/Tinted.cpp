@@ -1,24 +1,12 @@
-#include "ui/kit/CalcPaint.h"
+#include "ui/kit/Tinted.h"
 #include "core/AppTheme.h"
+#include "core/Dimensions.h"
+#include "ui/kit/Labels.h"
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-
-QColor statusColor(StatusTone tone, const AppTheme& theme)
-{
-    switch (tone) {
-    case StatusTone::Info: return theme.light ? QColor(0x1E88E5) : QColor(0x64B5F6);
-    case StatusTone::Success: return theme.success();
-    case StatusTone::Warning: return theme.warning();
-    case StatusTone::Error: return theme.error;
-    }
-    return theme.onSurface;
-}
-
-void TintedCard::setTone(StatusTone tone)
-{
-    tone_ = tone;
-    update();
-}
 
 void paintTintedCard(QPainter& p, const QRect& rect, const QColor& tone)
 {
@@ -31,13 +19,50 @@ void paintTintedCard(QPainter& p, const QRect& rect, const QColor& tone)
     p.drawPath(path);
 }
 
+void TintedCard::setTone(Tone tone)
+{
+    tone_ = tone;
+    update();
+}
+
 void TintedCard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paintTintedCard(p, rect(), statusColor(tone_, AppThemes::current()));
+    paintTintedCard(p, rect(), toneColor(tone_, AppThemes::current()));
 }
 
-Pill::Pill(const QString& text, QWidget* parent) : QWidget(parent), text_(text)
+TintedNote::TintedNote(QWidget* parent) : TintedCard(Tone::error, parent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(Dimensions::kCardPadding);
+    row->setSpacing(Dimensions::kToolSpacing);
+    glyph_ = new GlyphLabel(QStringLiteral("error_outline"), 22, Tone::error, this);
+    row->addWidget(glyph_, 0, Qt::AlignTop);
+    label_ = valueText(QString(), this);
+    row->addWidget(label_, 1);
+}
+
+void TintedNote::set(Tone tone, const QString& glyph, const QString& text)
+{
+    setTone(tone);
+    glyph_->setGlyph(glyph);
+    glyph_->setTone(tone);
+    label_->setText(text);
+    if (!objectName().isEmpty()) label_->setObjectName(objectName() + QStringLiteral("Text"));
+    recolour();
+}
+
+QString TintedNote::text() const { return label_->text(); }
+
+void TintedNote::changeEvent(QEvent* e)
+{
+    TintedCard::changeEvent(e);
+    if (e->type() == QEvent::StyleChange || e->type() == QEvent::ApplicationPaletteChange) recolour();
+}
+
+void TintedNote::recolour() { setTextColor(label_, toneColor(tone(), AppThemes::current())); }
+
+Pill::Pill(const QString& text, QWidget* parent, Tone tone) : QWidget(parent), text_(text), tone_(tone)
 {
     QFont f = font();
     f.setPixelSize(12);
@@ -53,16 +78,9 @@ void Pill::setText(const QString& text)
     update();
 }
 
-void Pill::setTone(StatusTone tone)
+void Pill::setTone(Tone tone)
 {
     tone_ = tone;
-    primary_ = false;
-    update();
-}
-
-void Pill::setPrimary()
-{
-    primary_ = true;
     update();
 }
 
@@ -71,7 +89,7 @@ QSize Pill::sizeHint() const { return {QFontMetrics(font()).horizontalAdvance(te
 void Pill::paintEvent(QPaintEvent*)
 {
     const AppTheme& theme = AppThemes::current();
-    const QColor tone = primary_ ? theme.primary : statusColor(tone_, theme);
+    const QColor tone = toneColor(tone_, theme);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -87,6 +105,6 @@ void Dot::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(statusColor(tone_, AppThemes::current()));
+    p.setBrush(toneColor(tone_, AppThemes::current()));
     p.drawEllipse(rect().adjusted(1, 1, -1, -1));
 }
