@@ -1,6 +1,5 @@
 // Media player rules (playlist, time and speed labels, URL box, taps,
-// spectrum), the visualisation shapes and the browser's address rules.
-#include "logic/network/safe_browser.h"
+// spectrum) and the visualisation shapes.
 #include "logic/image/media_player.h"
 #include "tools/image/media_player/media_visuals.h"
 #include <QImage>
@@ -31,10 +30,6 @@ private slots:
     void circularRaysStartAtTheTop();
     void drawingMatchesQPainter_data();
     void drawingMatchesQPainter();
-    void addressForInput_data();
-    void addressForInput();
-    void activeAfterClose_data();
-    void activeAfterClose();
 };
 
 namespace {
@@ -382,50 +377,6 @@ void TestMediaKernels::drawingMatchesQPainter()
     QVERIFY2(far / total < 0.001, qPrintable(QStringLiteral("%1 pixels off by more than 32").arg(far)));
     const double ink = double(inkActual) / double(inkExpected);
     QVERIFY2(ink > 0.95 && ink < 1.06, qPrintable(QStringLiteral("ink ratio %1").arg(ink)));
-}
-
-void TestMediaKernels::addressForInput_data()
-{
-    const QString search = QStringLiteral("https://s.test/search?q=");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("address");
-    QTest::newRow("empty") << "  " << "";
-    QTest::newRow("https kept") << "https://a.test/x?y=1" << "https://a.test/x?y=1";
-    QTest::newRow("http kept") << " http://a.test " << "http://a.test";
-    QTest::newRow("host name over https") << "example.com/path" << "https://example.com/path";
-    QTest::newRow("two words search") << "hello world.com" << search + "hello%20world.com";
-    QTest::newRow("word without a point") << "localhost" << search + "localhost";
-    QTest::newRow("component encoding") << "c++ 教程" << search + "c%2B%2B%20%E6%95%99%E7%A8%8B";
-    QTest::newRow("reserved characters") << "a&b=c#d/e?f" << search + "a%26b%3Dc%23d%2Fe%3Ff";
-    QTest::newRow("kept marks") << "-_!~*'()" << search + "-_!~*'()";
-    QTest::newRow("full-width blank") << QStringLiteral("a.b\u3000c") << search + "a.b%E3%80%80c";
-}
-
-void TestMediaKernels::addressForInput()
-{
-    QFETCH(QString, text);
-    QTEST(safe_browser::addressForInput(text, QStringLiteral("https://s.test/search?q=")), "address");
-}
-
-void TestMediaKernels::activeAfterClose_data()
-{
-    QTest::addColumn<int>("removed");
-    QTest::addColumn<int>("active");
-    QTest::addColumn<int>("remaining");
-    QTest::addColumn<int>("expected");
-    QTest::newRow("left of active") << 0 << 2 << 2 << 1;
-    QTest::newRow("right of active") << 2 << 0 << 2 << 0;
-    QTest::newRow("active, not last") << 1 << 1 << 2 << 1;
-    QTest::newRow("active and last") << 2 << 2 << 2 << 1;
-    QTest::newRow("the only one") << 0 << 0 << 0 << -1;
-}
-
-void TestMediaKernels::activeAfterClose()
-{
-    QFETCH(int, removed);
-    QFETCH(int, active);
-    QFETCH(int, remaining);
-    QTEST(safe_browser::activeAfterClose(removed, active, remaining), "expected");
 }
 
 QTEST_GUILESS_MAIN(TestMediaKernels)

@@ -61,8 +61,7 @@ const QByteArray kStationTable = "var station_names ='@bjn|北京南|VNP|beijing
 // Points the named hosts at an origin and rebuilds the endpoint table; retries wait no time.
 void useHosts(const QStringList& names, const QString& origin)
 {
-    env->resetSettings();
-    for (const QString& n : names) env->writeRaw(QStringLiteral("service_host_") + n, origin);
+    env->useHosts(names, origin);
     ApiManager::instance().resetForTest();
     ApiManager::instance().setWaiter([](int, QObject* ctx, std::function<void()> then) { QTimer::singleShot(0, ctx, then); });
     ApiManager::instance().initialize();

@@ -36,12 +36,6 @@ namespace {
 TestEnvironment* env = nullptr;
 QList<QUrl> opened;
 
-void useHosts(const QStringList& names, const QString& origin)
-{
-    env->resetSettings();
-    for (const QString& n : names) env->writeRaw(QStringLiteral("service_host_") + n, origin);
-}
-
 const QStringList kGoldHosts{QStringLiteral("gold_exchange"), QStringLiteral("gold_news")};
 const QStringList kOilHosts{QStringLiteral("oil_price"), QStringLiteral("ndrc")};
 
@@ -132,7 +126,7 @@ void TestLifePrices::goldLoadsListsAtOnceAndArticlesInTurn()
             r.delayBeforeHeadersMs = 150;
             return r;
         });
-    useHosts(kGoldHosts, server.origin());
+    env->useHosts(kGoldHosts, server.origin());
     ScreenHarness h(QStringLiteral("gold_price"));
     auto* state = h.find<StateView>(QStringLiteral("goldState"));
     QCOMPARE(state->state(), StateView::State::Loading);
@@ -178,7 +172,7 @@ void TestLifePrices::goldOneEmptyListIsNoError()
 {
     FixtureHttpServer server;
     serveGold(server, "<html>no table today</html>");
-    useHosts(kGoldHosts, server.origin());
+    env->useHosts(kGoldHosts, server.origin());
     ScreenHarness h(QStringLiteral("gold_price"));
     auto* state = h.find<StateView>(QStringLiteral("goldState"));
     QTRY_COMPARE(state->state(), StateView::State::Content);
@@ -232,14 +226,14 @@ void TestLifePrices::failures()
     const QStringList hosts = gold ? kGoldHosts : kOilHosts;
     auto breakServer = [&] {
         if (path.isEmpty()) {
-            useHosts(hosts, closedOrigin());
+            env->useHosts(hosts, closedOrigin());
         } else if (path == QLatin1String("*")) {
             for (const char* p : {"/sjzx/yshqbg", "/home/lm70/"}) server.on("GET", QString::fromLatin1(p), Reply::text(body, status));
         } else {
             server.on("GET", path, Reply::text(body, status));
         }
     };
-    useHosts(hosts, server.origin());
+    env->useHosts(hosts, server.origin());
     if (!loadedBefore) breakServer();
     ScreenHarness h(tool);
     auto* state = h.find<StateView>(gold ? QStringLiteral("goldState") : QStringLiteral("oilState"));
@@ -262,7 +256,7 @@ void TestLifePrices::failures()
     QCOMPARE(h.screen()->findChildren<QWidget*>(cardName).size(), 0);
 
     // "重试" loads again.
-    useHosts(hosts, server.origin());
+    env->useHosts(hosts, server.origin());
     gold ? serveGold(server) : serveOil(server);
     state->retryButton()->click();
     QTRY_COMPARE_WITH_TIMEOUT(state->state(), StateView::State::Content, 10000);
@@ -294,7 +288,7 @@ void TestLifePrices::newestLoadWins()
         r.delayBeforeHeadersMs = first ? 300 : 900;
         return r;
     });
-    useHosts(gold ? kGoldHosts : kOilHosts, server.origin());
+    env->useHosts(gold ? kGoldHosts : kOilHosts, server.origin());
     ScreenHarness h(tool);
     auto* state = h.find<StateView>(gold ? QStringLiteral("goldState") : QStringLiteral("oilState"));
     QTRY_COMPARE(calls, 1);
@@ -338,7 +332,7 @@ void TestLifePrices::oilAnnouncement()
     FixtureHttpServer server;
     serveOil(server);
     server.on("GET", "/xwdt/xwfb/", Reply::text(listing, listingStatus));
-    useHosts(kOilHosts, server.origin());
+    env->useHosts(kOilHosts, server.origin());
     ScreenHarness h(QStringLiteral("oil_price"));
     auto* state = h.find<StateView>(QStringLiteral("oilState"));
     QTRY_COMPARE(state->state(), StateView::State::Content);

@@ -50,8 +50,7 @@ QList<int> waits;
 // Points the named hosts at the server and rebuilds the endpoint table.
 void useHosts(const QStringList& names, const QString& origin)
 {
-    env->resetSettings();
-    for (const QString& n : names) env->writeRaw(QStringLiteral("service_host_") + n, origin);
+    env->useHosts(names, origin);
     ApiManager::instance().resetForTest();
     ApiManager::instance().setWaiter([](int ms, QObject* ctx, std::function<void()> then) {
         waits << ms;

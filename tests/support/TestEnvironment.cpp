@@ -49,6 +49,12 @@ void TestEnvironment::writeRaw(const QString& key, const QVariant& value)
     s->sync();
 }
 
+void TestEnvironment::useHosts(const QStringList& names, const QString& origin)
+{
+    resetSettings();
+    for (const QString& n : names) writeRaw(QStringLiteral("service_host_") + n, origin);
+}
+
 void TestEnvironment::writeSettingsFile(const QByteArray& bytes)
 {
     const QString file = settingsFile();

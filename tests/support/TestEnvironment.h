@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -16,6 +17,8 @@ public:
     void resetSettings();
     // Writes a raw key straight into the store (bypassing the controller).
     void writeRaw(const QString& key, const QVariant& value);
+    // Empties the store and points the named service hosts at `origin`.
+    void useHosts(const QStringList& names, const QString& origin);
     // Replaces the store's file with these bytes and reloads the settings.
     void writeSettingsFile(const QByteArray& bytes);
 

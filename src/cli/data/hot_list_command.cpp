@@ -13,9 +13,8 @@
 namespace {
 struct HotOptions {
     std::string source;
-    std::string fromFile;
+    ReplyFile fromFile;
     bool list = false;
-    bool hasFromFile = false;
 };
 
 hot_sources::Origins configuredOrigins()
@@ -88,10 +87,8 @@ void addHotCommand(CLI::App& app, CommandAction& run)
     CLI::App* cmd = app.add_subcommand("hot", "A trending list as JSON lines (rank, title, url, hot, desc)");
     cmd->add_option("source", o->source, "List source: a list tool id, weibo_hot or douyin_hot (see --list)");
     cmd->add_flag("--list", o->list, "Print the list sources with their names");
-    CLI::Option* file = cmd->add_option("--from-file", o->fromFile,
-                                        "Read the fetched page or JSON from FILE (- = stdin); nothing is sent");
-    cmd->callback([o, file, &run] {
-        o->hasFromFile = file->count() > 0;
+    o->fromFile.addTo(cmd, "the fetched page or JSON");
+    cmd->callback([o, &run] {
         run = [o]() -> int {
             if (o->list) {
                 for (const hot_sources::Source& s : hot_sources::sources()) printLine(s.id + QLatin1Char('\t') + s.name);
@@ -101,11 +98,8 @@ void addHotCommand(CLI::App& app, CommandAction& run)
             const hot_sources::Source* source = hot_sources::findSource(QString::fromStdString(o->source));
             if (!source)
                 return failWith(QStringLiteral("未知的列表来源: ") + QString::fromStdString(o->source), kUsageExitCode);
-            if (o->hasFromFile) {
-                const std::optional<NetReply> reply = readReplyFile(o->fromFile);
-                if (!reply) return kUsageExitCode;
-                return printItems(*source, dataOf(*reply), configuredOrigins());
-            }
+            if (o->fromFile.given())
+                return o->fromFile.print([&](const NetReply& r) { return printItems(*source, dataOf(r), configuredOrigins()); });
             return fetchAndPrint(*source);
         };
     });

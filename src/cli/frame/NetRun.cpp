@@ -1,5 +1,6 @@
 #include "cli/frame/NetRun.h"
 #include "cli/frame/CliText.h"
+#include "cli/frame/Commands.h"
 #include "cli/frame/InputFile.h"
 #include "service/ApiManager.h"
 #include "service/HttpService.h"
@@ -7,6 +8,7 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QTimer>
+#include <CLI/CLI.hpp>
 
 int runNetworkCommand(const std::function<void(Finish finish)>& start)
 {
@@ -33,11 +35,18 @@ int runNetworkCommand(const std::function<void(Finish finish)>& start)
     return code;
 }
 
-std::optional<NetReply> readReplyFile(const std::string& file)
+
+void ReplyFile::addTo(CLI::App* cmd, const char* what)
 {
-    const std::optional<QByteArray> bytes = readWholeInput(file);
-    if (!bytes) return std::nullopt;
-    return net_reply::fromFile(*bytes);
+    option_ = cmd->add_option("--from-file", path_, std::string("Read ") + what + " from FILE (- = stdin); nothing is sent");
+}
+
+bool ReplyFile::given() const { return option_ && option_->count() > 0; }
+
+int ReplyFile::print(const std::function<int(const NetReply&)>& print) const
+{
+    const std::optional<QByteArray> bytes = readWholeInput(path_);
+    return bytes ? print(net_reply::fromFile(*bytes)) : kUsageExitCode;
 }
 
 bool refuseUnconfigured(const char* endpointId, const Finish& finish)

@@ -7,16 +7,13 @@
 // requests its screen makes, through the same kernel in src/logic.
 //
 //   run = [opts] {
-//       if (opts->fromFile) {                       // --from-file: nothing is sent
-//           const auto reply = readReplyFile(*opts->fromFile);
-//           return reply ? printIp(reply) : kUsageExitCode;
-//       }
+//       if (opts->fromFile.given())                 // --from-file: nothing is sent
+//           return opts->fromFile.print([](const NetReply& r) { return printIp(r); });
 //       return runNetworkCommand([opts](Finish finish) {
-//           ApiManager::instance().call("ip-info", url, {}, nullptr,
-//               [finish](const std::optional<HttpResponse>& r) { finish(printIp(netReplyOf(r))); });
+//           networkfetch::ipInfo(address, nullptr,
+//               [finish](const std::optional<NetReply>& r) { finish(printIp(r)); });
 //       });
 //   };
-#include "logic/shared/net_reply.h"
 #include "service/NetReplyOf.h"
 #include <functional>
 #include <optional>
@@ -26,10 +23,30 @@ using Finish = std::function<void(int exitCode)>;
 // Returns the exit code given to finish.
 int runNetworkCommand(const std::function<void(Finish finish)>& start);
 
-// A 200 reply carrying the file's bytes ("-" = standard input), JSON when they
-// parse, its charset (for a page) sniffed from the bytes; nothing (with the
-// reason on stderr) when it cannot be read.
-std::optional<NetReply> readReplyFile(const std::string& file);
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
+
+// The --from-file option of a command over fetched data: when it is given,
+// the command reads what the service would send from FILE ("-" = standard
+// input) and sends nothing.
+class ReplyFile {
+public:
+    // Adds the option to `cmd`; `what` names the file's content in the help.
+    void addTo(CLI::App* cmd, const char* what = "the service's reply");
+    // Whether the option was given (in the command's action).
+    bool given() const;
+    // Runs `print` over the file's reply (a 200 reply carrying the file's
+    // bytes, JSON when they parse, its charset for a page sniffed from the
+    // bytes) and returns its exit code, or the usage exit code (the reason on
+    // stderr) when the file cannot be read.
+    int print(const std::function<int(const NetReply&)>& print) const;
+
+private:
+    std::string path_;
+    const CLI::Option* option_ = nullptr;
+};
 
 // Inside runNetworkCommand: when the endpoint's host has no address, prints
 // the "未配置" message, finishes with 1 and returns true; nothing is sent.

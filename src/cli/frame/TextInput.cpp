@@ -3,6 +3,7 @@
 #include "cli/frame/Commands.h"
 #include "cli/frame/InputFile.h"
 #include "logic/dev/codecs.h"
+#include <CLI/CLI.hpp>
 
 std::optional<QString> readUtf8Input(const std::string& file, int& exitCode)
 {
@@ -18,4 +19,23 @@ std::optional<QString> readUtf8Input(const std::string& file, int& exitCode)
         return std::nullopt;
     }
     return std::move(text.text);
+}
+
+void addTextModeCommand(CLI::App& app, CommandAction& run, const char* name, const char* description,
+                        const std::vector<std::string>& modes, const char* modesHelp, TextModeAction action)
+{
+    struct Options {
+        std::string mode, file;
+    };
+    auto o = std::make_shared<Options>();
+    CLI::App* cmd = app.add_subcommand(name, description);
+    cmd->add_option("MODE", o->mode, modesHelp)->required()->check(CLI::IsMember(modes));
+    cmd->add_option("FILE", o->file, "The text; '-' or nothing reads standard input");
+    cmd->callback([o, action = std::move(action), &run] {
+        run = [o, action] {
+            int code = 0;
+            const std::optional<QString> text = readUtf8Input(o->file, code);
+            return text ? action(*text, o->mode) : code;
+        };
+    });
 }

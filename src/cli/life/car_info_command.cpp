@@ -7,8 +7,8 @@
 
 namespace {
 struct CarOptions {
-    std::string keyword, fromFile;
-    bool hasFromFile = false;
+    std::string keyword;
+    ReplyFile fromFile;
 };
 
 int printCars(const car_info::Outcome& out)
@@ -25,16 +25,13 @@ void addCarCommand(CLI::App& app, CommandAction& run)
     auto o = std::make_shared<CarOptions>();
     CLI::App* cmd = app.add_subcommand("car", "Car models and prices by brand or model name");
     cmd->add_option("keyword", o->keyword, "Brand or model")->required();
-    CLI::Option* file = cmd->add_option("--from-file", o->fromFile, "Read the service's reply from FILE (- = stdin); nothing is sent");
-    cmd->callback([o, file, &run] {
-        o->hasFromFile = file->count() > 0;
+    o->fromFile.addTo(cmd, "the service's reply");
+    cmd->callback([o, &run] {
         run = [o] {
             const QString keyword = QString::fromStdString(o->keyword).trimmed();
             if (keyword.isEmpty()) return failWith(QString::fromUtf8(car_info::kEmptyKeyword), kUsageExitCode);
-            if (o->hasFromFile) {
-                const auto page = readReplyFile(o->fromFile);
-                return page ? printCars(car_info::fromReply(page->status, page->body, page->contentType)) : kUsageExitCode;
-            }
+            if (o->fromFile.given())
+                return o->fromFile.print([](const NetReply& r) { return printCars(car_info::fromReply(r.status, r.body, r.contentType)); });
             return runNetworkCommand([keyword](Finish finish) {
                 if (refuseUnconfigured("car-info", finish)) return;
                 dailyfetch::car(keyword, nullptr, dailyfetch::inPlace(), [finish](car_info::Outcome out) { finish(printCars(out)); });

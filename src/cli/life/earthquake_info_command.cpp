@@ -23,16 +23,13 @@ int printQuakes(const earthquake_info::Feed& feed)
 
 void addQuakeCommand(CLI::App& app, CommandAction& run)
 {
-    auto fromFile = std::make_shared<std::string>();
+    auto fromFile = std::make_shared<ReplyFile>();
     CLI::App* cmd = app.add_subcommand("quake", "The 30 latest earthquakes worldwide");
-    CLI::Option* file = cmd->add_option("--from-file", *fromFile, "Read the feed from FILE (- = stdin); nothing is sent");
-    cmd->callback([fromFile, file, &run] {
-        const bool hasFile = file->count() > 0;
-        run = [fromFile, hasFile] {
-            if (hasFile) {
-                const auto page = readReplyFile(*fromFile);
-                return page ? printQuakes(earthquake_info::parseFeed(page->body, page->contentType)) : kUsageExitCode;
-            }
+    fromFile->addTo(cmd, "the feed");
+    cmd->callback([fromFile, &run] {
+        run = [fromFile] {
+            if (fromFile->given())
+                return fromFile->print([](const NetReply& r) { return printQuakes(earthquake_info::parseFeed(r.body, r.contentType)); });
             return runNetworkCommand([](Finish finish) {
                 dailyfetch::quakes(nullptr, dailyfetch::inPlace(), [finish](earthquake_info::Feed f) { finish(printQuakes(f)); });
             });

@@ -23,16 +23,13 @@ int printGold(const dailyfetch::GoldResult& r)
 
 void addGoldCommand(CLI::App& app, CommandAction& run)
 {
-    auto fromFile = std::make_shared<std::string>();
+    auto fromFile = std::make_shared<ReplyFile>();
     CLI::App* cmd = app.add_subcommand("gold", "Exchange benchmark gold quotes and recycling prices");
-    CLI::Option* file = cmd->add_option("--from-file", *fromFile, "Read the exchange report from FILE (- = stdin); nothing is sent");
-    cmd->callback([fromFile, file, &run] {
-        const bool hasFile = file->count() > 0;
-        run = [fromFile, hasFile] {
-            if (hasFile) {
-                const auto page = readReplyFile(*fromFile);
-                return page ? printGold(dailyfetch::goldFromExchangePage(*page)) : kUsageExitCode;
-            }
+    fromFile->addTo(cmd, "the exchange report");
+    cmd->callback([fromFile, &run] {
+        run = [fromFile] {
+            if (fromFile->given())
+                return fromFile->print([](const NetReply& r) { return printGold(dailyfetch::goldFromExchangePage(r)); });
             return runNetworkCommand([](Finish finish) {
                 dailyfetch::goldPrices(nullptr, dailyfetch::inPlace(), [finish](dailyfetch::GoldResult r) { finish(printGold(r)); });
             });

@@ -24,24 +24,21 @@ int printEvents(const history_today::Feed& feed)
 
 void addHistoryCommand(CLI::App& app, CommandAction& run)
 {
-    auto fromFile = std::make_shared<std::string>();
+    auto fromFile = std::make_shared<ReplyFile>();
     auto date = std::make_shared<std::string>();
     CLI::App* cmd = app.add_subcommand("history", "Events, births and deaths on this calendar day in past years");
     cmd->add_option("--date", *date, "Calendar day as MM-DD (default: today)");
-    CLI::Option* file = cmd->add_option("--from-file", *fromFile, "Read the month's feed from FILE (- = stdin); nothing is sent");
-    cmd->callback([fromFile, date, file, &run] {
-        const bool hasFile = file->count() > 0;
-        run = [fromFile, date, hasFile] {
+    fromFile->addTo(cmd, "the month's feed");
+    cmd->callback([fromFile, date, &run] {
+        run = [fromFile, date] {
             QDate day = QDate::currentDate();
             if (!date->empty()) {
                 // A leap year, so that 02-29 is a valid day.
                 day = QDate::fromString(QStringLiteral("2024-") + QString::fromStdString(*date), QStringLiteral("yyyy-MM-dd"));
                 if (!day.isValid()) return failWith(QStringLiteral("日期格式应为 MM-DD"), kUsageExitCode);
             }
-            if (hasFile) {
-                const auto page = readReplyFile(*fromFile);
-                return page ? printEvents(history_today::parseFeed(page->body, page->contentType, day)) : kUsageExitCode;
-            }
+            if (fromFile->given())
+                return fromFile->print([day](const NetReply& r) { return printEvents(history_today::parseFeed(r.body, r.contentType, day)); });
             return runNetworkCommand([day](Finish finish) {
                 dailyfetch::historyDay(day, nullptr, dailyfetch::inPlace(), [finish](history_today::Feed f) { finish(printEvents(f)); });
             });

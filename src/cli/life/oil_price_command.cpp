@@ -7,8 +7,8 @@
 
 namespace {
 struct OilOptions {
-    std::string region, fromFile;
-    bool hasFromFile = false;
+    std::string region;
+    ReplyFile fromFile;
 };
 
 int printOil(const dailyfetch::OilResult& r, const QString& region)
@@ -35,15 +35,12 @@ void addOilCommand(CLI::App& app, CommandAction& run)
     auto o = std::make_shared<OilOptions>();
     CLI::App* cmd = app.add_subcommand("oil", "Retail fuel prices by region and the latest price announcement");
     cmd->add_option("region", o->region, "Keep only this region (exact name)");
-    CLI::Option* file = cmd->add_option("--from-file", o->fromFile, "Read the retail price page from FILE (- = stdin); nothing is sent");
-    cmd->callback([o, file, &run] {
-        o->hasFromFile = file->count() > 0;
+    o->fromFile.addTo(cmd, "the retail price page");
+    cmd->callback([o, &run] {
         run = [o] {
             const QString region = QString::fromStdString(o->region).trimmed();
-            if (o->hasFromFile) {
-                const auto page = readReplyFile(o->fromFile);
-                return page ? printOil(dailyfetch::oilFromRetailPage(*page), region) : kUsageExitCode;
-            }
+            if (o->fromFile.given())
+                return o->fromFile.print([&](const NetReply& r) { return printOil(dailyfetch::oilFromRetailPage(r), region); });
             return runNetworkCommand([region](Finish finish) {
                 dailyfetch::oilPrices(nullptr, dailyfetch::inPlace(), [finish, region](dailyfetch::OilResult r) { finish(printOil(r, region)); });
             });

@@ -7,8 +7,8 @@
 
 namespace {
 struct QqOptions {
-    std::string number, fromFile;
-    bool hasFromFile = false;
+    std::string number;
+    ReplyFile fromFile;
 };
 
 int printProfile(const qq_avatar::Outcome& out)
@@ -32,16 +32,13 @@ void addQqCommand(CLI::App& app, CommandAction& run)
     auto o = std::make_shared<QqOptions>();
     CLI::App* cmd = app.add_subcommand("qq", "Public profile of a QQ account");
     cmd->add_option("number", o->number, "QQ number")->required();
-    CLI::Option* file = cmd->add_option("--from-file", o->fromFile, "Read the service's reply from FILE (- = stdin); nothing is sent");
-    cmd->callback([o, file, &run] {
-        o->hasFromFile = file->count() > 0;
+    o->fromFile.addTo(cmd, "the service's reply");
+    cmd->callback([o, &run] {
         run = [o] {
             const QString number = QString::fromStdString(o->number).trimmed();
             if (number.isEmpty()) return failWith(QString::fromUtf8(qq_avatar::kEmptyNumber), kUsageExitCode);
-            if (o->hasFromFile) {
-                const auto page = readReplyFile(o->fromFile);
-                return page ? printProfile(qq_avatar::fromReply(page->body, page->contentType)) : kUsageExitCode;
-            }
+            if (o->fromFile.given())
+                return o->fromFile.print([](const NetReply& r) { return printProfile(qq_avatar::fromReply(r.body, r.contentType)); });
             return runNetworkCommand([number](Finish finish) {
                 if (refuseUnconfigured("qq-avatar", finish)) return;
                 dailyfetch::qq(number, nullptr, dailyfetch::inPlace(), [finish](qq_avatar::Outcome out) { finish(printProfile(out)); });

@@ -9,8 +9,9 @@
 
 namespace {
 struct TrainOptions {
-    std::string code, from, to, date, fromFile;
-    bool byNumber = false, hasFromFile = false;
+    std::string code, from, to, date;
+    ReplyFile fromFile;
+    bool byNumber = false;
 };
 
 int printRows(const train_query::Rows& r)
@@ -31,8 +32,7 @@ void addTrainCommand(CLI::App& app, CommandAction& run)
     CLI::App* cmd = app.add_subcommand("train", "Railway trains by number or between two stations");
     cmd->require_subcommand(1);
     cmd->add_option("--date", o->date, "Travel date yyyy-MM-dd, today to 30 days ahead (default: today)");
-    CLI::Option* file = cmd->add_option("--from-file", o->fromFile,
-                                        "Read the search reply (number) or the left-ticket reply (between) from FILE (- = stdin); nothing is sent");
+    o->fromFile.addTo(cmd, "the search reply (number) or the left-ticket reply (between)");
     CLI::App* number = cmd->add_subcommand("number", "Stops of a train, or the trains matching a number");
     number->add_option("code", o->code, "Train number, e.g. G1")->required();
     CLI::App* between = cmd->add_subcommand("between", "Trains between two stations");
@@ -41,8 +41,7 @@ void addTrainCommand(CLI::App& app, CommandAction& run)
     // --date and --from-file may follow the mode's arguments.
     number->fallthrough();
     between->fallthrough();
-    cmd->callback([o, file, number, &run] {
-        o->hasFromFile = file->count() > 0;
+    cmd->callback([o, number, &run] {
         o->byNumber = number->parsed();
         run = [o] {
             const QDate today = QDate::currentDate();
@@ -56,16 +55,15 @@ void addTrainCommand(CLI::App& app, CommandAction& run)
             const QString from = QString::fromStdString(o->from).trimmed(), to = QString::fromStdString(o->to).trimmed();
             if (o->byNumber && code.isEmpty()) return failWith(QString::fromUtf8(train_query::kEmptyNumber), kUsageExitCode);
             if (!o->byNumber && (from.isEmpty() || to.isEmpty())) return failWith(QString::fromUtf8(train_query::kEmptyStations), kUsageExitCode);
-            if (o->hasFromFile) {
-                const auto page = readReplyFile(o->fromFile);
-                if (!page) return kUsageExitCode;
-                if (o->byNumber) {
-                    const train_query::Search s = train_query::searchMatches(page->body, page->contentType, code);
-                    return printRows({s.rows, s.error});
-                }
-                // Without the station table the codes of the reply's map stand for the stations.
-                return printRows(train_query::leftTicketRows(page->body, page->contentType, from, to));
-            }
+            if (o->fromFile.given())
+                return o->fromFile.print([&](const NetReply& page) {
+                    if (o->byNumber) {
+                        const train_query::Search s = train_query::searchMatches(page.body, page.contentType, code);
+                        return printRows({s.rows, s.error});
+                    }
+                    // Without the station table the codes of the reply's map stand for the stations.
+                    return printRows(train_query::leftTicketRows(page.body, page.contentType, from, to));
+                });
             const bool byNumber = o->byNumber;
             return runNetworkCommand([=](Finish finish) {
                 auto* client = new dailyfetch::TrainClient(QCoreApplication::instance());

@@ -7,8 +7,8 @@
 
 namespace {
 struct WeatherOptions {
-    std::string city, fromFile;
-    bool hasFromFile = false;
+    std::string city;
+    ReplyFile fromFile;
 };
 
 int printWeather(const weather::Outcome& out)
@@ -32,16 +32,13 @@ void addWeatherCommand(CLI::App& app, CommandAction& run)
     auto o = std::make_shared<WeatherOptions>();
     CLI::App* cmd = app.add_subcommand("weather", "Current weather of a Chinese city");
     cmd->add_option("city", o->city, "City name")->required();
-    CLI::Option* file = cmd->add_option("--from-file", o->fromFile, "Read the service's reply from FILE (- = stdin); nothing is sent");
-    cmd->callback([o, file, &run] {
-        o->hasFromFile = file->count() > 0;
+    o->fromFile.addTo(cmd, "the service's reply");
+    cmd->callback([o, &run] {
         run = [o] {
             const QString city = QString::fromStdString(o->city).trimmed();
             if (city.isEmpty()) return failWith(QString::fromUtf8(weather::kEmptyCity), kUsageExitCode);
-            if (o->hasFromFile) {
-                const auto page = readReplyFile(o->fromFile);
-                return page ? printWeather(weather::fromReply(page->status, page->body, page->contentType)) : kUsageExitCode;
-            }
+            if (o->fromFile.given())
+                return o->fromFile.print([](const NetReply& r) { return printWeather(weather::fromReply(r.status, r.body, r.contentType)); });
             return runNetworkCommand([city](Finish finish) {
                 if (refuseUnconfigured("weather", finish)) return;
                 dailyfetch::weather(city, nullptr, dailyfetch::inPlace(),

@@ -11,8 +11,7 @@ namespace {
 struct DnsOptions {
     std::string name;
     std::string type = "A";
-    std::string fromFile;
-    bool hasFromFile = false;
+    ReplyFile fromFile;
 };
 
 // One JSON line per record in answer order; the screen's message on stderr.
@@ -38,18 +37,14 @@ void addDnsCommand(CLI::App& app, CommandAction& run)
     cmd->add_option("name", o->name, "Domain name")->required();
     cmd->add_option("--type", o->type, "A, AAAA, CNAME, MX, TXT or NS (default A)")
         ->check(CLI::IsMember({"A", "AAAA", "CNAME", "MX", "TXT", "NS"}));
-    CLI::Option* file = cmd->add_option("--from-file", o->fromFile, "Read the resolver's reply from FILE (- = stdin); nothing is sent");
-    cmd->callback([o, file, &run] {
-        o->hasFromFile = file->count() > 0;
+    o->fromFile.addTo(cmd, "the resolver's reply");
+    cmd->callback([o, &run] {
         run = [o] {
             const QString name = QString::fromStdString(o->name);
             const QString type = QString::fromStdString(o->type);
             const QString inputError = dns_query::inputError(name);
             if (!inputError.isEmpty()) return failWith(inputError, 1);
-            if (o->hasFromFile) {
-                const auto reply = readReplyFile(o->fromFile);
-                return reply ? printRecords(type, reply) : kUsageExitCode;
-            }
+            if (o->fromFile.given()) return o->fromFile.print([&](const NetReply& r) { return printRecords(type, r); });
             return runNetworkCommand([name, type](Finish finish) {
                 ApiManager::instance().call(QStringLiteral("ip-query"),
                                             ServiceHosts::url(QStringLiteral("dns_resolver"), dns_query::resolvePath()),

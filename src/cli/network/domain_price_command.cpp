@@ -10,8 +10,7 @@
 namespace {
 struct DomainOptions {
     std::string suffix;
-    std::string fromFile;
-    bool hasFromFile = false;
+    ReplyFile fromFile;
 };
 
 nlohmann::ordered_json priceValue(const std::optional<double>& price)
@@ -40,18 +39,15 @@ void addDomainCommand(CLI::App& app, CommandAction& run)
     auto o = std::make_shared<DomainOptions>();
     CLI::App* cmd = app.add_subcommand("domain", "Registration, renewal and transfer prices of a domain suffix, cheapest first");
     cmd->add_option("suffix", o->suffix, "Domain suffix, e.g. .com or com")->required();
-    CLI::Option* file = cmd->add_option("--from-file", o->fromFile,
-                                        "Read the first price service's reply from FILE (- = stdin); nothing is sent");
-    cmd->callback([o, file, &run] {
-        o->hasFromFile = file->count() > 0;
+    o->fromFile.addTo(cmd, "the first price service's reply");
+    cmd->callback([o, &run] {
         run = [o] {
             const QString suffix = domain_price::normaliseSuffix(QString::fromStdString(o->suffix));
             if (suffix.isEmpty()) return failWith(domain_price::inputErrorText(), 1);
-            if (o->hasFromFile) {
-                const auto reply = readReplyFile(o->fromFile);
-                if (!reply) return kUsageExitCode;
-                return printPrices(domain_price::merge(suffix, domain_price::readVvhan(*reply), std::nullopt));
-            }
+            if (o->fromFile.given())
+                return o->fromFile.print([&](const NetReply& r) {
+                    return printPrices(domain_price::merge(suffix, domain_price::readVvhan(r), std::nullopt));
+                });
             return runNetworkCommand([suffix](Finish finish) {
                 networkfetch::domainPrices(suffix, nullptr,
                                            [finish](const domain_price::Merged& m) { finish(printPrices(m)); });

@@ -9,8 +9,7 @@
 namespace {
 struct IpOptions {
     std::string address;
-    std::string fromFile;
-    bool hasFromFile = false;
+    ReplyFile fromFile;
 };
 
 // The detail panel's rows as one JSON line (the lookup screen's rows are a
@@ -31,14 +30,10 @@ void addIpCommand(CLI::App& app, CommandAction& run)
     auto o = std::make_shared<IpOptions>();
     CLI::App* cmd = app.add_subcommand("ip", "Where an IP address or domain is located (no ADDRESS: your own)");
     cmd->add_option("address", o->address, "IP address or domain name");
-    CLI::Option* file = cmd->add_option("--from-file", o->fromFile, "Read the service's reply from FILE (- = stdin); nothing is sent");
-    cmd->callback([o, file, &run] {
-        o->hasFromFile = file->count() > 0;
+    o->fromFile.addTo(cmd, "the service's reply");
+    cmd->callback([o, &run] {
         run = [o] {
-            if (o->hasFromFile) {
-                const auto reply = readReplyFile(o->fromFile);
-                return reply ? printIp(reply) : kUsageExitCode;
-            }
+            if (o->fromFile.given()) return o->fromFile.print([](const NetReply& r) { return printIp(r); });
             const QString address = QString::fromStdString(o->address);
             return runNetworkCommand([address](Finish finish) {
                 networkfetch::ipInfo(address, nullptr,

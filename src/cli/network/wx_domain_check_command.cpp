@@ -11,8 +11,7 @@
 namespace {
 struct WxOptions {
     std::string domain;
-    std::string fromFile;
-    bool hasFromFile = false;
+    ReplyFile fromFile;
 };
 
 const char* verdictId(wx_domain_check::Verdict v)
@@ -41,20 +40,15 @@ void addWxCommand(CLI::App& app, CommandAction& run)
     auto o = std::make_shared<WxOptions>();
     CLI::App* cmd = app.add_subcommand("wx", "Whether WeChat blocks a domain (utility API, else a reachability test)");
     cmd->add_option("domain", o->domain, "Domain name, e.g. example.com")->required();
-    CLI::Option* file = cmd->add_option("--from-file", o->fromFile,
-                                        "Read the check service's reply from FILE (- = stdin); nothing is sent");
-    cmd->callback([o, file, &run] {
-        o->hasFromFile = file->count() > 0;
+    o->fromFile.addTo(cmd, "the check service's reply");
+    cmd->callback([o, &run] {
         run = [o] {
             const QString domain = QString::fromStdString(o->domain).trimmed();
             const QString inputError = wx_domain_check::inputError(domain);
             if (!inputError.isEmpty()) return failWith(inputError, 1);
-            if (o->hasFromFile) {
-                const auto reply = readReplyFile(o->fromFile);
-                if (!reply) return kUsageExitCode;
-                // A file is a 200 reply, so the service's answer always counts.
-                return printResult(*wx_domain_check::fromService(reply));
-            }
+            // A file is a 200 reply, so the service's answer always counts.
+            if (o->fromFile.given())
+                return o->fromFile.print([](const NetReply& r) { return printResult(*wx_domain_check::fromService(r)); });
             if (!ServiceHosts::isConfigured(QStringLiteral("utility_api"))) return failWith(wx_domain_check::unconfiguredText(), 1);
             return runNetworkCommand([domain](Finish finish) {
                 networkfetch::wxCheck(domain, nullptr, [finish](const wx_domain_check::Result& r) { finish(printResult(r)); });

@@ -10,8 +10,7 @@ namespace {
 struct TranslateOptions {
     std::string text;
     std::string to = "en";
-    std::string fromFile;
-    bool hasFromFile = false;
+    ReplyFile fromFile;
 };
 
 // The language's name as the screen's menu shows it, from its name or code.
@@ -44,17 +43,13 @@ void addTranslateCommand(CLI::App& app, CommandAction& run)
     cmd->add_option("text", o->text, "The text to translate")->required();
     cmd->add_option("--to", o->to, "Target language by code or name (default en): " + names)
         ->check(CLI::IsMember(languages));
-    CLI::Option* file = cmd->add_option("--from-file", o->fromFile,
-                                        "Read the translation service's reply from FILE (- = stdin); nothing is sent");
-    cmd->callback([o, file, &run] {
-        o->hasFromFile = file->count() > 0;
+    o->fromFile.addTo(cmd, "the translation service's reply");
+    cmd->callback([o, &run] {
         run = [o] {
             const QString text = QString::fromStdString(o->text).trimmed();
             if (text.isEmpty()) return failWith(QStringLiteral("请输入要翻译的文本"), 1);
-            if (o->hasFromFile) {
-                const auto reply = readReplyFile(o->fromFile);
-                return reply ? printOutcome(ai_translation::interpret(reply)) : kUsageExitCode;
-            }
+            if (o->fromFile.given())
+                return o->fromFile.print([](const NetReply& r) { return printOutcome(ai_translation::interpret(r)); });
             const QString target = languageName(o->to);
             return runNetworkCommand([text, target](Finish finish) {
                 networkfetch::translate(text, target, nullptr,

@@ -1,4 +1,5 @@
 #include "logic/network/safe_browser.h"
+#include <QUrl>
 
 namespace safe_browser {
 
@@ -35,6 +36,15 @@ int activeAfterClose(int removed, int active, int remaining)
     if (removed < active) return active - 1;
     if (active >= remaining) return remaining - 1;
     return active;
+}
+
+bool mayNavigate(const QUrl& url, bool mainFrame)
+{
+    if (!url.isValid()) return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) return true;
+    if (scheme == QLatin1String("about")) return url.path() == QLatin1String("blank") || (!mainFrame && url.path() == QLatin1String("srcdoc"));
+    return !mainFrame && (scheme == QLatin1String("data") || scheme == QLatin1String("blob"));
 }
 
 }  // namespace safe_browser

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QUrl;
+
 // The safe browser's rules without a web engine.
 namespace safe_browser {
 
@@ -12,6 +14,13 @@ QString addressForInput(const QString& text, const QString& searchPrefix);
 
 // encodeURIComponent: everything but A-Z a-z 0-9 - _ . ! ~ * ' ( ) as UTF-8 %XX.
 QString encodeUriComponent(const QString& text);
+
+// Whether the browser goes to `url`: web pages (http, https) and the engine's
+// blank page in any frame; inside a page's frames also the page's own inline
+// documents (data:, blob:, about:srcdoc). Anything else (file:, other
+// programs' schemes such as mailto: or a registered app's) is refused, so a
+// link never opens a local file or starts another program.
+bool mayNavigate(const QUrl& url, bool mainFrame);
 
 // The active index after the tab at `removed` closed, with `remaining` tabs
 // left: -1 without tabs.

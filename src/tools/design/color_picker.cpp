@@ -4,6 +4,7 @@
 #include "ui/kit/ScreenFrame.h"
 #include "ui/kit/Labels.h"
 #include "tools/ToolBuilders.h"
+#include "ui/kit/ColorSwatch.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/ResultArea.h"
@@ -21,32 +22,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
-
-// The picked colour in a rounded rectangle with the theme's outline.
-class ColorPreview : public QWidget {
-public:
-    explicit ColorPreview(QWidget* parent) : QWidget(parent) { setFixedHeight(120); }
-    void setColor(const QColor& c)
-    {
-        color_ = c;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-        p.fillPath(path, color_);
-        p.setPen(QPen(AppThemes::current().outlineVariant, 1));
-        p.drawPath(path);
-    }
-
-private:
-    QColor color_;
-};
 
 // One channel: its letter, a continuous slider (hundredths of a unit, so a
 // value set from the model is not snapped to whole numbers) tinted in the
@@ -124,7 +99,7 @@ ColorPickerTool::ColorPickerTool(QWidget* parent) : QWidget(parent)
     QVBoxLayout* column = form->column();
     QWidget* content = form->content();
 
-    preview_ = new ColorPreview(content);
+    preview_ = new ColorSwatch(content);
     preview_->setObjectName(QStringLiteral("preview"));
     column->addWidget(preview_);
 

@@ -7,7 +7,7 @@ class QLineEdit;
 class QToolButton;
 class ValueRow;
 class ChannelSlider;
-class ColorPreview;
+class ColorSwatch;
 
 // The colour picker: one opaque colour edited as a hex code, RGB sliders and
 // HSL sliders at once. The six numbers are kept unrounded; sliders are set
@@ -31,7 +31,7 @@ private:
 
     color_picker::Rgb rgb_{255, 87, 34};
     color_picker::Hsl hsl_;
-    ColorPreview* preview_;
+    ColorSwatch* preview_;
     QLineEdit* hexInput_;
     QLabel* hexHash_;
     QToolButton* copyHex_;

@@ -2,6 +2,7 @@
 #include "core/Dimensions.h"
 #include "logic/text/random_generator.h"
 #include "tools/ToolBuilders.h"
+#include "ui/kit/ColorSwatch.h"
 #include "ui/kit/ScreenFrame.h"
 #include "ui/kit/Labels.h"
 #include "ui/kit/Buttons.h"
@@ -20,30 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// A rounded area filled with one colour.
-class Swatch : public QWidget {
-public:
-    explicit Swatch(QWidget* parent) : QWidget(parent) { setFixedHeight(120); }
-    void setColor(const QColor& c)
-    {
-        color_ = c;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(color_);
-        p.drawRoundedRect(rect(), 14, 14);
-    }
-
-private:
-    QColor color_;
-};
-
 QWidget* tabPage(QVBoxLayout** column)
 {
     auto* page = new QWidget;
@@ -134,7 +111,7 @@ RandomGeneratorTool::RandomGeneratorTool(QWidget* parent) : QWidget(parent)
     QPushButton* colorButton = makeButton(ButtonKind::Filled, QStringLiteral("生成随机颜色"), QStringLiteral("palette"), page);
     colorButton->setObjectName(QStringLiteral("colorButton"));
     column->addWidget(colorButton, 0, Qt::AlignLeft);
-    auto* swatch = new Swatch(page);
+    auto* swatch = new ColorSwatch(page);
     swatch->setObjectName(QStringLiteral("colorSwatch"));
     swatch_ = swatch;
     column->addWidget(swatch);
@@ -197,7 +174,7 @@ void RandomGeneratorTool::generateColor()
     const random_generator::Rgb c = random_generator::randomColor();
     colorHex_ = c.hex();
     colorRgb_ = c.rgb();
-    static_cast<Swatch*>(swatch_)->setColor(QColor(c.r, c.g, c.b));
+    swatch_->setColor(QColor(c.r, c.g, c.b));
     hexLabel_->setText(colorHex_);
     rgbLabel_->setText(colorRgb_);
 }

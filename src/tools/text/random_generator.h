@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <functional>
 
+class ColorSwatch;
 class QLabel;
 class NumberField;
 class QTabWidget;
@@ -35,7 +36,7 @@ private:
     QLabel* numberLabel_;
     QWidget* stringCard_;
     QLabel* stringLabel_;
-    QWidget* swatch_;
+    ColorSwatch* swatch_;
     QLabel* hexLabel_;
     QLabel* rgbLabel_;
     QString number_, string_, colorHex_, colorRgb_;
