@@ -10,6 +10,10 @@ public:
     static Language& instance();
 
     void initialize() { code_ = QStringLiteral("zh-CN"); }
+    // Loads Qt's own Chinese texts (the file chooser's "Look in", "Open",
+    // "Cancel", the editors' context menus) when they are installed; false
+    // when they are not (Qt then speaks English).
+    static bool installQtTranslations();
     QString code() const { return code_; }
 
     QString home() const { return s({{"zh-CN", "首页"}, {"en-US", "Home"}}); }

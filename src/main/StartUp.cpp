@@ -99,6 +99,7 @@ void runMainAppMode(QApplication& app, const QStringList& arguments)
     AutoStart::setup(QStringLiteral(TOVIK_APP_NAME), QCoreApplication::applicationFilePath());
     if (settings.autoStart()) AutoStart::enable();
 
+    Language::installQtTranslations();
     const WindowOptions options = computeWindowOptions(settings);
     auto* window = new MainWindow();
     window->setAttribute(Qt::WA_DeleteOnClose, false);

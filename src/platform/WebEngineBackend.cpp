@@ -1,4 +1,5 @@
 #include "platform/WebEngineBackend.h"
+#include "logic/network/safe_browser.h"
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPointer>
@@ -8,6 +9,7 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <stdexcept>
 #ifdef Q_OS_UNIX
@@ -16,12 +18,29 @@
 
 namespace {
 
+// The engine's page under the browser's rules: it goes only where
+// safe_browser::mayNavigate allows, and a link to another program's scheme
+// does nothing instead of starting that program.
+class RuledPage : public QWebEnginePage {
+public:
+    RuledPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent)
+    {
+        settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+    {
+        return safe_browser::mayNavigate(url, isMainFrame);
+    }
+};
+
 class WebEnginePage : public BrowserPage {
 public:
     WebEnginePage(QWebEngineProfile* profile, QWidget* parent) : BrowserPage(parent)
     {
         view_ = new QWebEngineView(parent);
-        page_ = new QWebEnginePage(profile, view_);
+        page_ = new RuledPage(profile, view_);
         page_->setBackgroundColor(Qt::transparent);
         view_->setPage(page_);
         QObject::connect(page_, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
@@ -39,9 +58,10 @@ public:
             emit loadingChanged(false);
             emit loadFailed();
         });
-        // Pop-ups load in this same view.
-        QObject::connect(page_, &QWebEnginePage::newWindowRequested, this,
-                         [this](QWebEngineNewWindowRequest& request) { page_->load(request.requestedUrl()); });
+        // Pop-ups load in this same view, under the same rules.
+        QObject::connect(page_, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
+            if (safe_browser::mayNavigate(request.requestedUrl(), true)) page_->load(request.requestedUrl());
+        });
         // A certificate the engine does not trust is refused, never overridden.
         QObject::connect(page_, &QWebEnginePage::certificateError, this,
                          [](const QWebEngineCertificateError& error) {

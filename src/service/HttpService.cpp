@@ -9,7 +9,6 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
-#include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
 #include <nlohmann/json.hpp>
 
@@ -292,13 +291,19 @@ void logFailed(const char* what, const QString& target, const HttpRequestExcepti
         qCCritical(lcHttp).noquote() << what << target << e.message;
 }
 
+// The address with the parameters appended, each name and value encoded in
+// full: a "+" stays a plus and "%25" stays those three characters (a query
+// item would leave both for the server to read as a space and a percent).
 QUrl withQuery(const QString& url, const QVariantMap& params)
 {
     QUrl u(url);
     if (params.isEmpty()) return u;
-    QUrlQuery query(u);
-    for (auto it = params.cbegin(); it != params.cend(); ++it) query.addQueryItem(it.key(), it.value().toString());
-    u.setQuery(query);
+    QByteArray query = u.query(QUrl::FullyEncoded).toLatin1();
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        if (!query.isEmpty()) query += '&';
+        query += QUrl::toPercentEncoding(it.key()) + '=' + QUrl::toPercentEncoding(it.value().toString());
+    }
+    u.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
     return u;
 }
 }  // namespace

@@ -1,10 +1,13 @@
 // The shared widgets of the tool kit: what a tool screen relies on them for.
+#include "ShownText.h"
 #include "TestEnvironment.h"
 #include "controller/SettingsController.h"
 #include "core/AppTheme.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/DropZone.h"
 #include "ui/kit/Glyph.h"
+#include "ui/kit/Labels.h"
+#include "ui/kit/ToolTips.h"
 #include "ui/kit/NumberField.h"
 #include "ui/kit/ResultTable.h"
 #include "ui/kit/SegmentedChoice.h"
@@ -151,6 +154,26 @@ private slots:
     // The line edit's clear button is drawn from the icon font on a clear
     // background (not an opaque square) in the theme's secondary text colour,
     // which follows a re-theme without a new icon.
+    // Outside text in a tooltip is shown exactly as it is: markup neither
+    // formats nor loads anything, line breaks stay.
+    void plainToolTips_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QStringLiteral("天气 晴");
+        QTest::newRow("comparison") << QStringLiteral("a < b && c > d");
+        QTest::newRow("image") << QStringLiteral("<img src=\"file:///etc/hostname\">");
+        QTest::newRow("bold and lines") << QStringLiteral("<b>标题</b>\n第二行  两个空格");
+        QTest::newRow("entity") << QStringLiteral("<i>Tom</i> &amp; Jerry &lt;");
+    }
+    void plainToolTips()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(shownToolTip(plainToolTip(text)), text);
+        ElidedLabel label(nullptr);
+        label.setFullText(text);
+        QCOMPARE(shownToolTip(label.toolTip()), text);
+    }
+
     void lineEditClearButton()
     {
         QLineEdit edit;

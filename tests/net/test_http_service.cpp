@@ -36,6 +36,37 @@ private slots:
     }
     void init() { env.resetSettings(); http.applyProxySettings(); }
 
+    // Parameter names and values reach the server exactly: nothing a server
+    // reads as a space, a percent or a separator is left unencoded.
+    void queryValuesEncodedInFull_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plus") << QStringLiteral("a+b");
+        QTest::newRow("percent escape") << QStringLiteral("100%25");
+        QTest::newRow("separators") << QStringLiteral("a b&c=d#e?f");
+        QTest::newRow("chinese") << QStringLiteral("北京 天气");
+        QTest::newRow("unreserved") << QStringLiteral("A-z_0.9~");
+    }
+    void queryValuesEncodedInFull()
+    {
+        QFETCH(QString, value);
+        FixtureHttpServer server;
+        server.on("GET", "/q", FixtureHttpServer::Reply::json("{}"));
+        const HttpOutcome out = get(server.url("/q?fixed=1"), {{QStringLiteral("k+y"), value}});
+        QVERIFY(out.response);
+        // Read the request line the way servers read a query: split on & and
+        // =, then percent-decode each part.
+        const QByteArray target = server.requests().first().target;
+        QMap<QString, QString> items;
+        for (const QByteArray& pair : target.mid(target.indexOf('?') + 1).split('&')) {
+            const int eq = pair.indexOf('=');
+            items.insert(QUrl::fromPercentEncoding(pair.left(eq)), QUrl::fromPercentEncoding(pair.mid(eq + 1)));
+        }
+        QCOMPARE(items.value(QStringLiteral("fixed")), QStringLiteral("1"));
+        QCOMPARE(items.value(QStringLiteral("k+y")), value);
+        QCOMPARE(items.size(), 2);
+    }
+
     void successDecodesJsonOnlyWhenDeclared()
     {
         FixtureHttpServer server;

@@ -34,6 +34,7 @@
 #include "core/AppTheme.h"
 #include <QLineEdit>
 #include <QListWidget>
+#include "ShownText.h"
 #include <QSet>
 #include <QSignalSpy>
 #include <QtTest>
@@ -383,6 +384,11 @@ private slots:
         QTest::newRow("disabled with reason") << true << false << int(ToolHealthStatus::unknown) << "" << "源站关闭" << "源站关闭" << "red";
         QTest::newRow("disabled but healthy") << true << false << int(ToolHealthStatus::healthy) << "" << "" << "工具可用" << "green";
         QTest::newRow("degraded") << true << true << int(ToolHealthStatus::degraded) << "" << "" << "工具可能不稳定" << "orange";
+        // Texts from the status server are shown as they are, never as markup.
+        QTest::newRow("message with markup") << true << true << int(ToolHealthStatus::down) << "<img src=\"file:///etc/hostname\">"
+                                             << "" << "<img src=\"file:///etc/hostname\">" << "red";
+        QTest::newRow("reason with markup") << true << false << int(ToolHealthStatus::unknown) << "" << "<b>关闭</b> & 维护"
+                                            << "<b>关闭</b> & 维护" << "red";
     }
     void toolHealthIcon()
     {
@@ -403,7 +409,7 @@ private slots:
             return info;
         });
         ToolHealthIcon icon(QStringLiteral("weather"));
-        QCOMPARE(icon.tooltipText(), tooltip);
+        QCOMPARE(shownToolTip(icon.tooltipText()), tooltip);
         const AppTheme& t = AppThemes::current();
         const QColor expected = colour == "amber" ? t.amber() : colour == "red" ? t.error : colour == "green" ? t.success() : t.warning();
         QCOMPARE(icon.color(), expected);

@@ -6,6 +6,8 @@
 #include "core/Language.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QPalette>
@@ -357,6 +359,22 @@ private slots:
         QCOMPARE(l.cancel(), QStringLiteral("取消"));
         QCOMPARE(l.error(), QStringLiteral("错误"));
         QCOMPARE(l.checkUpdate(), QStringLiteral("检查更新"));
+    }
+
+    // Qt's own dialogs speak the app's language once its translations are in.
+    void qtDialogsInChinese()
+    {
+        QVERIFY(Language::installQtTranslations());
+        QFileDialog dialog(nullptr, QString(), QDir::tempPath());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        auto* lookIn = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+        QVERIFY(lookIn);
+        QCOMPARE(lookIn->text(), QStringLiteral("查找范围："));
+        QStringList buttons;
+        for (QPushButton* b : dialog.findChildren<QPushButton*>()) buttons << b->text().remove(QLatin1Char('&'));
+        QVERIFY2(buttons.contains(QStringLiteral("打开(O)")) || buttons.contains(QStringLiteral("打开")), qPrintable(buttons.join('|')));
+        QVERIFY2(buttons.contains(QStringLiteral("取消")), qPrintable(buttons.join('|')));
     }
 };
 

@@ -13,6 +13,7 @@
 #include "ui/kit/ScreenFrame.h"
 #include "ui/kit/StateView.h"
 #include "ui/kit/Surfaces.h"
+#include "ui/kit/ToolTips.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -93,7 +94,7 @@ public:
         if (clickable_) {
             setCursor(Qt::PointingHandCursor);
             setFocusPolicy(Qt::TabFocus);
-            setToolTip(item.url);
+            setToolTip(plainToolTip(item.url));
         }
     }
 

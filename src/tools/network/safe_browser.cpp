@@ -12,6 +12,7 @@
 #include "ui/kit/Glyph.h"
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/StateView.h"
+#include "ui/kit/ToolTips.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,7 +45,7 @@ public:
         setMaximumWidth(220);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         setFixedHeight(38);
-        setToolTip(title);
+        setToolTip(plainToolTip(title));
         auto* h = new QHBoxLayout(this);
         h->setContentsMargins(Dimensions::kLinePadding);
         h->setSpacing(6);

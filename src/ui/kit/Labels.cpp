@@ -1,4 +1,5 @@
 #include "ui/kit/Labels.h"
+#include "ui/kit/ToolTips.h"
 #include "core/AppTheme.h"
 #include <QEvent>
 #include <QPlainTextEdit>
@@ -107,10 +108,16 @@ ElidedLabel::ElidedLabel(QWidget* parent, const char* textStyle) : QLabel(parent
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
+QString plainToolTip(const QString& text)
+{
+    if (!Qt::mightBeRichText(text)) return text;
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
 void ElidedLabel::setFullText(const QString& text)
 {
     full_ = text;
-    setToolTip(text);
+    setToolTip(plainToolTip(text));
     updateText();
 }
 

@@ -9,6 +9,7 @@
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/Surfaces.h"
 #include "ui/kit/PageBar.h"
+#include "ui/kit/ToolTips.h"
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -78,7 +79,7 @@ void ToolHealthIcon::refresh()
         return;
     case ToolHealthStatus::down:
         glyph_->setTone(Tone::error);
-        setToolTip(status->message.isEmpty() ? QStringLiteral("工具可能不可用") : status->message);
+        setToolTip(plainToolTip(status->message.isEmpty() ? QStringLiteral("工具可能不可用") : status->message));
         return;
     case ToolHealthStatus::unknown:
         break;
@@ -88,7 +89,7 @@ void ToolHealthIcon::refresh()
         setToolTip(QStringLiteral("状态检查中"));
     } else {
         glyph_->setTone(Tone::error);
-        setToolTip(status->lockReason.value_or(QStringLiteral("工具已禁用")));
+        setToolTip(plainToolTip(status->lockReason.value_or(QStringLiteral("工具已禁用"))));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/AppTheme.h"
 #include "core/Icons.h"
 #include "ui/kit/HoverFade.h"
+#include "ui/kit/ToolTips.h"
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -45,7 +46,7 @@ ToolCard::ToolCard(const ToolDefinition& tool, QWidget* parent) : QWidget(parent
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(tool.name);
     setAccessibleDescription(tool.description);
-    setToolTip(tool.description);
+    setToolTip(plainToolTip(tool.description));
     refreshEnabled();
 }
 

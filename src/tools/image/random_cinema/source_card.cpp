@@ -5,6 +5,7 @@
 #include "logic/image/random_cinema.h"
 #include "tools/image/random_cinema/cinema_common.h"
 #include "ui/kit/WorkerRunner.h"
+#include "ui/kit/ToolTips.h"
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
@@ -17,7 +18,7 @@ SourceCard::SourceCard(const MediaSubcategory& source, QNetworkAccessManager* ne
     : Tile(parent), name_(source.name), description_(source.description)
 {
     setAccessibleName(name_);
-    setToolTip(description_.isEmpty() ? name_ : name_ + u'\n' + description_);
+    setToolTip(plainToolTip(description_.isEmpty() ? name_ : name_ + u'\n' + description_));
     if (source.thumbnailUrl.isEmpty()) {
         state_ = Thumb::none;
     } else if (!random_cinema::isWebAddress(source.thumbnailUrl)) {
