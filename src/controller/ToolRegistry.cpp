@@ -1,4 +1,8 @@
 #include "controller/ToolRegistry.h"
+#include "logic/shared/pinyin.h"
+#include <QHash>
+#include <algorithm>
+#include <mutex>
 
 ToolRegistry& ToolRegistry::instance()
 {
@@ -30,25 +34,82 @@ const ToolDefinition* ToolRegistry::findById(const QString& id) const
     return nullptr;
 }
 
-bool ToolRegistry::matches(const ToolDefinition& tool, const QString& query)
+namespace {
+// A tool's texts as pinyin syllables, made once per tool and kept.
+struct Readings {
+    pinyin::Syllables name, description;
+    QList<pinyin::Syllables> keywords;
+};
+
+const Readings& readingsOf(const ToolDefinition& tool)
+{
+    static std::mutex lock;
+    static QHash<QString, Readings> cache;
+    const QString key = tool.id + QChar(0) + tool.name + QChar(0) + tool.description + QChar(0) + tool.keywords.join(QChar(0));
+    std::lock_guard<std::mutex> hold(lock);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        Readings r{pinyin::syllables(tool.name), pinyin::syllables(tool.description), {}};
+        for (const QString& k : tool.keywords) r.keywords << pinyin::syllables(k);
+        it = cache.insert(key, r);
+    }
+    return *it;
+}
+
+bool isSpelling(const QString& q)
+{
+    for (const QChar c : q)
+        if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))) return false;
+    return !q.isEmpty();
+}
+}  // namespace
+
+// How well a tool matches: an exact name or keyword first, then a name or
+// keyword that starts with the query (or whose pinyin does), then the pinyin
+// (full, initials or a mix) anywhere in the name, keywords or description,
+// then plain containment; 0 for no match.
+int ToolRegistry::score(const ToolDefinition& tool, const QString& query)
 {
     const QString q = query.toLower();
-    if (tool.name.toLower().contains(q) || tool.description.toLower().contains(q)) return true;
-    for (const QString& k : tool.keywords)
-        if (k.toLower().contains(q)) return true;
-    return false;
+    if (q.isEmpty()) return 0;
+    const QString name = tool.name.toLower();
+    QStringList keywords;
+    for (const QString& k : tool.keywords) keywords << k.toLower();
+    if (name == q || keywords.contains(q)) return 100;
+    if (name.startsWith(q)) return 90;
+    for (const QString& k : keywords)
+        if (k.startsWith(q)) return 85;
+    if (isSpelling(q)) {
+        const Readings& r = readingsOf(tool);
+        if (pinyin::matches(r.name, q, true)) return 80;
+        if (pinyin::matches(r.name, q)) return 70;
+        for (const pinyin::Syllables& k : r.keywords)
+            if (pinyin::matches(k, q)) return 65;
+        if (pinyin::matches(r.description, q)) return 60;
+    }
+    if (name.contains(q)) return 50;
+    if (tool.description.toLower().contains(q)) return 40;
+    for (const QString& k : keywords)
+        if (k.contains(q)) return 40;
+    return 0;
 }
+
+bool ToolRegistry::matches(const ToolDefinition& tool, const QString& query) { return score(tool, query) > 0; }
 
 QList<ToolDefinition> ToolRegistry::filter(const QList<ToolDefinition>& tools, ToolCategory category,
                                            const QString& query)
 {
     if (category == ToolCategory::all && query.isEmpty()) return tools;
-    QList<ToolDefinition> out;
+    QList<std::pair<int, ToolDefinition>> hits;
     for (const ToolDefinition& t : tools) {
         if (category != ToolCategory::all && t.category != category) continue;
-        if (!query.isEmpty() && !matches(t, query)) continue;
-        out.append(t);
+        const int s = query.isEmpty() ? 1 : score(t, query);
+        if (s > 0) hits.append({s, t});
     }
+    // Best first; equal scores keep the catalogue's order.
+    std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QList<ToolDefinition> out;
+    for (const auto& [s, t] : hits) out.append(t);
     return out;
 }
 

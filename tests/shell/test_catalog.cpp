@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 #include "controller/ToolController.h"
 #include "controller/ToolRegistry.h"
+#include "logic/shared/pinyin.h"
 #include "core/Icons.h"
 #include <QScopeGuard>
 #include <QSet>
@@ -68,6 +69,54 @@ private slots:
         QStringList got;
         for (const auto& t : controller.filterTools(registry.allTools())) got << t.id;
         QCOMPARE(got, ids);
+    }
+
+    // Chinese names are found by their pinyin: in full, by initials or a mix;
+    // exact and prefix hits come before pinyin hits, pinyin before plain
+    // containment.
+    void pinyinSearch_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("alsoFound");  // "" for none
+        QTest::newRow("initials") << "hx" << "hash_generator" << "hmac_generator";
+        QTest::newRow("full syllables") << "haxi" << "hash_generator" << "";
+        QTest::newRow("mix") << "hxjs" << "hash_generator" << "";
+        QTest::newRow("syllable and initials") << "wenjhx" << "hash_generator" << "";
+        QTest::newRow("after a latin word") << "gsh" << "json_formatter" << "";
+        QTest::newRow("timestamp") << "sjc" << "timestamp_converter" << "";
+        QTest::newRow("keyword exact above pinyin") << "uuid" << "uuid_generator" << "";
+        QTest::newRow("name prefix") << "ip" << "ip_lookup" << "ip_info";
+        QTest::newRow("nothing reads so") << "qqqq" << "" << "";
+    }
+    void pinyinSearch()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, first);
+        QFETCH(QString, alsoFound);
+        QStringList got;
+        for (const auto& t : registry.search(query)) got << t.id;
+        if (first.isEmpty()) {
+            QVERIFY2(got.isEmpty(), qPrintable(got.join(',')));
+            return;
+        }
+        QVERIFY2(!got.isEmpty() && got.first() == first, qPrintable(got.join(',')));
+        if (!alsoFound.isEmpty()) QVERIFY2(got.contains(alsoFound), qPrintable(got.join(',')));
+    }
+
+    void pinyinReadings()
+    {
+        QCOMPARE(pinyin::readings(U'哈'), QStringList{"ha"});
+        QCOMPARE(pinyin::readings(U'行'), (QStringList{"xing", "hang"}));
+        QVERIFY(pinyin::readings(U'a').isEmpty());
+        const pinyin::Syllables s = pinyin::syllables(QStringLiteral("JSON 格式化"));
+        QCOMPARE(s.size(), 4);
+        QCOMPARE(s.first(), QStringList{"json"});
+        QVERIFY(pinyin::matches(pinyin::syllables(QStringLiteral("银行")), u"yinh"));
+        QVERIFY(pinyin::matches(pinyin::syllables(QStringLiteral("银行")), u"yh", true));
+        QVERIFY(!pinyin::matches(pinyin::syllables(QStringLiteral("银行")), u"hy"));
+        QVERIFY(!pinyin::matches(pinyin::syllables(QStringLiteral("银行")), u"hang", true));
+        QVERIFY(!pinyin::matches(pinyin::syllables(QStringLiteral("哈希")), u"hax1"));
     }
 
     void caseInsensitiveQuery()

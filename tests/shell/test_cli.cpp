@@ -36,6 +36,8 @@ private slots:
         QTest::newRow("category") << QStringList{"tools", "--category", "design"} << QStringList{"color_picker"};
         QTest::newRow("both") << QStringList{"tools", "--category", "text", "--query", "ai"} << QStringList{"ai_translation"};
         QTest::newRow("nothing") << QStringList{"tools", "--query", "zzzz"} << QStringList{};
+        QTest::newRow("pinyin initials") << QStringList{"tools", "--query", "hxjs"} << QStringList{"hash_generator"};
+        QTest::newRow("pinyin, best first") << QStringList{"tools", "--query", "sjc"} << QStringList{"timestamp_converter"};
     }
     void toolsListing()
     {

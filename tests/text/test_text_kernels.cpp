@@ -70,9 +70,9 @@ private slots:
     void caseConversion_data();
     void caseConversion();
 
-    void chineseTable();
     void chineseConversion_data();
     void chineseConversion();
+    void chineseLongText();
 
     void sensitiveWords_data();
     void sensitiveWords();
@@ -278,53 +278,58 @@ void TextKernelsTest::caseConversion()
     QCOMPARE(case_converter::convert(c, input), output);
 }
 
-void TextKernelsTest::chineseTable()
-{
-    const QStringView s = chinese_converter::simplifiedTable(), t = chinese_converter::traditionalTable();
-    QCOMPARE(s.size(), 423);
-    QCOMPARE(t.size(), 423);
-    int identity = 0;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        QVERIFY(!s[i].isSurrogate());
-        identity += s[i] == t[i];
-    }
-    QCOMPARE(identity, 164);
-    QCOMPARE(s.count(u'乱'), 2);
-    // Traditional characters listed twice, and how the later pair decides the way back.
-    QString repeated;
-    for (qsizetype i = 0; i < t.size(); ++i)
-        if (t.count(t[i]) == 2 && !repeated.contains(t[i])) repeated += t[i];
-    QCOMPARE(repeated, QStringLiteral("亂嘖堝壟壋"));
-    // Traditional text passes "to traditional" unchanged: only identity pairs are in both strings.
-    QCOMPARE(chinese_converter::convert(t.toString(), chinese_converter::Direction::ToTraditional), t.toString());
-}
-
 void TextKernelsTest::chineseConversion_data()
 {
-    QTest::addColumn<bool>("toTraditional");
+    QTest::addColumn<QString>("direction");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("output");
-    QTest::newRow("s2t") << true << "万与丑" << "萬與醜";
-    QTest::newRow("t2s") << false << "萬與醜" << "万与丑";
-    QTest::newRow("乱 twice") << true << "乱" << "亂";
-    QTest::newRow("亂 back") << false << "亂" << "乱";
-    QTest::newRow("哙 forth") << true << "哙" << "嘖";
-    QTest::newRow("later pair wins") << false << "嘖堝壟壋" << "哧埚垅垲";
-    QTest::newRow("勐 and 坂") << true << "勐坂于后发" << "猛阪於後發";
-    QTest::newRow("not in the table") << true << "面 and English!" << "面 and English!";
-    QTest::newRow("combining mark stays") << true << QStringLiteral("万\u0301与") << QStringLiteral("万\u0301與");
-    QTest::newRow("emoji sequence") << true << QStringLiteral("👨‍👩‍👧万") << QStringLiteral("👨‍👩‍👧萬");
-    QTest::newRow("empty") << false << "" << "";
+    // Phrase by phrase: 丑 in 小丑 is the same character in both scripts.
+    QTest::newRow("s2t phrase") << "s2t" << "小丑的头发" << "小丑的頭髮";
+    QTest::newRow("s2t characters") << "s2t" << "为了软件的发展" << "爲了軟件的發展";
+    QTest::newRow("t2s") << "t2s" << "小丑的頭髮，後來乾燥" << "小丑的头发，后来干燥";
+    QTest::newRow("s2tw forms") << "s2tw" << "里面着群峰" << "裡面著群峰";
+    QTest::newRow("s2hk forms") << "s2hk" << "里面着温群峰" << "裏面着温羣峯";
+    QTest::newRow("not Chinese") << "s2t" << "面 and English! 123" << "面 and English! 123";
+    QTest::newRow("combining mark stays") << "s2t" << QStringLiteral("发\u0301展") << QStringLiteral("發\u0301展");
+    QTest::newRow("emoji sequence") << "t2s" << QStringLiteral("👨‍👩‍👧頭髮") << QStringLiteral("👨‍👩‍👧头发");
+    QTest::newRow("lines kept") << "s2t" << "头发\n\n发展\r\n" << "頭髮\n\n發展\r\n";
+    QTest::newRow("empty") << "t2s" << "" << "";
 }
 
 void TextKernelsTest::chineseConversion()
 {
-    QFETCH(bool, toTraditional);
+    QFETCH(QString, direction);
     QFETCH(QString, input);
     QFETCH(QString, output);
-    QCOMPARE(chinese_converter::convert(input, toTraditional ? chinese_converter::Direction::ToTraditional
-                                                          : chinese_converter::Direction::ToSimplified),
-             output);
+    const auto d = chinese_converter::directionFromName(direction);
+    QVERIFY(d);
+    QCOMPARE(chinese_converter::directionName(*d), direction);
+    const chinese_converter::Result r = chinese_converter::convert(input, *d);
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.text, output);
+}
+
+// A text longer than one block converts as a whole: blocks end at line breaks
+// (or between characters of a long line), so nothing is split or lost, and a
+// cancelled conversion stops with nothing.
+void TextKernelsTest::chineseLongText()
+{
+    const QString line = QStringLiteral("头发的发展😀") + QString(9000, u'a') + u'\n';
+    const QString longLine = QString(70000, u'a') + QStringLiteral("😀头发");
+    for (const QString& text : {line.repeated(20), longLine.repeated(3)}) {
+        const chinese_converter::Result r = chinese_converter::convert(text, chinese_converter::Direction::ToTraditional);
+        QVERIFY(r.ok());
+        QCOMPARE(r.text.size(), text.size());
+        QString expected = text;
+        expected.replace(QStringLiteral("头发的发展"), QStringLiteral("頭髮的發展")).replace(QStringLiteral("头发"), QStringLiteral("頭髮"));
+        QCOMPARE(r.text, expected);
+    }
+    int asked = 0;
+    const chinese_converter::Result r =
+        chinese_converter::convert(line.repeated(20), chinese_converter::Direction::ToTraditional, [&] { return ++asked > 1; });
+    QVERIFY(r.ok());
+    QVERIFY(r.text.isEmpty());
+    QVERIFY(!chinese_converter::directionFromName(u"s2x"));
 }
 
 void TextKernelsTest::sensitiveWords_data()
@@ -562,8 +567,12 @@ void TextKernelsTest::cliTextCommands()
     QCOMPARE(runCli({"case", "snake"}, "helloWorld foo-bar").outText(), QStringLiteral("hello_world_foo_bar\n"));
     QCOMPARE(runCli({"case", "upper", "-"}, "straße\n").outText(), QStringLiteral("STRASSE\n"));
     QCOMPARE(runCli({"case", "title"}, "x").code, 2);
-    QCOMPARE(runCli({"zh", "s2t"}, "万与丑").outText(), QStringLiteral("萬與醜\n"));
-    QCOMPARE(runCli({"zh", "t2s"}, "嘖").outText(), QStringLiteral("哧\n"));
+    QCOMPARE(runCli({"zh", "s2t"}, "小丑").outText(), QStringLiteral("小丑\n"));
+    QCOMPARE(runCli({"zh", "s2t"}, "头发").outText(), QStringLiteral("頭髮\n"));
+    QCOMPARE(runCli({"zh", "t2s"}, "頭髮").outText(), QStringLiteral("头发\n"));
+    QCOMPARE(runCli({"zh", "s2tw"}, "里面").outText(), QStringLiteral("裡面\n"));
+    QCOMPARE(runCli({"zh", "s2hk"}, "温").outText(), QStringLiteral("温\n"));
+    QCOMPARE(runCli({"zh", "s2x"}, "x").code, 2);
 
     r = runCli({"words", "check"}, "你真是个傻逼傻逼");
     QCOMPARE(r.code, 0);

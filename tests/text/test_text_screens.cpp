@@ -132,16 +132,22 @@ private slots:
     {
         ScreenHarness h(QStringLiteral("chinese_converter"));
         auto* c = tool<ChineseConverterTool>(h);
-        h.paste("textInput", "万与丑");
+        h.paste("textInput", "小丑的头发里面");
         h.click("toTraditionalButton");
         QVERIFY(h.waitIdle());
-        QCOMPARE(c->output(), QStringLiteral("萬與醜"));
+        QCOMPARE(c->output(), QStringLiteral("小丑的頭髮裏面"));
+        h.click("toTaiwanButton");
+        QVERIFY(h.waitIdle());
+        QCOMPARE(c->output(), QStringLiteral("小丑的頭髮裡面"));
+        h.click("toHongKongButton");
+        QVERIFY(h.waitIdle());
+        QCOMPARE(c->output(), QStringLiteral("小丑的頭髮裏面"));
         h.click("fillButton");
-        QCOMPARE(h.text("textInput"), QStringLiteral("萬與醜"));
+        QCOMPARE(h.text("textInput"), QStringLiteral("小丑的頭髮裏面"));
         QVERIFY(!shown(h, "convertResult"));
         h.click("toSimplifiedButton");
         QVERIFY(h.waitIdle());
-        QCOMPARE(c->output(), QStringLiteral("万与丑"));
+        QCOMPARE(c->output(), QStringLiteral("小丑的头发里面"));
         h.click("clearButton");
         QVERIFY(h.text("textInput").isEmpty());
         QVERIFY(c->output().isEmpty());

@@ -50,7 +50,7 @@ int main(int argc, char** argv)
         h.click(QStringLiteral("camelButton"));
     });
     shot(QStringLiteral("chinese_converter"), QStringLiteral("chinese_converter"), [](ScreenHarness& h) {
-        h.paste(QStringLiteral("textInput"), QStringLiteral("万与丑专业丛东丝，书买乱了。"));
+        h.paste(QStringLiteral("textInput"), QStringLiteral("小丑的头发里面，为了软件的发展。"));
         h.click(QStringLiteral("toTraditionalButton"));
     });
     shot(QStringLiteral("profanity_check"), QStringLiteral("profanity_check"), [](ScreenHarness& h) {

@@ -1,29 +1,17 @@
 #include "cli/frame/CliText.h"
-#include "cli/frame/Commands.h"
 #include "cli/frame/TextInput.h"
 #include "logic/text/chinese_converter.h"
-#include <CLI/CLI.hpp>
-
-namespace {
-struct ZhOptions {
-    std::string direction, file;
-};
-}  // namespace
 
 void addZhCommand(CLI::App& app, CommandAction& run)
 {
-    auto o = std::make_shared<ZhOptions>();
-    CLI::App* cmd = app.add_subcommand("zh", "Convert Chinese text from simplified to traditional (s2t) or back (t2s)");
-    cmd->add_option("DIRECTION", o->direction, "s2t or t2s")->required()->check(CLI::IsMember({"s2t", "t2s"}));
-    cmd->add_option("FILE", o->file, "The text; '-' or nothing reads standard input");
-    cmd->callback([o, &run] {
-        run = [o] {
-            int code = 0;
-            const std::optional<QString> text = readUtf8Input(o->file, code);
-            if (!text) return code;
-            return printText(chinese_converter::convert(*text, o->direction == "s2t" ? chinese_converter::Direction::ToTraditional
-                                                                           : chinese_converter::Direction::ToSimplified));
-        };
-    });
+    addTextModeCommand(app, run, "zh",
+                       "Convert Chinese text phrase by phrase: to traditional (s2t), to simplified (t2s), to the forms of "
+                       "Taiwan (s2tw) or Hong Kong (s2hk)",
+                       {"s2t", "t2s", "s2tw", "s2hk"}, "s2t, t2s, s2tw or s2hk",
+                       [](const QString& text, const std::string& mode) {
+                           const auto direction = chinese_converter::directionFromName(QString::fromStdString(mode));
+                           const chinese_converter::Result r = chinese_converter::convert(text, *direction);
+                           return r.ok() ? printText(r.text) : failWith(r.error, 1);
+                       });
 }
 TOVIK_COMMAND(addZhCommand, chinese_converter)

@@ -26,15 +26,23 @@ ChineseConverterTool::ChineseConverterTool(QWidget* parent) : QWidget(parent), r
     toTraditional_->setObjectName(QStringLiteral("toTraditionalButton"));
     toSimplified_ = makeButton(ButtonKind::Tonal, QStringLiteral("繁 → 简"), QStringLiteral("translate"), this);
     toSimplified_->setObjectName(QStringLiteral("toSimplifiedButton"));
+    // The regional standards are extra choices beside the two main ones.
+    toTaiwan_ = makeButton(ButtonKind::Outlined, QStringLiteral("简 → 台湾正体"), QString(), this);
+    toTaiwan_->setObjectName(QStringLiteral("toTaiwanButton"));
+    toHongKong_ = makeButton(ButtonKind::Outlined, QStringLiteral("简 → 香港繁体"), QString(), this);
+    toHongKong_->setObjectName(QStringLiteral("toHongKongButton"));
     QToolButton* clear = makeIconButton(QStringLiteral("delete_sweep"), QStringLiteral("清空"), this);
     clear->setObjectName(QStringLiteral("clearButton"));
-    actions->addWidget(toTraditional_);
-    actions->addWidget(toSimplified_);
-    actions->addWidget(clear);
+    for (QWidget* w : {static_cast<QWidget*>(toTraditional_), static_cast<QWidget*>(toSimplified_),
+                       static_cast<QWidget*>(toTaiwan_), static_cast<QWidget*>(toHongKong_), static_cast<QWidget*>(clear)})
+        actions->addWidget(w);
     actions->addStretch(1);
     column->addLayout(actions);
-    connect(toTraditional_, &QPushButton::clicked, this, [this] { convert(true); });
-    connect(toSimplified_, &QPushButton::clicked, this, [this] { convert(false); });
+    using chinese_converter::Direction;
+    connect(toTraditional_, &QPushButton::clicked, this, [this] { convert(Direction::ToTraditional); });
+    connect(toSimplified_, &QPushButton::clicked, this, [this] { convert(Direction::ToSimplified); });
+    connect(toTaiwan_, &QPushButton::clicked, this, [this] { convert(Direction::ToTaiwan); });
+    connect(toHongKong_, &QPushButton::clicked, this, [this] { convert(Direction::ToHongKong); });
     connect(clear, &QToolButton::clicked, this, [this] {
         runner_->cancel();  // a conversion still running belongs to text that is gone
         editor_->clear();
@@ -42,8 +50,7 @@ ChineseConverterTool::ChineseConverterTool(QWidget* parent) : QWidget(parent), r
     });
     connect(runner_, &WorkerRunner::busyChanged, this, [this](bool busy) {
         toTraditional_->setSpinning(busy);
-        toTraditional_->setDisabled(busy);
-        toSimplified_->setDisabled(busy);
+        for (QPushButton* b : {static_cast<QPushButton*>(toTraditional_), toSimplified_, toTaiwan_, toHongKong_}) b->setDisabled(busy);
     });
 
     result_ = textui::resultPanel(QStringLiteral("转换结果"), 180, this);
@@ -61,14 +68,17 @@ ChineseConverterTool::ChineseConverterTool(QWidget* parent) : QWidget(parent), r
     column->addStretch(1);
 }
 
-void ChineseConverterTool::convert(bool toTraditional)
+void ChineseConverterTool::convert(chinese_converter::Direction direction)
 {
     const QString text = rawText(editor_, LineSeparators::AsLineFeed);
     if (text.isEmpty()) return;
-    const auto direction = toTraditional ? chinese_converter::Direction::ToTraditional : chinese_converter::Direction::ToSimplified;
-    runner_->run([text, direction](JobContext& ctx) { return chinese_converter::convert(text, direction, [&ctx] { return ctx.cancelled(); }); },
-                 [this](const QString& out) { setOutput(out); },
-                 [this](const QString& error) { Snackbar::show(this, error); });
+    runner_->run(
+        [text, direction](JobContext& ctx) { return chinese_converter::convert(text, direction, [&ctx] { return ctx.cancelled(); }); },
+        [this](const chinese_converter::Result& r) {
+            if (r.ok()) setOutput(r.text);
+            else Snackbar::show(this, r.error);
+        },
+        [this](const QString& error) { Snackbar::show(this, error); });
 }
 
 void ChineseConverterTool::setOutput(const QString& text)

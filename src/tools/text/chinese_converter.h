@@ -1,4 +1,5 @@
 #pragma once
+#include "logic/text/chinese_converter.h"
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -7,8 +8,8 @@ class ResultPanel;
 class SpinnerButton;
 class WorkerRunner;
 
-// Simplified <-> traditional Chinese from the built-in table, converted in a
-// background job.
+// Chinese script conversion (to traditional, to simplified, to the Taiwan or
+// Hong Kong standard), converted in a background job.
 class ChineseConverterTool : public QWidget {
     Q_OBJECT
 public:
@@ -16,12 +17,14 @@ public:
     QString output() const { return output_; }
 
 private:
-    void convert(bool toTraditional);
+    void convert(chinese_converter::Direction direction);
     void setOutput(const QString& text);
 
     QPlainTextEdit* editor_;
     SpinnerButton* toTraditional_;
     QPushButton* toSimplified_;
+    QPushButton* toTaiwan_;
+    QPushButton* toHongKong_;
     ResultPanel* result_;
     WorkerRunner* runner_;
     QString output_;
