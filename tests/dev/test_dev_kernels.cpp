@@ -79,9 +79,14 @@ private slots:
 
     void regexLikeNode_data();
     void regexLikeNode();
+    void regexCaseFolding_data();
+    void regexCaseFolding();
     void regexErrors_data();
     void regexErrors();
     void regexBudget();
+    void regexRunawayStops_data();
+    void regexRunawayStops();
+    void regexMatchCap();
     void regexCli();
 
     void obfuscateSteps();
@@ -408,6 +413,66 @@ void CodecsTest::regexLikeNode()
     QCOMPARE(r.outText(), QString::fromUtf8(expected));
 }
 
+void CodecsTest::regexCaseFolding_data()
+{
+    // Expected "index:length" lists as node's matchAll gives them. Without u,
+    // i compares upper-case forms and never maps a non-ASCII character to
+    // ASCII (ſ, K stay apart from s, k); with u it compares simple case
+    // foldings, also in \w, \b, properties, ranges and backreferences.
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("long s without u") << QStringLiteral("s") << QStringLiteral("gi") << QStringLiteral("sS\u017f") << QStringLiteral("0:1,1:1");
+    QTest::newRow("kelvin without u") << QStringLiteral("k") << QStringLiteral("gi") << QStringLiteral("kK\u212a") << QStringLiteral("0:1,1:1");
+    QTest::newRow("kelvin with u") << QStringLiteral("k") << QStringLiteral("giu") << QStringLiteral("kK\u212a") << QStringLiteral("0:1,1:1,2:1");
+    QTest::newRow("kelvin escape without u") << QStringLiteral("\\u212A") << QStringLiteral("gi") << QStringLiteral("kK\u212a") << QStringLiteral("2:1");
+    QTest::newRow("word class without u") << QStringLiteral("\\w") << QStringLiteral("gi") << QStringLiteral("s\u017f\u212ak") << QStringLiteral("0:1,3:1");
+    QTest::newRow("word class with u") << QStringLiteral("\\w") << QStringLiteral("giu") << QStringLiteral("s\u017f\u212ak") << QStringLiteral("0:1,1:1,2:1,3:1");
+    QTest::newRow("not word with u") << QStringLiteral("\\W") << QStringLiteral("giu") << QStringLiteral("s\u017f\u212ak") << QStringLiteral("");
+    QTest::newRow("not word without u") << QStringLiteral("\\W") << QStringLiteral("gi") << QStringLiteral("s\u017f\u212ak") << QStringLiteral("1:1,2:1");
+    QTest::newRow("boundary with u") << QStringLiteral("\\b") << QStringLiteral("giu") << QStringLiteral("\u212a") << QStringLiteral("0:0,1:0");
+    QTest::newRow("boundary without u") << QStringLiteral("\\b") << QStringLiteral("gi") << QStringLiteral("\u212a") << QStringLiteral("");
+    QTest::newRow("property Lu with u") << QStringLiteral("\\p{Lu}") << QStringLiteral("giu") << QStringLiteral("\u017f\u212amM1") << QStringLiteral("0:1,1:1,2:1,3:1");
+    QTest::newRow("property not Lu with u") << QStringLiteral("\\P{Lu}") << QStringLiteral("giu") << QStringLiteral("\u017f\u212amM1") << QStringLiteral("0:1,1:1,2:1,3:1,4:1");
+    QTest::newRow("property Lu case-sensitive") << QStringLiteral("\\p{Lu}") << QStringLiteral("gu") << QStringLiteral("\u017f\u212amM1") << QStringLiteral("1:1,3:1");
+    QTest::newRow("negated class without u") << QStringLiteral("[^k]") << QStringLiteral("gi") << QStringLiteral("kK\u212a") << QStringLiteral("2:1");
+    QTest::newRow("negated class with u") << QStringLiteral("[^k]") << QStringLiteral("giu") << QStringLiteral("kK\u212a") << QStringLiteral("");
+    QTest::newRow("range without u") << QStringLiteral("[a-z]+") << QStringLiteral("gi") << QStringLiteral("\u017f\u212aABzZ") << QStringLiteral("2:4");
+    QTest::newRow("range with u") << QStringLiteral("[a-z]+") << QStringLiteral("giu") << QStringLiteral("\u017f\u212aABzZ") << QStringLiteral("0:6");
+    QTest::newRow("backreference without u") << QStringLiteral("(k)\\1") << QStringLiteral("gi") << QStringLiteral("kK\u212akk\u212a") << QStringLiteral("0:2,3:2");
+    QTest::newRow("backreference with u") << QStringLiteral("(k)\\1") << QStringLiteral("giu") << QStringLiteral("kK\u212akk\u212a") << QStringLiteral("0:2,2:2,4:2");
+    QTest::newRow("named backreference") << QStringLiteral("(?<n>s)\\k<n>") << QStringLiteral("gi") << QStringLiteral("sSs\u017f") << QStringLiteral("0:2");
+    QTest::newRow("sharp s upper-cases to two letters") << QStringLiteral("\u00df") << QStringLiteral("gi") << QStringLiteral("\u00dfSS\u1e9e") << QStringLiteral("0:1");
+    QTest::newRow("sharp s folds with u") << QStringLiteral("\u00df") << QStringLiteral("giu") << QStringLiteral("\u00df\u1e9e") << QStringLiteral("0:1,1:1");
+    QTest::newRow("greek with ypogegrammeni") << QStringLiteral("\u1f80") << QStringLiteral("gi") << QStringLiteral("\u1f80\u1f88") << QStringLiteral("0:1");
+    QTest::newRow("final sigma") << QStringLiteral("\u03c3+") << QStringLiteral("gi") << QStringLiteral("\u03a3\u03c3\u03c2") << QStringLiteral("0:3");
+    QTest::newRow("iota forms") << QStringLiteral("\u1fbe") << QStringLiteral("gi") << QStringLiteral("\u03b9\u0399\u0345\u1fbe") << QStringLiteral("0:1,1:1,2:1,3:1");
+    QTest::newRow("dotted capital I") << QStringLiteral("\u0130|i") << QStringLiteral("gi") << QStringLiteral("\u0130\u0131Ii") << QStringLiteral("0:1,2:1,3:1");
+    QTest::newRow("astral pair folds with u") << QStringLiteral("\U00010400") << QStringLiteral("giu") << QStringLiteral("\U00010400\U00010428") << QStringLiteral("0:2,2:2");
+    QTest::newRow("astral range folds with u") << QStringLiteral("[\U00010400-\U00010405]+") << QStringLiteral("giu") << QStringLiteral("\U00010428\U0001042d") << QStringLiteral("0:4");
+    QTest::newRow("class with property and digits") << QStringLiteral("[\\p{Ll}\\d]+") << QStringLiteral("giu") << QStringLiteral("ABC12def") << QStringLiteral("0:8");
+    QTest::newRow("lone surrogate escape with u") << QStringLiteral("\\uD83D") << QStringLiteral("gu") << QStringLiteral("a\U0001f600") << QStringLiteral("");
+    QTest::newRow("lone surrogate escape without u") << QStringLiteral("\\uD83D") << QStringLiteral("g") << QStringLiteral("a\U0001f600") << QStringLiteral("1:1");
+    QTest::newRow("surrogate range with u") << QStringLiteral("[\\uD800-\\uDFFF]") << QStringLiteral("gu") << QStringLiteral("a\U0001f600b") << QStringLiteral("");
+    QTest::newRow("whole plane with u") << QStringLiteral("[\\u0000-\\uFFFF]") << QStringLiteral("gu") << QStringLiteral("\U0001f600a") << QStringLiteral("2:1");
+}
+
+void CodecsTest::regexCaseFolding()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, flags);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    regex_tool::Flags f;
+    QVERIFY(regex_tool::parseFlags(flags, f));
+    const regex_tool::Result r = regex_tool::match(pattern, text, f);
+    QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+    QStringList found;
+    for (qsizetype m = 0; m < r.matchCount(); ++m) found << QStringLiteral("%1:%2").arg(r.start(m)).arg(r.end(m) - r.start(m));
+    QCOMPARE(found.join(u','), expected);
+}
+
 void CodecsTest::regexErrors_data()
 {
     QTest::addColumn<QString>("pattern");
@@ -431,21 +496,15 @@ void CodecsTest::regexErrors()
 
 void CodecsTest::regexBudget()
 {
-    // Catastrophic backtracking stops with the time-out message, not "0 matches".
-    const QString evil = QString(40, u'a') + u'!';
-    regex_tool::Result r = regex_tool::match(QStringLiteral("^(a+)+$"), evil, regex_tool::Flags{});
-    QVERIFY(r.timedOut);
-    QCOMPARE(r.error, regex_tool::timeoutMessage());
-    QCOMPARE(r.matchCount(), 0);
     // Many moderate calls add up: the run's budget ends them too.
     QString many;
     for (int i = 0; i < 2000; ++i) many += u'x' + QString(20, u'a') + u'!';
-    r = regex_tool::match(QStringLiteral("x|(a|aa)+b"), many, regex_tool::Flags{}, 50);
+    regex_tool::Result r = regex_tool::match(QStringLiteral("x|(a|aa)+b"), many, regex_tool::Flags{}, 50);
     QVERIFY(r.timedOut);
-    // A benign megabyte finishes: an empty match at every position and at the end.
-    r = regex_tool::match(QStringLiteral("x*"), QString(1 << 20, u'y'), regex_tool::Flags{});
+    // A benign megabyte finishes: 90000 words, each a match.
+    r = regex_tool::match(QStringLiteral("\\w+"), QStringLiteral("abcdefghij ").repeated(90000), regex_tool::Flags{});
     QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
-    QCOMPARE(r.matchCount(), (1 << 20) + 1);
+    QCOMPARE(r.matchCount(), 90000);
     // A long pattern within the library's compiled size matches; one past it
     // is refused with the library's compile error: never a crash or a time-out.
     r = regex_tool::match(QString(30000, u'a'), QString(30001, u'a'), regex_tool::Flags{});
@@ -464,6 +523,57 @@ void CodecsTest::regexBudget()
     }
 }
 
+void CodecsTest::regexRunawayStops_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nested repeat") << QStringLiteral("^(a+)+$") << QString(40, u'a') + u'!';
+    // 3000 groups: every interpreted match copies huge backtracking frames.
+    QTest::newRow("3000 empty groups") << QStringLiteral("()").repeated(3000) << QString(10000, u'a');
+    // Each start position costs thousands of steps, below the per-position limit.
+    QTest::newRow("alternations at every position") << QStringLiteral("(?:a|a)").repeated(16) + QStringLiteral("\\d")
+                                                   << QString(100000, u'a');
+    QTest::newRow("repeats at every position") << QStringLiteral("\\w*\\w*\\w*\\d") << QString(100000, u'a');
+}
+
+void CodecsTest::regexRunawayStops()
+{
+    // A runaway run stops inside its match with the time-out message (within
+    // about the one-second budget), never with "0 matches" or a partial list.
+    QFETCH(QString, pattern);
+    QFETCH(QString, text);
+    const regex_tool::Result r = regex_tool::match(pattern, text, regex_tool::Flags{});
+    QVERIFY(r.timedOut);
+    QCOMPARE(r.error, regex_tool::timeoutMessage());
+    QCOMPARE(r.matchCount(), 0);
+}
+
+void CodecsTest::regexMatchCap()
+{
+    // An empty match at every position of a megabyte: the first 100000 are kept.
+    regex_tool::Result r = regex_tool::match(QStringLiteral("x*"), QString(1 << 20, u'y'), regex_tool::Flags{});
+    QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+    QVERIFY(r.truncated);
+    QCOMPARE(r.matchCount(), regex_tool::kMaxMatches);
+    QCOMPARE(r.start(regex_tool::kMaxMatches - 1), int(regex_tool::kMaxMatches - 1));
+    QCOMPARE(regex_tool::truncatedNote(r.matchCount()), QStringLiteral("已显示前 100000 个匹配"));
+    // Exactly as many as the cap: all of them, no note.
+    r = regex_tool::match(QStringLiteral("y"), QString(regex_tool::kMaxMatches, u'y'), regex_tool::Flags{});
+    QVERIFY(!r.truncated);
+    QCOMPARE(r.matchCount(), regex_tool::kMaxMatches);
+    // Many groups make each match large: fewer are kept.
+    regex_tool::Flags f;
+    r = regex_tool::match(QStringLiteral("()").repeated(200), QString(30000, u'y'), f, 30000);
+    QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+    QVERIFY(r.truncated);
+    QCOMPARE(r.matchCount(), regex_tool::kMaxStoredOffsets / (2 + 2 * 200));
+    // Without g there is one match and nothing to cut.
+    f.global = false;
+    r = regex_tool::match(QStringLiteral("x*"), QString(1000, u'y'), f);
+    QCOMPARE(r.matchCount(), 1);
+    QVERIFY(!r.truncated);
+}
+
 void CodecsTest::regexCli()
 {
     CliResult r = runCli({QStringLiteral("regex"), QStringLiteral("(")}, "x");
@@ -472,6 +582,17 @@ void CodecsTest::regexCli()
     r = runCli({QStringLiteral("regex"), QStringLiteral("^(a+)+$")}, QByteArray(40, 'a') + "!");
     QCOMPARE(r.code, 1);
     QCOMPARE(r.errText().trimmed(), QStringLiteral("tovik: ") + regex_tool::timeoutMessage());
+    QVERIFY(r.out.isEmpty());
+    r = runCli({QStringLiteral("regex"), QStringLiteral("()").repeated(3000)}, QByteArray(10000, 'a'));
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.errText().trimmed(), QStringLiteral("tovik: ") + regex_tool::timeoutMessage());
+    QVERIFY(r.out.isEmpty());
+    // Past the cap: the first matches on standard output, the note on standard error.
+    r = runCli({QStringLiteral("regex"), QStringLiteral("y")}, QByteArray(200000, 'y'));
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out.count('\n'), regex_tool::kMaxMatches);
+    QVERIFY(r.out.endsWith("{\"index\": 99999, \"match\": \"y\", \"groups\": []}\n"));
+    QCOMPARE(r.errText().trimmed(), QStringLiteral("tovik: 已显示前 100000 个匹配"));
     r = runCli({QStringLiteral("regex"), QStringLiteral("--flags"), QStringLiteral("gx"), QStringLiteral("a")}, "a");
     QCOMPARE(r.code, 2);
     // A lone surrogate is written as an escape: the output is valid JSON in ASCII-safe form.

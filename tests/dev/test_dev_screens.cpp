@@ -215,6 +215,7 @@ void CodecToolsTest::regexManyMatchesScroll()
     QVERIFY(h.waitIdle());
     QCOMPARE(tool->matchCount(), 100000);
     QCOMPARE(h.text(QStringLiteral("matchCount")), QStringLiteral("匹配结果: 100000 个"));
+    QVERIFY(h.find<QWidget>(QStringLiteral("truncatedNote"))->isHidden());
     // Scrolling to the end and painting there stays quick: only visible cards are laid out.
     auto* list = tool->matchList();
     QElapsedTimer clock;
@@ -225,6 +226,17 @@ void CodecToolsTest::regexManyMatchesScroll()
     list->viewport()->repaint();
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(list->verticalScrollBar()->maximum() > 100000);
+    // One match more than are kept: the first 100000 are listed, and a note says so.
+    h.paste(QStringLiteral("testInput"), text + QStringLiteral("x1"));
+    QVERIFY(h.waitIdle());
+    QCOMPARE(tool->matchCount(), 100000);
+    QVERIFY(!h.find<QWidget>(QStringLiteral("truncatedNote"))->isHidden());
+    QCOMPARE(h.text(QStringLiteral("truncatedNote")), QStringLiteral("已显示前 100000 个匹配"));
+    // A smaller result takes the note away.
+    h.paste(QStringLiteral("testInput"), QStringLiteral("x1"));
+    QVERIFY(h.waitIdle());
+    QCOMPARE(tool->matchCount(), 1);
+    QVERIFY(h.find<QWidget>(QStringLiteral("truncatedNote"))->isHidden());
 }
 
 void CodecToolsTest::regexTimeoutShowsError()
@@ -236,6 +248,12 @@ void CodecToolsTest::regexTimeoutShowsError()
     QVERIFY(h.waitIdle());
     QCOMPARE(tool->errorText(), QStringLiteral("匹配超时: 表达式回溯过多，已停止匹配"));
     QVERIFY(h.find<QWidget>(QStringLiteral("matchCount"))->isHidden());
+    // 3000 groups: one match alone would outrun the budget.
+    h.paste(QStringLiteral("testInput"), QString(10000, u'a'));
+    h.paste(QStringLiteral("patternInput"), QStringLiteral("()").repeated(3000));
+    QVERIFY(h.waitIdle());
+    QCOMPARE(tool->errorText(), QStringLiteral("匹配超时: 表达式回溯过多，已停止匹配"));
+    QCOMPARE(tool->matchCount(), 0);
 }
 
 void CodecToolsTest::obfuscatorGenerator()

@@ -1,5 +1,6 @@
 // `tovik regex PATTERN [--flags gimsuy] [FILE]`: one JSON line per match of a
-// JavaScript regular expression, with UTF-16 indexes.
+// JavaScript regular expression, with UTF-16 indexes (the first
+// regex_tool::kMaxMatches of them, with a note on standard error past that).
 #include "cli/frame/Commands.h"
 #include "cli/frame/CliText.h"
 #include "cli/frame/TextInput.h"
@@ -105,6 +106,8 @@ int runRegex(const RegexOptions& o)
         }
     }
     ok = ok && std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+    // Only the first matches are stored: standard output holds them, the note goes to standard error.
+    if (r.truncated) std::cerr << "tovik: " << regex_tool::truncatedNote(r.matchCount()).toStdString() << "\n";
     return finishOutput(ok);
 }
 }  // namespace

@@ -2,11 +2,14 @@
 // JavaScript regular expressions over UTF-16 text, on PCRE2 (16-bit). A small
 // translator turns the JavaScript pattern into PCRE2 syntax (line terminators,
 // JavaScript's white-space set, ASCII \d \w \b, the legacy literals of
-// non-Unicode patterns), and the match loop follows String.prototype.matchAll.
-// Matching is bounded: a match limit and a depth limit per call and a
-// wall-clock budget for the whole run, so a backtracking pattern cannot hang
-// the caller. Known difference: captures in a repeated group keep the value of
-// their last participating iteration (JavaScript clears them).
+// non-Unicode patterns, JavaScript's case folding), and the match loop follows
+// String.prototype.matchAll. Matching is bounded: a wall-clock budget for the
+// whole run, checked by a callout inside each match as well as between
+// matches, a match limit and a heap limit per call, and a cap on the stored
+// matches, so neither a backtracking pattern nor a flood of matches can hang
+// the caller or exhaust its memory. Known differences: captures in a repeated
+// group keep the value of their last participating iteration (JavaScript
+// clears them), and with u a lone surrogate in the text matches nothing.
 #include <QString>
 #include <functional>
 #include <vector>
@@ -30,6 +33,8 @@ struct Result {
     // run took too long ("匹配超时: ...").
     QString error;
     bool timedOut = false;
+    // More matches were found than are stored (see kMaxMatches).
+    bool truncated = false;
     int groupCount = 0;
     // Per match: start, end, then start and end of each group (-1 when the
     // group took no part). UTF-16 offsets, end exclusive.
@@ -44,6 +49,10 @@ struct Result {
 };
 
 inline constexpr int kDefaultBudgetMs = 1000;
+// A run stores at most this many matches, and at most kMaxStoredOffsets
+// offsets (fewer matches when a pattern has many groups).
+inline constexpr qsizetype kMaxMatches = 100000;
+inline constexpr qsizetype kMaxStoredOffsets = 8 * 1024 * 1024;
 
 // The PCRE2 form of a JavaScript pattern; false with a message when the
 // JavaScript syntax is wrong in a way PCRE2 would accept.
@@ -56,5 +65,7 @@ Result match(QStringView pattern, QStringView text, const Flags& flags, int budg
              const std::function<bool()>& cancelled = {});
 
 QString timeoutMessage();
+// "已显示前 N 个匹配": the note under a truncated result.
+QString truncatedNote(qsizetype shown);
 
 }  // namespace regex_tool

@@ -243,6 +243,11 @@ RegexTool::RegexTool(QWidget* parent)
     count_->setObjectName(QStringLiteral("matchCount"));
     count_->setProperty("textStyle", QStringLiteral("title"));
     column->addWidget(count_);
+    truncatedNote_ = new QLabel(this);
+    truncatedNote_->setObjectName(QStringLiteral("truncatedNote"));
+    truncatedNote_->setProperty("textStyle", QStringLiteral("secondary"));
+    truncatedNote_->hide();
+    column->addWidget(truncatedNote_);
 
     model_ = new regexui::MatchModel(this);
     list_ = new QListView(this);
@@ -280,6 +285,7 @@ void RegexTool::runMatch()
         errorBox_->hide();
         count_->setText(QStringLiteral("匹配结果: 0 个"));
         count_->show();
+        truncatedNote_->hide();
         list_->show();
         return;
     }
@@ -304,8 +310,12 @@ void RegexTool::runMatch()
                 model_->reset(std::move(o.text), std::move(o.result));
                 count_->setText(QStringLiteral("匹配结果: %1 个").arg(model_->result().matchCount()));
             }
+            // A run that stored only the first matches says so under the count.
+            const bool truncated = !failed && model_->result().truncated;
+            if (truncated) truncatedNote_->setText(regex_tool::truncatedNote(model_->result().matchCount()));
             errorBox_->setVisible(failed);
             count_->setVisible(!failed);
+            truncatedNote_->setVisible(truncated);
             list_->setVisible(!failed);
         });
 }

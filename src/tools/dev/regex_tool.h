@@ -16,7 +16,8 @@ class MatchModel;
 // Live regular-expression tester: every change of the pattern, the text or a
 // flag reruns the match in the background (the newest run wins) and lists
 // each match as a card with its position and groups. The list is virtual, so
-// any number of matches scrolls smoothly.
+// any number of matches scrolls smoothly; past the kernel's cap a note says
+// that only the first matches are shown.
 class RegexTool : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +37,7 @@ private:
     QPlainTextEdit* text_;
     TintedNote* errorBox_;
     QLabel* count_;
+    QLabel* truncatedNote_;
     QListView* list_;
     regexui::MatchModel* model_;
     WorkerRunner* runner_;
