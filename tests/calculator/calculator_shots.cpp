@@ -29,6 +29,19 @@ int main(int argc, char** argv)
             save(h, QStringLiteral("calculator"));
         }
         {
+            // The scientific keys: beside the basic ones when wide, behind "科学" when narrow.
+            ScreenHarness h(QStringLiteral("calculator_tool"), size);
+            if (h.find("keyScientific")->isVisible()) h.click(QStringLiteral("keyScientific"));
+            for (const char* k : {"keySin", "key3", "key0", "keyClose", "keyPlus", "keyRoot", "key1", "key6", "keyPlus",
+                                  "key2", "keyPower", "key3", "keySquare", "keyEquals"})
+                h.click(QLatin1String(k));
+            save(h, QStringLiteral("calculator-scientific"));
+            for (const char* k : {"keyClear", "keyLn", "key0", "keyEquals"}) h.click(QLatin1String(k));
+            save(h, QStringLiteral("calculator-domain-error"));
+            for (const char* k : {"keyClear", "key1", "key7", "key0", "keyFactorial", "keyEquals"}) h.click(QLatin1String(k));
+            save(h, QStringLiteral("calculator-long"));
+        }
+        {
             ScreenHarness h(QStringLiteral("timestamp_converter"), size);
             auto* tool = static_cast<TimestampConverterTool*>(h.screen());
             tool->setClock([] { return qint64(1700000000123); });

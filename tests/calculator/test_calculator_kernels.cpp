@@ -39,6 +39,10 @@ private slots:
     void calculator_data();
     void calculator();
     void calculatorTokens();
+    void scientific_data();
+    void scientific();
+    void scientificErrors_data();
+    void scientificErrors();
     void timestampConversion_data();
     void timestampConversion();
     void timestampInvalid_data();
@@ -125,8 +129,142 @@ void TestCalculators::calculator()
 
 void TestCalculators::calculatorTokens()
 {
-    QCOMPARE(calculator_tool::tokenize("12.5×(3-x)a"), QStringList({"12.5", "(", "3", "-", ")"}));
+    // "×" is replaced before tokenizing, so the tokenizer drops it like a blank.
+    QCOMPARE(calculator_tool::tokenize("12.5×(3-x)a"), QStringList({"12.5", "(", "3", "-", "x", ")", "a"}));
     QCOMPARE(calculator_tool::tokenize("2*3"), QStringList({"2", "*", "3"}));
+    QCOMPARE(calculator_tool::tokenize("2sin(30)²+e^π - √16!⁻¹ pi"),
+             QStringList({"2", "sin", "(", "30", ")", "²", "+", "e", "^", "π", "-", "√", "16", "!", "⁻¹", "pi"}));
+    // "⁻" alone is no operator.
+    QCOMPARE(calculator_tool::tokenize("4⁻2"), QStringList({"4", "2"}));
+}
+
+// Expected values are python's math (math.sin(math.radians(30)), math.factorial,
+// math.pow, ...) printed with repr, and the display text python's value gets in
+// this screen's format; the kernel must agree to 12 significant digits.
+// Whole multiples of 90° are exact here (sin(180) is 0, not python's 1.2e-16).
+void TestCalculators::scientific_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<bool>("radians");
+    QTest::addColumn<double>("python");
+    QTest::addColumn<QString>("display");
+    QTest::newRow("sin(30)") << "sin(30)" << false << 0.49999999999999994 << "0.5";
+    QTest::newRow("cos(60)") << "cos(60)" << false << 0.5000000000000001 << "0.5";
+    QTest::newRow("tan(45)") << "tan(45)" << false << 0.9999999999999999 << "1";
+    QTest::newRow("sin(30)+√16") << "sin(30)+√16" << false << 4.5 << "4.5";
+    QTest::newRow("asin(0.5)") << "asin(0.5)" << false << 30.000000000000004 << "30";
+    QTest::newRow("acos(0.2)") << "acos(0.2)" << false << 78.46304096718453 << "78.46304097";
+    QTest::newRow("atan(1)") << "atan(1)" << false << 45.0 << "45";
+    QTest::newRow("sin(1000)") << "sin(1000)" << false << -0.9848077530122079 << "-0.98480775";
+    QTest::newRow("cos(-120)") << "cos(-120)" << false << -0.4999999999999998 << "-0.5";
+    QTest::newRow("tan(-30)") << "tan(-30)" << false << -0.5773502691896257 << "-0.57735027";
+    QTest::newRow("sin(1) rad") << "sin(1)" << true << 0.8414709848078965 << "0.84147098";
+    QTest::newRow("cos(π) rad") << "cos(π)" << true << -1.0 << "-1";
+    QTest::newRow("tan(1.5) rad") << "tan(1.5)" << true << 14.101419947171719 << "14.10141995";
+    QTest::newRow("tan(90) rad") << "tan(90)" << true << -1.995200412208242 << "-1.99520041";
+    QTest::newRow("asin(1) rad") << "asin(1)" << true << 1.5707963267948966 << "1.57079633";
+    QTest::newRow("acos(-0.3) rad") << "acos(-0.3)" << true << 1.8754889808102941 << "1.87548898";
+    QTest::newRow("atan(-2) rad") << "atan(-2)" << true << -1.1071487177940904 << "-1.10714872";
+    QTest::newRow("√2") << "√2" << false << 1.4142135623730951 << "1.41421356";
+    QTest::newRow("sqrt(0.0001)") << "sqrt(0.0001)" << false << 0.01 << "0.01";
+    QTest::newRow("2^0.5") << "2^0.5" << false << 1.4142135623730951 << "1.41421356";
+    QTest::newRow("1.5^2.5") << "1.5^2.5" << false << 2.7556759606310752 << "2.75567596";
+    QTest::newRow("2^3^2") << "2^3^2" << false << 512.0 << "512";
+    QTest::newRow("2^-1") << "2^-1" << false << 0.5 << "0.5";
+    QTest::newRow("(-8)^3") << "(-8)^3" << false << -512.0 << "-512";
+    QTest::newRow("-2²") << "-2²" << false << -4.0 << "-4";
+    QTest::newRow("(-2)²") << "(-2)²" << false << 4.0 << "4";
+    QTest::newRow("1.1²") << "1.1²" << false << 1.2100000000000002 << "1.21";
+    QTest::newRow("3!") << "3!" << false << 6.0 << "6";
+    QTest::newRow("-3!") << "-3!" << false << -6.0 << "-6";
+    QTest::newRow("0!") << "0!" << false << 1.0 << "1";
+    QTest::newRow("20!") << "20!" << false << 2.43290200817664e+18 << "2432902008176640000";
+    QTest::newRow("25!") << "25!" << false << 1.5511210043330986e+25 << "15511210043330986055303168";
+    QTest::newRow("√16!") << "√16!" << false << 4574143.623455652 << "4574143.62345565";
+    QTest::newRow("√(16)!") << "√(16)!" << false << 24.0 << "24";
+    QTest::newRow("4⁻¹") << "4⁻¹" << false << 0.25 << "0.25";
+    QTest::newRow("7⁻¹") << "7⁻¹" << false << 0.14285714285714285 << "0.14285714";
+    QTest::newRow("log(1000)") << "log(1000)" << false << 3.0 << "3";
+    QTest::newRow("log(2)") << "log(2)" << false << 0.3010299956639812 << "0.30103";
+    QTest::newRow("ln(10)") << "ln(10)" << false << 2.302585092994046 << "2.30258509";
+    QTest::newRow("e^2") << "e^2" << false << 7.38905609893065 << "7.3890561";
+    QTest::newRow("e^-1") << "e^-1" << false << 0.36787944117144233 << "0.36787944";
+    QTest::newRow("exp(10.5)") << "exp(10.5)" << false << 36315.502674246636 << "36315.50267425";
+    QTest::newRow("e") << "e" << false << 2.718281828459045 << "2.71828183";
+    QTest::newRow("π") << "π" << false << 3.141592653589793 << "3.14159265";
+    QTest::newRow("2π") << "2π" << false << 6.283185307179586 << "6.28318531";
+    QTest::newRow("π2") << "π2" << false << 6.283185307179586 << "6.28318531";
+    QTest::newRow("3!2") << "3!2" << false << 12.0 << "12";
+    QTest::newRow("2sin(30)") << "2sin(30)" << false << 0.9999999999999999 << "1";
+    QTest::newRow("sin(30)²") << "sin(30)²" << false << 0.24999999999999994 << "0.25";
+    QTest::newRow("2+3×4²") << "2+3×4²" << false << 50.0 << "50";
+    QTest::newRow("1÷3+sin(45)") << "1÷3+sin(45)" << false << 1.0404401145198807 << "1.04044011";
+    QTest::newRow("ln(e^5)") << "ln(e^5)" << false << 5.0 << "5";
+    QTest::newRow("sin(180)") << "sin(180)" << false << 1.2246467991473532e-16 << "0";
+    QTest::newRow("cos(90)") << "cos(90)" << false << 6.123233995736766e-17 << "0";
+    QTest::newRow("sin(-450)") << "sin(-450)" << false << -1.0 << "-1";
+    QTest::newRow("tan(180)") << "tan(180)" << false << -1.2246467991473532e-16 << "0";
+    QTest::newRow("sin(30) rad") << "sin(30)" << true << -0.9880316240928618 << "-0.98803162";
+    QTest::newRow("asin(0.5) rad") << "asin(0.5)" << true << 0.5235987755982989 << "0.52359878";
+    QTest::newRow("170!") << "170!" << false << 7.257415615307999e+306 << "7257415615307999035000409552389120608827966709338672972033695300399547002583377670474344670278242102408097907861238550157714853728486089009090307603414132533722781480131911686126332203151272650210002654195352570636180352054340452988779145604072934785859275739352751116538254073205088145713533699380672987136";
+}
+
+void TestCalculators::scientific()
+{
+    QFETCH(QString, expression);
+    QFETCH(bool, radians);
+    QFETCH(double, python);
+    const auto unit = radians ? calculator_tool::AngleUnit::Radians : calculator_tool::AngleUnit::Degrees;
+    const calculator_tool::Outcome outcome = calculator_tool::calculate(expression, unit);
+    QVERIFY2(outcome.ok(), qPrintable(outcome.error));
+    QVERIFY2(std::abs(outcome.value - python) <= 1e-12 * std::abs(python) + 1e-15,
+             qPrintable(QString::number(outcome.value, 'g', 17)));
+    QTEST(calculator_tool::evaluate(expression, unit), "display");
+}
+
+void TestCalculators::scientificErrors_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<bool>("radians");
+    QTest::addColumn<QString>("expected");
+    const QString trig = "错误：%1 的参数必须在 -1 到 1 之间";
+    const QString logarithm = "错误：%1 的参数必须大于 0";
+    const QString root = "错误：负数不能开平方根";
+    const QString factorial = "错误：阶乘只适用于 0 到 170 的整数";
+    const QString tan = "错误：tan 在 90° 的奇数倍处无定义";
+    QTest::newRow("asin(2)") << "asin(2)" << false << trig.arg("asin");
+    QTest::newRow("acos(-1.5) rad") << "acos(-1.5)" << true << trig.arg("acos");
+    QTest::newRow("ln(0)") << "ln(0)" << false << logarithm.arg("ln");
+    QTest::newRow("log(-1)") << "log(-1)" << false << logarithm.arg("log");
+    QTest::newRow("√-4") << "√-4" << false << root;
+    QTest::newRow("sqrt(2-3)") << "sqrt(2-3)" << false << root;
+    QTest::newRow("tan(90)") << "tan(90)" << false << tan;
+    QTest::newRow("tan(-270)") << "tan(-270)" << false << tan;
+    QTest::newRow("tan(90+360×2)") << "tan(90+360×2)" << false << tan;
+    QTest::newRow("2.5!") << "2.5!" << false << factorial;
+    QTest::newRow("171!") << "171!" << false << factorial;
+    QTest::newRow("(-1)!") << "(-1)!" << false << factorial;
+    QTest::newRow("negative base") << "(-8)^(1÷3)" << false << "错误：负数的非整数次幂无定义";
+    QTest::newRow("unknown function") << "sinh(1)" << false << "错误：未知的名称 sinh";
+    QTest::newRow("unknown letter") << "2x" << false << "错误：未知的名称 x";
+    QTest::newRow("0⁻¹") << "0⁻¹" << false << "错误";
+    QTest::newRow("0^-1") << "0^-1" << false << "错误";
+    QTest::newRow("exp overflow") << "e^1000" << false << "错误";
+    QTest::newRow("power overflow") << "10^400" << false << "错误";
+    QTest::newRow("factorial overflow") << "170!×171" << false << "错误";
+    QTest::newRow("postfix without operand") << "²" << false << "错误";
+    QTest::newRow("10000 roots") << QString(10000, QChar(u'√')) + "16" << false << "错误";
+    QTest::newRow("10000 powers") << QString("2^").repeated(10000) + "1" << false << "错误";
+}
+
+void TestCalculators::scientificErrors()
+{
+    QFETCH(QString, expression);
+    QFETCH(bool, radians);
+    const QString result = calculator_tool::evaluate(expression, radians ? calculator_tool::AngleUnit::Radians
+                                                                          : calculator_tool::AngleUnit::Degrees);
+    QTEST(result, "expected");
+    QVERIFY(calculator_tool::isError(result));
 }
 
 void TestCalculators::timestampConversion_data()
@@ -306,6 +444,12 @@ void TestCalculators::cli_data()
     QTest::newRow("calc negative") << QStringList{"calc", "--", "-5+2"} << 0 << "-3\n";
     QTest::newRow("calc error") << QStringList{"calc", "1÷0"} << 1 << "tovik: 错误";
     QTest::newRow("calc missing") << QStringList{"calc"} << 2 << "tovik:";
+    QTest::newRow("calc degrees") << QStringList{"calc", "sin(30)+√16"} << 0 << "4.5\n";
+    QTest::newRow("calc asin degrees") << QStringList{"calc", "asin(1)"} << 0 << "90\n";
+    QTest::newRow("calc radians") << QStringList{"calc", "--rad", "sin(pi/2)+asin(1)"} << 0 << "2.57079633\n";
+    QTest::newRow("calc power words") << QStringList{"calc", "2^3^2 - 3!"} << 0 << "506\n";
+    QTest::newRow("calc domain error") << QStringList{"calc", "ln(0)"} << 1 << "tovik: 错误：ln 的参数必须大于 0";
+    QTest::newRow("calc tan 90") << QStringList{"calc", "tan(90)"} << 1 << "tovik: 错误：tan";
     QTest::newRow("ts invalid") << QStringList{"timestamp", "12345678901"} << 1 << "tovik: 无效的时间戳: 12345678901";
     QTest::newRow("ts bad date") << QStringList{"timestamp", "2023-02-30 00:00:00"} << 1 << "tovik: 无效的时间戳";
     QTest::newRow("base all") << QStringList{"base", "255", "--from", "10"} << 0 << "2: 11111111\n8: 377\n10: 255\n16: FF\n";

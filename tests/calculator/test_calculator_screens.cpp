@@ -7,6 +7,7 @@
 #include "ui/kit/SegmentedChoice.h"
 #include "ui/kit/ValueRow.h"
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -21,6 +22,10 @@ private slots:
     void initTestCase();
     void calculatorKeypadAndKeyboard();
     void calculatorDeepNesting();
+    void calculatorScientificKeys_data();
+    void calculatorScientificKeys();
+    void calculatorScientificLayout();
+    void calculatorLongResult();
     void timestampClockTicksAndStops();
     void timestampConversions();
     void timestampDatePicker();
@@ -85,6 +90,108 @@ void TestCalculatorScreens::calculatorDeepNesting()
     for (int i = 0; i < 10000; ++i) tool->press(QStringLiteral("("));
     tool->press(QStringLiteral("="));
     QCOMPARE(tool->result(), "错误");
+}
+
+void TestCalculatorScreens::calculatorScientificKeys_data()
+{
+    QTest::addColumn<QStringList>("keys");  // object names of the keys clicked in turn
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("degrees and root") << QStringList{"keySin", "key3", "key0", "keyClose", "keyPlus", "keyRoot", "key1", "key6", "keyEquals"}
+                                      << "sin(30)+√16" << "4.5";
+    QTest::newRow("logarithms") << QStringList{"keyLog", "key1", "key0", "key0", "keyClose", "keyPlus", "keyLn", "keyE", "keyClose", "keyEquals"}
+                                << "log(100)+ln(e)" << "3";
+    QTest::newRow("powers") << QStringList{"key2", "keyPower", "key3", "keySquare", "keyMinus", "key4", "keyReciprocal", "keyPlus", "key3", "keyFactorial", "keyEquals"}
+                            << "2^3²-4⁻¹+3!" << "517.75";
+    QTest::newRow("exp and pi") << QStringList{"keyExp", "key1", "keyTimes", "keyPi", "keyEquals"} << "e^1×π" << "8.53973422";
+    QTest::newRow("inverse trig") << QStringList{"keyCos", "keyAsin", "key1", "keyClose", "keyClose", "keyPlus", "keyTan", "keyAtan", "key1", "keyEquals"}
+                                  << "cos(asin(1))+tan(atan(1" << "1";
+    QTest::newRow("acos") << QStringList{"keyAcos", "key0", "keyEquals"} << "acos(0" << "90";
+    // "⌫" takes back a whole function name, and "1/x" as one piece.
+    QTest::newRow("backspace") << QStringList{"key2", "keySin", "keyBack", "keyReciprocal", "keyBack", "keyTan", "keyBack", "keyBack"} << "" << "0";
+    QTest::newRow("domain error") << QStringList{"keyLn", "key0", "keyEquals"} << "ln(0" << "错误：ln 的参数必须大于 0";
+}
+
+void TestCalculatorScreens::calculatorScientificKeys()
+{
+    QFETCH(QStringList, keys);
+    ScreenHarness h(QStringLiteral("calculator_tool"));
+    for (const QString& k : keys) h.click(k);
+    // A long expression is shown with zero-width break opportunities.
+    QTEST(h.text("expression").remove(QChar(0x200B)), "expression");
+    QTEST(h.text("result"), "result");
+    QCOMPARE(h.find("result")->property("textStyle").toString(),
+             h.text("result").startsWith("错误") ? QString("error") : QString());
+}
+
+void TestCalculatorScreens::calculatorScientificLayout()
+{
+    ScreenHarness h(QStringLiteral("calculator_tool"), QSize(960, 720));
+    auto* tool = static_cast<CalculatorTool*>(h.screen());
+    // Wide: the scientific keys beside the basic ones, row beside row, no "科学" key.
+    QVERIFY(tool->isWide());
+    QVERIFY(h.find("keySin")->isVisible());
+    QVERIFY(!h.find("keyScientific")->isVisible());
+    QCOMPARE(h.find("keySin")->y(), h.find("keyClear")->y());
+    QVERIFY(h.find("keySin")->mapTo(tool, QPoint()).x() < h.find("keyClear")->mapTo(tool, QPoint()).x());
+    QCOMPARE(h.find("keySin")->height(), h.find("keyClear")->height());
+
+    // The angle switch: radians for the next "=", shown in the display.
+    auto* angle = h.find<SegmentedChoice>("angleChoice");
+    QCOMPARE(h.text("angleUnit"), "DEG");
+    for (const char* k : {"keySin", "keyPi", "keyDivide", "key2", "keyClose", "keyEquals"}) h.click(QLatin1String(k));
+    QCOMPARE(tool->result(), "0.02741213");
+    QTest::mouseClick(angle, Qt::LeftButton, {}, QPoint(angle->width() - 12, angle->height() / 2));
+    QCOMPARE(tool->angleUnit(), calculator_tool::AngleUnit::Radians);
+    QCOMPARE(h.text("angleUnit"), "RAD");
+    QCOMPARE(tool->result(), "0.02741213");  // a new unit waits for "="
+    h.click("keyEquals");
+    QCOMPARE(tool->result(), "1");
+
+    // Narrow: hidden behind the "科学" key, then above the basic keys.
+    h.screen()->resize(600, 720);
+    QVERIFY(!tool->isWide());
+    QVERIFY(h.find("keyScientific")->isVisible());
+    QVERIFY(!h.find("keySin")->isVisible());
+    QVERIFY(h.find("keyEquals")->isVisible());
+    h.click("keyScientific");
+    QCoreApplication::processEvents();
+    QVERIFY(h.find("keySin")->isVisible());
+    QVERIFY(h.find("keyE")->isVisible());
+    QVERIFY(h.find("keySin")->mapTo(tool, QPoint()).y() < h.find("keyClear")->mapTo(tool, QPoint()).y());
+    QCOMPARE(h.find("keyAtan")->y(), h.find("keySin")->y());  // six to a row
+    QCOMPARE(angle->currentIndex(), 1);
+    h.click("keyScientific");
+    QVERIFY(!h.find("keySin")->isVisible());
+    h.screen()->resize(960, 720);
+    QVERIFY(h.find("keySin")->isVisible());
+    QVERIFY(!h.find("keyScientific")->isVisible());
+
+    // The keyboard types "^" and "!" too.
+    h.click("keyClear");
+    tool->setFocus();
+    QTest::keyClicks(tool, "2^3!");
+    QTest::keyClick(tool, Qt::Key_Return);
+    QCOMPARE(tool->expression(), "2^3!");
+    QCOMPARE(tool->result(), "64");
+}
+
+void TestCalculatorScreens::calculatorLongResult()
+{
+    // 170! has 307 digits: on a narrow window they wrap inside the display in
+    // a smaller size, and the keys keep their height and places below it.
+    ScreenHarness h(QStringLiteral("calculator_tool"), QSize(500, 860));
+    h.click("keyScientific");
+    for (const char* k : {"key1", "key7", "key0", "keyFactorial", "keyEquals"}) h.click(QLatin1String(k));
+    QCoreApplication::processEvents();
+    QCOMPARE(static_cast<CalculatorTool*>(h.screen())->result().size(), 307);
+    auto* result = h.find<QLabel>("result");
+    QVERIFY(result->width() < 500);
+    QVERIFY(result->height() >= result->heightForWidth(result->width()));
+    for (const char* row : {"key7", "key4", "key1", "key0", "keyEquals"})
+        QVERIFY2(h.find(QLatin1String(row))->height() >= 48, row);
+    QVERIFY(h.find("key7")->geometry().bottom() < h.find("key4")->geometry().top());
+    QVERIFY(h.find("key0")->geometry().bottom() < h.find("keyEquals")->geometry().top());
 }
 
 void TestCalculatorScreens::timestampClockTicksAndStops()

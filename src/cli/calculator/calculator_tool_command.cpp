@@ -5,16 +5,25 @@
 
 void addCalcCommand(CLI::App& app, CommandAction& run)
 {
-    auto parts = std::make_shared<std::vector<std::string>>();
+    struct Options {
+        std::vector<std::string> parts;
+        bool radians = false;
+    };
+    auto o = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand(
-        "calc", "Evaluate + - × ÷ (also * /), %, parentheses and unary minus; put -- before an expression starting with -");
-    cmd->add_option("EXPR", *parts, "The expression; several words are joined")->required();
-    cmd->callback([parts, &run] {
-        run = [parts] {
+        "calc",
+        "Evaluate + - × ÷ (also * /), %, parentheses and unary minus, and the scientific functions sin cos tan asin "
+        "acos atan (degrees unless --rad), √ or sqrt, log (base 10), ln, exp, x^y, x², n!, 1/x as x⁻¹, the constants "
+        "π (pi) and e; put -- before an expression starting with -");
+    cmd->add_option("EXPR", o->parts, "The expression; several words are joined")->required();
+    cmd->add_flag("--rad", o->radians, "Angles of sin, cos, tan and results of asin, acos, atan in radians");
+    cmd->callback([o, &run] {
+        run = [o] {
             QString expression;
-            for (const std::string& p : *parts) expression += QString::fromStdString(p);
-            const QString result = calculator_tool::evaluate(expression);
-            if (result == calculator_tool::errorText()) return failWith(result, 1);
+            for (const std::string& p : o->parts) expression += QString::fromStdString(p);
+            const QString result = calculator_tool::evaluate(
+                expression, o->radians ? calculator_tool::AngleUnit::Radians : calculator_tool::AngleUnit::Degrees);
+            if (calculator_tool::isError(result)) return failWith(result, 1);
             printLine(result);
             return 0;
         };
