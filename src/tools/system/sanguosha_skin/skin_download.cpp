@@ -131,11 +131,12 @@ void SkinDownloadRun::transfer(const sanguosha_skin::DownloadTask& task)
     options.decodeJson = false;  // animation ".json" files are stored as they come
     const QString directory = task.directory, fileName = task.fileName;
     HttpService::send(client_, request, options, transfers_, [this, directory, fileName](const HttpOutcome& outcome) {
-        if (!outcome.ok()) return settle(fileName, true, 0);
+        if (!outcome.ok()) return settle(fileName, outcome.error->message, 0);
         const int status = outcome.response->statusCode.value_or(0);
-        if (status == 404) return settle(fileName, false, 0);  // the skin has no such resource
+        if (status == 404) return settle(fileName, QString(), 0);  // the skin has no such resource
         // Any other status, and a 200 without a body, is a failed transfer; nothing is written.
-        if (status != 200 || outcome.response->body.isEmpty()) return settle(fileName, true, 0);
+        if (status != 200) return settle(fileName, QStringLiteral("服务器返回错误 (HTTP %1)").arg(status), 0);
+        if (outcome.response->body.isEmpty()) return settle(fileName, QStringLiteral("服务器返回了空文件"), 0);
         const QByteArray body = outcome.response->body;
         // The file is written off the UI thread, one runner per file since
         // several transfers run at once; cancelling deletes the runners with
@@ -144,21 +145,24 @@ void SkinDownloadRun::transfer(const sanguosha_skin::DownloadTask& task)
         writer->run([directory, fileName, body] { return writeWhole(directory, fileName, body); },
                     [this, writer, fileName, size = body.size()](bool ok) {
                         writer->deleteLater();
-                        settle(fileName, !ok, ok ? size : 0);
+                        settle(fileName, ok ? QString() : QStringLiteral("无法写入文件"), ok ? size : 0);
                     },
-                    [this, writer, fileName](const QString&) {
+                    [this, writer, fileName](const QString& error) {
                         writer->deleteLater();
-                        settle(fileName, true, 0);
+                        settle(fileName, QStringLiteral("无法写入文件: ") + error, 0);
                     });
     });
 }
 
-void SkinDownloadRun::settle(const QString& fileName, bool failed, qint64 written)
+void SkinDownloadRun::settle(const QString& fileName, const QString& failure, qint64 written)
 {
     if (cancelled_) return;
     --running_;
     ++done_;
-    if (failed) ++failed_;
+    if (!failure.isEmpty()) {
+        ++failed_;
+        if (reasons_.size() < kReasonsKept) reasons_.append(fileName + QStringLiteral(": ") + failure);
+    }
     bytes_ += written;
     currentFile_ = fileName;
     emit progressed();
