@@ -11,6 +11,7 @@
 #include "ui/kit/Tinted.h"
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -149,7 +150,7 @@ void SkinDownloadsTest::statusPerFile_data()
     QTest::addColumn<Reply>("reply");
     QTest::addColumn<bool>("failed");
     QTest::addColumn<QByteArray>("stored");  // the file's content, or null for no file
-    QTest::addColumn<QString>("reason");     // after "f0.png: "; "*" for the network layer's own words
+    QTest::addColumn<QString>("reason");     // after the file; "*" for the network layer's own words
     Reply ok = Reply::text("PNGDATA");
     ok.headers = {{"Content-Type", "image/png"}};
     Reply json = Reply::json("{\"bones\":[]}");
@@ -183,12 +184,14 @@ void SkinDownloadsTest::statusPerFile()
     QCOMPARE(run.done(), 1);
     QCOMPARE(run.failed(), failed ? 1 : 0);
     QCOMPARE(run.currentFile(), QStringLiteral("f0.png"));
+    // The reason names the file with the two folders above it.
     const QStringList reasons = run.failureReasons();
     QCOMPARE(reasons.size(), failed ? 1 : 0);
+    const QString where = QFileInfo(folder.path()).fileName() + QStringLiteral("/d0/f0.png: ");
     if (reason == QLatin1String("*"))
-        QVERIFY2(reasons.first().size() > 8 && reasons.first().startsWith(QStringLiteral("f0.png: ")), qPrintable(reasons.first()));
+        QVERIFY2(reasons.first().size() > where.size() && reasons.first().startsWith(where), qPrintable(reasons.first()));
     else if (failed)
-        QCOMPARE(reasons.first(), QStringLiteral("f0.png: ") + reason);
+        QCOMPARE(reasons.first(), where + reason);
     // Nothing but a complete file with its final name is ever left behind.
     if (stored.isNull()) {
         QCOMPARE(filesIn(folder.path()), QStringList());

@@ -38,8 +38,9 @@ public:
     qint64 bytes() const { return bytes_; }
     double speed() const { return speed_; }  // bytes per second, sampled every 500 ms
     QString currentFile() const { return currentFile_; }
-    // Why the first kReasonsKept failed transfers failed, as "file: reason",
-    // in the order they failed.
+    // Why the first kReasonsKept failed transfers failed, as
+    // "folder/folder/file: reason" (the last two folders of the file's
+    // directory), in the order they failed.
     static constexpr int kReasonsKept = 5;
     QStringList failureReasons() const { return reasons_; }
     bool isFinished() const { return finished_; }
@@ -55,7 +56,7 @@ private:
     void fill();
     void transfer(const sanguosha_skin::DownloadTask& task);
     // `failure` says why the transfer failed; empty for a success.
-    void settle(const QString& fileName, const QString& failure, qint64 written);
+    void settle(const QString& directory, const QString& fileName, const QString& failure, qint64 written);
 
     QList<sanguosha_skin::DownloadTask> tasks_;
     QString referer_;
