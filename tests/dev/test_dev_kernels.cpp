@@ -228,6 +228,16 @@ void CodecsTest::codecCli_data()
     QTest::newRow("b64 url-safe unpadded") << with(b64, {"decode", "--url-safe"}) << QByteArray("-_8") << 0 << QByteArray("\xfb\xff") << QString();
     QTest::newRow("b64 invalid") << with(b64, {"decode"}) << QByteArray("YW=j") << 1 << QByteArray() << QStringLiteral("tovik: 解码失败: ");
     QTest::newRow("b64 empty") << with(b64, {"encode"}) << QByteArray() << 0 << QByteArray("\n") << QString();
+    // A failing decode writes nothing, also when good groups came first, past
+    // the first block read and past what is held in memory.
+    QTest::newRow("b64 bad after good groups") << with(b64, {"decode"}) << QByteArray("QUJD!!!!") << 1 << QByteArray()
+                                               << QStringLiteral("tovik: 解码失败: ");
+    QByteArray bytes(9 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7 + (i >> 13));
+    const QByteArray big = bytes.toBase64();
+    QTest::newRow("b64 bad at the end of a large input") << with(b64, {"decode"}) << big + "!" << 1 << QByteArray()
+                                                         << QStringLiteral("tovik: 解码失败: ");
+    QTest::newRow("b64 large output passed on whole") << with(b64, {"decode"}) << big << 0 << bytes << QString();
     QTest::newRow("url component") << with(url, {"encode", "--component"}) << QByteArray("a b&c") << 0 << QByteArray("a%20b%26c\n") << QString();
     QTest::newRow("url decode bytes") << with(url, {"decode"}) << QByteArray(" %FF+ \n") << 0 << QByteArray("\xff+") << QString();
     QTest::newRow("url cut") << with(url, {"decode"}) << QByteArray("100%") << 1 << QByteArray() << QStringLiteral("tovik: 解码失败: ");

@@ -284,6 +284,9 @@ void JsonFormatTest::cliExitCodes_data()
                                       << QByteArray("✗ JSON 格式错误:\n第 1 行第 5 列: 输入意外结束，缺少 ']'\n");
     QTest::newRow("format invalid") << QStringList{"json", "format"} << QByteArray("{\"a\" 1}") << 1 << QByteArray()
                                     << QByteArray("格式化失败: 第 1 行第 6 列: 键名后缺少 ':'，却遇到 '1'\n");
+    // An error near the end of a long document: none of the output made before it is written.
+    QTest::newRow("format fails late") << QStringList{"json", "format"} << "[" + QByteArray(400000, '1').replace("1", "1,") + "x]"
+                                       << 1 << QByteArray() << QByteArray();
     QTest::newRow("compress empty") << QStringList{"json", "compress"} << QByteArray("\n \n") << 1 << QByteArray()
                                     << QByteArray("压缩失败: 输入为空\n");
     QTest::newRow("missing file") << QStringList{"json", "format", "/nonexistent/x.json"} << QByteArray() << 2

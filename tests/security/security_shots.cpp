@@ -2,6 +2,7 @@
 // PNG files for a visual check:
 //   QT_QPA_PLATFORM=offscreen build/test/tests/security_shots OUT_DIR [light|dark|black]
 #include "ScreenHarness.h"
+#include "logic/security/archive_tool.h"
 #include "ShotSetup.h"
 #include "TestEnvironment.h"
 #include "tools/security/hash_generator.h"
@@ -63,6 +64,14 @@ int main(int argc, char** argv)
         h.paste(QStringLiteral("archiveInput"), QStringLiteral("压缩这段文字，再用同一个密码解开。Tovik Box"));
         h.paste(QStringLiteral("passwordInput"), QStringLiteral("secret"));
         h.click(QStringLiteral("packButton"));
+    });
+    // A token of the old format unpacked: the note that it was never protected.
+    shot(QStringLiteral("archive_tool-old-token"), QStringLiteral("archive_tool"), [](ScreenHarness& h) {
+        const QString text = QStringLiteral("压缩这段文字，再用同一个密码解开。Tovik Box");
+        h.paste(QStringLiteral("archiveInput"),
+                archive_tool::pack(text, QStringLiteral("secret"), archive_tool::Scheme::LegacyXor));
+        h.paste(QStringLiteral("passwordInput"), QStringLiteral("secret"));
+        h.click(QStringLiteral("unpackButton"));
     });
     return 0;
 }

@@ -37,6 +37,25 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return path;
 }
 
+// Rounds for encrypted tokens made by the tests: the layout and checks do not
+// depend on the count, and the product's count is checked once on its own.
+constexpr int kFewRounds = 1000;
+
+// A token of the old XOR format, made by the packer before tokens were
+// encrypted: "旧令牌里的文字\nsecond line" under the password "abc123".
+const QString kOldToken = QStringLiteral("fulrMTIzYWJjMjMSYbyc16WUhdnH1ru/iOXv1qi3h/Tk1J+kaxEGUl1dBUIPWFxWUMAvhRMzYWI=");
+const QString kOldText = QStringLiteral("旧令牌里的文字\nsecond line");
+
+// The bytes of an encrypted token after its prefix.
+QByteArray sealedBytes(const QString& token)
+{
+    return QByteArray::fromBase64(token.mid(qsizetype(sizeof archive_tool::kEncryptedPrefix) - 1).toLatin1());
+}
+QString sealedToken(const QByteArray& sealed)
+{
+    return QLatin1String(archive_tool::kEncryptedPrefix) + QString::fromLatin1(sealed.toBase64());
+}
+
 // A GZip member as another writer might make it: a file name, a modification
 // time and another OS byte.
 QByteArray foreignGzip(const QByteArray& data)
@@ -91,6 +110,8 @@ private slots:
 
     void archiveRoundTrip_data();
     void archiveRoundTrip();
+    void archiveEncryptedToken();
+    void archiveOldToken();
     void archiveHeaderBytes();
     void archiveForeignToken();
     void archiveBadTokens_data();
@@ -497,21 +518,81 @@ void SecurityKernelsTest::archiveRoundTrip_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("password");
-    QTest::newRow("plain") << "hello" << "";
-    QTest::newRow("chinese with password") << "你好，世界！\n第二行" << "密码123";
-    QTest::newRow("leading byte order mark kept") << QString(QChar(0xFEFF)) + "abc" << "";
-    QTest::newRow("empty text") << "" << "k";
-    QTest::newRow("one-character password") << QString(500, 'z') << "x";
+    QTest::addColumn<bool>("legacy");
+    QTest::addColumn<int>("format");
+    const int plain = int(archive_tool::Format::Plain), old = int(archive_tool::Format::LegacyXor),
+              sealed = int(archive_tool::Format::Encrypted);
+    QTest::newRow("plain") << "hello" << "" << false << plain;
+    QTest::newRow("chinese with password") << "你好，世界！\n第二行" << "密码123" << false << sealed;
+    QTest::newRow("leading byte order mark kept") << QString(QChar(0xFEFF)) + "abc" << "" << false << plain;
+    QTest::newRow("empty text") << "" << "k" << false << sealed;
+    QTest::newRow("no password, old format asked") << "abc" << "" << true << plain;
+    QTest::newRow("old format") << "你好，世界！" << "密码" << true << old;
+    QTest::newRow("old format, one-character password") << QString(500, 'z') << "x" << true << old;
 }
 
 void SecurityKernelsTest::archiveRoundTrip()
 {
     QFETCH(QString, text);
     QFETCH(QString, password);
-    const QString token = archive_tool::pack(text, password);
+    QFETCH(bool, legacy);
+    QFETCH(int, format);
+    const auto scheme = legacy ? archive_tool::Scheme::LegacyXor : archive_tool::Scheme::Encrypted;
+    const QString token = archive_tool::pack(text, password, scheme, kFewRounds);
     QVERIFY(!token.isEmpty());
-    QCOMPARE(archive_tool::pack(text, password), token);  // deterministic
-    QCOMPARE(archive_tool::unpack(token, password), text);
+    QCOMPARE(token.startsWith(QLatin1String(archive_tool::kEncryptedPrefix)), format == int(archive_tool::Format::Encrypted));
+    // Only an encrypted token changes from one pack to the next.
+    QCOMPARE(archive_tool::pack(text, password, scheme, kFewRounds) == token, format != int(archive_tool::Format::Encrypted));
+    const archive_tool::Unpacked back = archive_tool::unpack(token, password);
+    QCOMPARE(back.text, text);
+    QCOMPARE(int(back.format), format);
+}
+
+void SecurityKernelsTest::archiveEncryptedToken()
+{
+    // The product's count is written into the token and used to unpack it.
+    const QString product = archive_tool::pack("x", "pw");
+    const QByteArray head = sealedBytes(product);
+    QCOMPARE(head.left(4).toHex(), QByteArray("000927c0"));  // 600 000
+    QCOMPARE(archive_tool::unpack(product, "pw").text, QStringLiteral("x"));
+
+    // The password leaves no trace: where the old format shows "abc123" in its
+    // rotations over the header's zero bytes, the encrypted token shows none.
+    const QString text = QString(2000, QChar(0));
+    QVERIFY(QByteArray::fromBase64(archive_tool::pack(text, "abc123", archive_tool::Scheme::LegacyXor).toLatin1())
+                .contains("123abc"));
+    const QString token = archive_tool::pack(text, "abc123", archive_tool::Scheme::Encrypted, kFewRounds);
+    const QByteArray sealed = sealedBytes(token);
+    for (const char* piece : {"abc123", "123abc", "bc123a", "c123ab", "23abc1", "3abc12"})
+        QVERIFY2(!sealed.contains(piece) && !token.contains(QLatin1String(piece)), piece);
+    // Iteration count, salt, nonce, the GZip member (same size as unencrypted) and the tag.
+    const QByteArray member = archive_tool::gzip(text.toUtf8());
+    QCOMPARE(sealed.size(), 4 + 16 + 12 + member.size() + 16);
+    QVERIFY(!sealed.contains(member.mid(10, 8)));
+
+    // Two packs of the same input share neither salt nor nonce.
+    const QByteArray again = sealedBytes(archive_tool::pack(text, "abc123", archive_tool::Scheme::Encrypted, kFewRounds));
+    QVERIFY(again.mid(4, 16) != sealed.mid(4, 16));
+    QVERIFY(again.mid(20, 12) != sealed.mid(20, 12));
+    QVERIFY(again.mid(32) != sealed.mid(32));
+
+    // A count far beyond the cap is refused before any work.
+    QByteArray greedy = sealed;
+    greedy[0] = char(0x7f);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY_THROWS_EXCEPTION(archive_tool::ArchiveError, archive_tool::unpack(sealedToken(greedy), "abc123"));
+    QVERIFY(timer.elapsed() < 1000);
+}
+
+void SecurityKernelsTest::archiveOldToken()
+{
+    const archive_tool::Unpacked old = archive_tool::unpack(kOldToken, "abc123");
+    QCOMPARE(old.text, kOldText);
+    QCOMPARE(old.format, archive_tool::Format::LegacyXor);
+    // Asked for, the old format is still written exactly as before.
+    QCOMPARE(archive_tool::pack(kOldText, "abc123", archive_tool::Scheme::LegacyXor), kOldToken);
+    QVERIFY_THROWS_EXCEPTION(archive_tool::ArchiveError, archive_tool::unpack(kOldToken, "abc124"));
 }
 
 void SecurityKernelsTest::archiveHeaderBytes()
@@ -519,11 +600,11 @@ void SecurityKernelsTest::archiveHeaderBytes()
     const QByteArray plain = QByteArray::fromBase64(archive_tool::pack("abc", "").toLatin1());
     // Magic, deflate, no flags, mtime 0, no extra flags, OS byte 3.
     QCOMPARE(plain.left(10).toHex(), QByteArray("1f8b0800000000000003"));
-    const QByteArray keyed = QByteArray::fromBase64(archive_tool::pack("abc", "pw").toLatin1());
+    const QByteArray keyed = QByteArray::fromBase64(archive_tool::pack("abc", "pw", archive_tool::Scheme::LegacyXor).toLatin1());
     QCOMPARE(keyed.size(), plain.size());
     for (int i = 0; i < plain.size(); ++i) QCOMPARE(char(keyed[i] ^ "pw"[i % 2]), plain[i]);
     // A one-character password XORs every byte with the same value.
-    const QByteArray one = QByteArray::fromBase64(archive_tool::pack("abc", "K").toLatin1());
+    const QByteArray one = QByteArray::fromBase64(archive_tool::pack("abc", "K", archive_tool::Scheme::LegacyXor).toLatin1());
     for (int i = 0; i < plain.size(); ++i) QCOMPARE(char(one[i] ^ 'K'), plain[i]);
 }
 
@@ -531,9 +612,9 @@ void SecurityKernelsTest::archiveForeignToken()
 {
     const QString text = QStringLiteral("来自别处的令牌");
     QByteArray member = foreignGzip(text.toUtf8());
-    QCOMPARE(archive_tool::unpack(QString::fromLatin1(member.toBase64()), ""), text);
+    QCOMPARE(archive_tool::unpack(QString::fromLatin1(member.toBase64()), "").text, text);
     archive_tool::xorWithKey(member, "钥匙");
-    QCOMPARE(archive_tool::unpack(QString::fromLatin1(member.toBase64()), QStringLiteral("钥匙")), text);
+    QCOMPARE(archive_tool::unpack(QString::fromLatin1(member.toBase64()), QStringLiteral("钥匙")).text, text);
 }
 
 void SecurityKernelsTest::archiveBadTokens_data()
@@ -542,7 +623,7 @@ void SecurityKernelsTest::archiveBadTokens_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("error");
     const QString good = archive_tool::pack("一段文字 some text", "");
-    const QString keyed = archive_tool::pack("一段文字 some text", "secret");
+    const QString keyed = archive_tool::pack("一段文字 some text", "secret", archive_tool::Scheme::LegacyXor);
     QByteArray member = archive_tool::gzip("x");
     QTest::newRow("trailing line break") << good + "\n" << "" << "Base64 格式无效: 长度不是 4 的倍数";
     QTest::newRow("inner space") << good.left(8) + " " + good.mid(9) << "" << "Base64 格式无效: 第 9 个字符不合法";
@@ -550,8 +631,8 @@ void SecurityKernelsTest::archiveBadTokens_data()
                                  << QStringLiteral("Base64 格式无效: 第 %1 个字符不合法").arg(good.size() - 2);
     QTest::newRow("url-safe characters") << QString(good).replace('+', '-').replace('/', '_').replace(0, 1, "-") << ""
                                          << "Base64 格式无效: 第 1 个字符不合法";
-    QTest::newRow("wrong password") << keyed << "secreT" << "数据不是有效的 GZip 格式";
-    QTest::newRow("missing password") << keyed << "" << "数据不是有效的 GZip 格式";
+    QTest::newRow("old format, wrong password") << keyed << "secreT" << "数据不是有效的 GZip 格式";
+    QTest::newRow("old format, missing password") << keyed << "" << "数据不是有效的 GZip 格式";
     QTest::newRow("truncated") << QString::fromLatin1(member.left(member.size() - 4).toBase64()) << ""
                                << "GZip 数据不完整";
     QTest::newRow("not utf-8") << QString::fromLatin1(archive_tool::gzip("\xff\xfe\x80").toBase64()) << ""
@@ -559,6 +640,25 @@ void SecurityKernelsTest::archiveBadTokens_data()
     QTest::newRow("bytes after the member") << QString::fromLatin1((member + "junk").toBase64()) << ""
                                             << "GZip 数据之后还有多余的字节";
     QTest::newRow("not base64 at all") << "你好你好" << "" << "Base64 格式无效: 第 1 个字符不合法";
+
+    // Encrypted: a wrong password and any changed byte read the same.
+    const QString sealedToken0 = archive_tool::pack("一段文字 some text", "secret", archive_tool::Scheme::Encrypted, kFewRounds);
+    const QByteArray sealed = sealedBytes(sealedToken0);
+    const QString wrong = QString::fromUtf8(archive_tool::kWrongPasswordOrDamaged);
+    QTest::newRow("encrypted, wrong password") << sealedToken0 << "secreT" << wrong;
+    QTest::newRow("encrypted, no password") << sealedToken0 << "" << QString::fromUtf8(archive_tool::kPasswordNeeded);
+    const struct {
+        const char* name;
+        qsizetype at;
+    } flips[] = {{"iteration count", 3}, {"salt", 4}, {"nonce", 20}, {"ciphertext", 40}, {"tag", sealed.size() - 1}};
+    for (const auto& f : flips) {
+        QByteArray damaged = sealed;
+        damaged[f.at] = char(damaged[f.at] ^ 0x01);
+        QTest::addRow("encrypted, flipped bit in the %s", f.name) << sealedToken(damaged) << "secret" << wrong;
+    }
+    QTest::newRow("encrypted, cut short") << sealedToken(sealed.left(31)) << "secret" << wrong;
+    QTest::newRow("encrypted, tag cut off") << sealedToken(sealed.chopped(16)) << "secret" << wrong;
+    QTest::newRow("encrypted, prefix lost") << sealedToken0.mid(5) << "secret" << "数据不是有效的 GZip 格式";
 }
 
 void SecurityKernelsTest::archiveBadTokens()
@@ -567,7 +667,7 @@ void SecurityKernelsTest::archiveBadTokens()
     QFETCH(QString, password);
     QFETCH(QString, error);
     try {
-        const QString text = archive_tool::unpack(token, password);
+        const QString text = archive_tool::unpack(token, password).text;
         QFAIL(qPrintable("unpacked to " + text));
     } catch (const archive_tool::ArchiveError& e) {
         QCOMPARE(QString::fromUtf8(e.what()), error);
@@ -590,7 +690,7 @@ void SecurityKernelsTest::archiveOutputCap()
     qInfo() << "refused after" << timer.elapsed() << "ms";
     // Exactly at the cap is still fine.
     const QString edge = archive_tool::pack(QString(1 << 20, 'b'), "");
-    QCOMPARE(archive_tool::unpack(edge, "", 1 << 20).size(), 1 << 20);
+    QCOMPARE(archive_tool::unpack(edge, "", 1 << 20).text.size(), 1 << 20);
     QVERIFY_THROWS_EXCEPTION(archive_tool::ArchiveError, archive_tool::unpack(edge, "", (1 << 20) - 1));
 }
 
@@ -664,16 +764,33 @@ void SecurityKernelsTest::cliArchive()
     const QByteArray text = "第一行\n  second line\n";
     CliResult packed = runCli({"archive", "pack", "--password", "pw"}, text);
     QCOMPARE(packed.code, 0);
-    QCOMPARE(packed.outText(), archive_tool::pack(QString::fromUtf8(text), "pw") + "\n");
+    QVERIFY(packed.outText().startsWith(QLatin1String(archive_tool::kEncryptedPrefix)));
+    QVERIFY(packed.err.isEmpty());
     // The printed token (with its line break) unpacks to the exact text.
     CliResult r = runCli({"archive", "unpack", "--password", "pw"}, packed.out);
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out, text);
+    QVERIFY(r.err.isEmpty());
     // Any other white space is part of the token.
     r = runCli({"archive", "unpack", "--password", "pw"}, packed.out + "\n");
     QCOMPARE(r.code, 1);
     QVERIFY(r.errText().startsWith("tovik: 解压失败: "));
     QVERIFY(r.errText().endsWith("（请检查密码是否正确）\n"));
+    r = runCli({"archive", "unpack", "--password", "pW"}, packed.out);
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(r.errText(), QStringLiteral("tovik: 解压失败: 密码错误或数据已损坏\n"));
+
+    // The old format unpacks with a note on stderr, and packs only when asked.
+    r = runCli({"archive", "unpack", "--password", "abc123"}, kOldToken.toLatin1());
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.outText(), kOldText);
+    QCOMPARE(r.errText(), QStringLiteral("tovik: 旧格式，未加密保护\n"));
+    r = runCli({"archive", "pack", "--legacy-xor", "--password", "abc123"}, kOldText.toUtf8());
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.outText(), kOldToken + "\n");
+    QCOMPARE(r.errText(), QStringLiteral("tovik: 旧格式，未加密保护\n"));
+
     // An empty text packs to its own token.
     r = runCli({"archive", "pack"}, "");
     QCOMPARE(r.code, 0);

@@ -15,6 +15,8 @@
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/ValueRow.h"
 #include "ui/kit/WorkerRunner.h"
+#include "ui/kit/Buttons.h"
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QTabWidget>
@@ -302,29 +304,62 @@ void SecurityToolsTest::archive()
     h.paste("archiveInput", text);
     h.paste("passwordInput", "口令");
     h.click("packButton");
+    // Deriving the key takes a while: the pressed button spins and both wait.
+    QVERIFY(h.find<SpinnerButton>("packButton")->isSpinning());
+    QVERIFY(!h.find<SpinnerButton>("unpackButton")->isSpinning());
+    QVERIFY(!h.find<QWidget>("unpackButton")->isEnabled());
     QVERIFY(h.waitIdle());
+    QVERIFY(!h.find<SpinnerButton>("packButton")->isSpinning());
     QCOMPARE(h.text("resultCaption"), QStringLiteral("压缩结果"));
-    QCOMPARE(tool->output(), archive_tool::pack(text, QStringLiteral("口令")));
+    const QString token = tool->output();
+    QVERIFY(token.startsWith(QLatin1String(archive_tool::kEncryptedPrefix)));
+    QCOMPARE(tool->note(), QString());
 
     h.click("fillInputButton");
-    QCOMPARE(h.text("archiveInput"), archive_tool::pack(text, QStringLiteral("口令")));
+    QCOMPARE(h.text("archiveInput"), token);
     QVERIFY(!shown(h, "resultText"));
     h.click("unpackButton");
+    QVERIFY(h.find<SpinnerButton>("unpackButton")->isSpinning());
     QVERIFY(h.waitIdle());
     QCOMPARE(h.text("resultCaption"), QStringLiteral("解压结果"));
     QCOMPARE(tool->output(), text);
+    QCOMPARE(tool->note(), QString());
 
-    // Wrong password: the message with its hint, under the last success's caption.
-    h.paste("archiveInput", archive_tool::pack(text, QStringLiteral("口令")));
+    // Wrong password: the one message, under the last success's caption.
     h.paste("passwordInput", "");
     h.click("packButton");
     QVERIFY(h.waitIdle());
-    h.paste("archiveInput", archive_tool::pack(text, QStringLiteral("口令")));
+    h.paste("archiveInput", token);
+    h.paste("passwordInput", "口今");
+    h.click("unpackButton");
+    QVERIFY(h.waitIdle());
+    QCOMPARE(tool->output(), QStringLiteral("解压失败: 密码错误或数据已损坏"));
+    QCOMPARE(h.text("resultCaption"), QStringLiteral("压缩结果"));
+
+    // An old token unpacks with the note; the old format packs only when ticked.
+    const QString old = archive_tool::pack(text, QStringLiteral("口令"), archive_tool::Scheme::LegacyXor);
+    h.paste("archiveInput", old);
+    h.paste("passwordInput", "口令");
+    h.click("unpackButton");
+    QVERIFY(h.waitIdle());
+    QCOMPARE(tool->output(), text);
+    QCOMPARE(tool->note(), QStringLiteral("旧格式，未加密保护"));
+    h.paste("archiveInput", text);
+    h.find<QCheckBox>("legacyXorCheck")->setChecked(true);
+    h.click("packButton");
+    QVERIFY(h.waitIdle());
+    QCOMPARE(tool->output(), old);
+    QCOMPARE(tool->note(), QStringLiteral("旧格式，未加密保护"));
+    h.find<QCheckBox>("legacyXorCheck")->setChecked(false);
+
+    // A damaged old token keeps the hint to check the password.
+    h.paste("archiveInput", old);
+    h.paste("passwordInput", "口");
     h.click("unpackButton");
     QVERIFY(h.waitIdle());
     QVERIFY(tool->output().startsWith(QStringLiteral("解压失败: ")));
     QVERIFY(tool->output().endsWith(QStringLiteral("（请检查密码是否正确）")));
-    QCOMPARE(h.text("resultCaption"), QStringLiteral("压缩结果"));
+    QCOMPARE(tool->note(), QString());
 
     // Clearing while an operation runs drops its result.
     h.paste("archiveInput", QString(200000, 'x'));
@@ -335,6 +370,7 @@ void SecurityToolsTest::archive()
     QCOMPARE(tool->output(), QString());
     QCOMPARE(h.text("archiveInput"), QString());
     QVERIFY(h.find<QWidget>("packButton")->isEnabled());
+    QVERIFY(!h.find<SpinnerButton>("packButton")->isSpinning());
 
     // An empty input does nothing, even with a password.
     h.paste("passwordInput", "pw");

@@ -1,5 +1,6 @@
 // Renders the skin downloader in its tool page to PNG files for a visual
-// check: idle, and in the middle of a run served by a local fixture server.
+// check: idle, in the middle of a run served by a local fixture server, and
+// after a run in which every transfer failed.
 //   QT_QPA_PLATFORM=offscreen build/test/tests/skin_shots OUT_DIR [light|dark|black]
 #include "FixtureHttpServer.h"
 #include "ScreenHarness.h"
@@ -59,6 +60,18 @@ int main(int argc, char** argv)
         // Three more files arrive: the next speed sample shows them.
         server.releaseHeld(3);
         if (!QTest::qWaitFor([&] { return tool->currentRun()->speed() > 0; }, 3000)) return;
+    });
+    // Nothing reachable (as offline): the run ends as a failure with its reasons.
+    window.shot(QStringLiteral("sanguosha_skin-all-failed"), QStringLiteral("sanguosha_skin"), [&](ScreenHarness& h) {
+        auto* tool = qobject_cast<SanguoshaSkinTool*>(h.screen());
+        if (!tool) tool = h.screen()->findChild<SanguoshaSkinTool*>();
+        QTemporaryDir empty;
+        tool->setSaveFolder(empty.path());
+        env.writeRaw(QStringLiteral("service_host_game_resource"),
+                     QStringLiteral("http://127.0.0.1:%1").arg(FixtureHttpServer::closedPort()));
+        h.click(QStringLiteral("modeMale"));
+        h.click(QStringLiteral("startButton"));
+        QTest::qWaitFor([&] { return !tool->isDownloading(); }, 30000);
     });
     return 0;
 }

@@ -8,8 +8,10 @@
 #include "tools/system/sanguosha_skin/sanguosha_skin.h"
 #include "tools/system/sanguosha_skin/skin_download.h"
 #include "ui/kit/Snackbar.h"
+#include "ui/kit/Tinted.h"
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -77,6 +79,7 @@ private slots:
     void secondRunSendsNothing();
     void cancelledRunNeverTouchesTheNextOne();
     void screenFlow();
+    void nothingSucceededIsAFailure();
     void logKeepsItsNewestLines();
 };
 
@@ -147,6 +150,7 @@ void SkinDownloadsTest::statusPerFile_data()
     QTest::addColumn<Reply>("reply");
     QTest::addColumn<bool>("failed");
     QTest::addColumn<QByteArray>("stored");  // the file's content, or null for no file
+    QTest::addColumn<QString>("reason");     // after the file; "*" for the network layer's own words
     Reply ok = Reply::text("PNGDATA");
     ok.headers = {{"Content-Type", "image/png"}};
     Reply json = Reply::json("{\"bones\":[]}");
@@ -154,14 +158,14 @@ void SkinDownloadsTest::statusPerFile_data()
     killed.closeAfterBodyBytes = 1000;
     Reply slow = Reply::text("late");
     slow.delayBeforeHeadersMs = 5000;
-    QTest::newRow("200") << ok << false << QByteArray("PNGDATA");
-    QTest::newRow("200 json kept as sent") << json << false << QByteArray("{\"bones\":[]}");
-    QTest::newRow("404 is no failure") << Reply::text("nope", 404) << false << QByteArray();
-    QTest::newRow("403") << Reply::text("no", 403) << true << QByteArray();
-    QTest::newRow("500") << Reply::text("boom", 500) << true << QByteArray();
-    QTest::newRow("200 empty") << Reply::text("") << true << QByteArray();
-    QTest::newRow("killed mid-body") << killed << true << QByteArray();
-    QTest::newRow("time-out") << slow << true << QByteArray();
+    QTest::newRow("200") << ok << false << QByteArray("PNGDATA") << QString();
+    QTest::newRow("200 json kept as sent") << json << false << QByteArray("{\"bones\":[]}") << QString();
+    QTest::newRow("404 is no failure") << Reply::text("nope", 404) << false << QByteArray() << QString();
+    QTest::newRow("403") << Reply::text("no", 403) << true << QByteArray() << QStringLiteral("服务器返回错误 (HTTP 403)");
+    QTest::newRow("500") << Reply::text("boom", 500) << true << QByteArray() << QStringLiteral("服务器返回错误 (HTTP 500)");
+    QTest::newRow("200 empty") << Reply::text("") << true << QByteArray() << QStringLiteral("服务器返回了空文件");
+    QTest::newRow("killed mid-body") << killed << true << QByteArray() << QStringLiteral("*");
+    QTest::newRow("time-out") << slow << true << QByteArray() << QStringLiteral("*");
 }
 
 void SkinDownloadsTest::statusPerFile()
@@ -169,6 +173,7 @@ void SkinDownloadsTest::statusPerFile()
     QFETCH(Reply, reply);
     QFETCH(bool, failed);
     QFETCH(QByteArray, stored);
+    QFETCH(QString, reason);
     FixtureHttpServer server;
     server.setFallback(reply);
     QTemporaryDir folder;
@@ -179,6 +184,14 @@ void SkinDownloadsTest::statusPerFile()
     QCOMPARE(run.done(), 1);
     QCOMPARE(run.failed(), failed ? 1 : 0);
     QCOMPARE(run.currentFile(), QStringLiteral("f0.png"));
+    // The reason names the file with the two folders above it.
+    const QStringList reasons = run.failureReasons();
+    QCOMPARE(reasons.size(), failed ? 1 : 0);
+    const QString where = QFileInfo(folder.path()).fileName() + QStringLiteral("/d0/f0.png: ");
+    if (reason == QLatin1String("*"))
+        QVERIFY2(reasons.first().size() > where.size() && reasons.first().startsWith(where), qPrintable(reasons.first()));
+    else if (failed)
+        QCOMPARE(reasons.first(), where + reason);
     // Nothing but a complete file with its final name is ever left behind.
     if (stored.isNull()) {
         QCOMPARE(filesIn(folder.path()), QStringList());
@@ -351,6 +364,48 @@ void SkinDownloadsTest::screenFlow()
     server.setFallback(Reply::text("data"));
     server.releaseHeld();
     QVERIFY(filesIn(other.path()).isEmpty());
+}
+
+// Every transfer failing (as when offline) ends as a failure with its first
+// reasons, not as a finished run under a full bar.
+void SkinDownloadsTest::nothingSucceededIsAFailure()
+{
+    FixtureHttpServer server;
+    env.writeRaw(QStringLiteral("service_host_game_resource"), server.origin());
+    server.setFallback(Reply::text("down", 503));
+    QTemporaryDir folder;
+    ScreenHarness h(QStringLiteral("sanguosha_skin"));
+    auto* tool = toolOf(h.screen());
+    tool->setSaveFolder(folder.path());
+    h.click(QStringLiteral("modeMale"));
+    h.click(QStringLiteral("startButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(!tool->isDownloading(), 30000);
+    QStringList lines = tool->log();
+    for (QString& l : lines) l = l.mid(11);  // "[HH:mm:ss] "
+    const int kept = SkinDownloadRun::kReasonsKept;
+    QCOMPARE(lines.size(), 3 + 1 + kept + 1);
+    QCOMPARE(lines.at(3), QStringLiteral("下载失败! 全部 85 个文件都未能下载"));
+    for (int i = 0; i < kept; ++i) {
+        QVERIFY2(lines.at(4 + i).startsWith(QStringLiteral("失败原因: ")), qPrintable(lines.at(4 + i)));
+        QVERIFY2(lines.at(4 + i).endsWith(QStringLiteral(": 服务器返回错误 (HTTP 503)")), qPrintable(lines.at(4 + i)));
+    }
+    QCOMPARE(lines.last(), QStringLiteral("另有 %1 个文件失败").arg(85 - kept));
+    QVERIFY(!h.find(QStringLiteral("progressBar"))->isVisibleTo(tool));
+    QCOMPARE(h.text(QStringLiteral("progressPercent")), QStringLiteral("下载失败"));
+    auto* note = h.find<TintedNote>(QStringLiteral("failureNote"));
+    QVERIFY(note->isVisibleTo(tool));
+    QVERIFY(note->text().startsWith(QStringLiteral("全部 85 个文件都未能下载。\n")));
+    QVERIFY(note->text().endsWith(QStringLiteral(": 服务器返回错误 (HTTP 503)")));
+
+    // One success among the failures is a finished run with its failures listed.
+    server.on("GET", server.requests().first().path, Reply::text("data"));
+    QTemporaryDir other;
+    tool->setSaveFolder(other.path());
+    h.click(QStringLiteral("startButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(!tool->isDownloading(), 30000);
+    QVERIFY(tool->log().at(3).endsWith(QStringLiteral("] 下载完成! 成功: 1, 失败: 84")));
+    QVERIFY(h.find(QStringLiteral("progressBar"))->isVisibleTo(tool));
+    QVERIFY(!note->isVisibleTo(tool));
 }
 
 void SkinDownloadsTest::logKeepsItsNewestLines()

@@ -1,5 +1,6 @@
 // `tovik base64 encode|decode [--url-safe] [FILE]`, streamed in blocks.
 #include "cli/dev/codec_command.h"
+#include "cli/frame/HeldOutput.h"
 #include "cli/frame/InputFile.h"
 #include "logic/dev/codecs.h"
 
@@ -9,6 +10,7 @@ namespace {
 int runBase64(const CodecOptions& o)
 {
     std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    HeldOutput held;
     bool ok = true;
     if (!o.decode) {
         // Whole groups of three bytes per block; the rest waits for the next block.
@@ -20,16 +22,16 @@ int runBase64(const CodecOptions& o)
                     carry.append(block.first(take));
                     block = block.sliced(take);
                     if (carry.size() < 3) return;
-                    ok = ok && writeOut(codecs::base64Encode(carry, o.variant));
+                    ok = ok && held.write(codecs::base64Encode(carry, o.variant));
                     carry.clear();
                 }
                 const qsizetype whole = block.size() / 3 * 3;
-                ok = ok && writeOut(codecs::base64Encode(block.first(whole), o.variant));
+                ok = ok && held.write(codecs::base64Encode(block.first(whole), o.variant));
                 carry = block.sliced(whole).toByteArray();
             }))
             return kUsageExitCode;
-        ok = ok && writeOut(codecs::base64Encode(carry, o.variant)) && std::fputc('\n', stdout) != EOF;
-        return finishOutput(ok);
+        ok = ok && held.write(codecs::base64Encode(carry, o.variant)) && held.write("\n");
+        return held.commit(ok);
     }
     codecs::Base64Decoder decoder(o.variant);
     QByteArray out;
@@ -38,13 +40,13 @@ int runBase64(const CodecOptions& o)
             if (failed) return;
             out.clear();
             failed = !decoder.feed(QByteArrayView(data, qsizetype(n)), out);
-            ok = ok && writeOut(out);
+            ok = ok && held.write(out);
         }))
         return kUsageExitCode;
     out.clear();
     if (failed || !decoder.finish(out)) return decodeFailed(decoder.error());
-    ok = ok && writeOut(out);
-    return finishOutput(ok);
+    ok = ok && held.write(out);
+    return held.commit(ok);
 }
 }  // namespace
 

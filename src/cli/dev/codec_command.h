@@ -2,7 +2,9 @@
 // The frame of the byte codec subcommands (`tovik base64`, `tovik url`,
 // `tovik html`): an encode/decode pair over a file or standard input.
 // Encoding reads the input exactly and prints one line; decoding trims
-// surrounding white space and writes exactly the decoded bytes.
+// surrounding white space and writes exactly the decoded bytes. A command that
+// streams writes through HeldOutput, so nothing reaches standard output when
+// it fails part-way.
 #include "cli/frame/CliText.h"
 #include "cli/frame/Commands.h"
 #include <CLI/CLI.hpp>
@@ -21,7 +23,6 @@ struct CodecOptions {
 
 inline int decodeFailed(const QString& error)
 {
-    std::fflush(stdout);
     std::cerr << "tovik: 解码失败: " << error.toStdString() << "\n";
     return 1;
 }

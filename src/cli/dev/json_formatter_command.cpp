@@ -1,4 +1,5 @@
 #include "cli/frame/CliText.h"
+#include "cli/frame/HeldOutput.h"
 #include "cli/frame/Commands.h"
 #include "logic/dev/json_formatter.h"
 #include <CLI/CLI.hpp>
@@ -14,8 +15,10 @@ struct JsonOptions {
     std::string file;  // empty or "-": standard input
 };
 
-// Formats, compresses or validates one document in a single streaming pass:
-// output goes to stdout as it is produced, so memory stays bounded for any size.
+// Formats, compresses or validates one document in a single streaming pass.
+// The output is held (spilling to a temporary file when large, so memory stays
+// bounded for any size) and reaches stdout only once the whole document was
+// read without an error.
 int runJson(const JsonOptions& o)
 {
     std::FILE* in = stdin;
@@ -36,13 +39,20 @@ int runJson(const JsonOptions& o)
     }
     std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
     json_formatter::FileSource source(in);
-    json_formatter::FileSink sink(stdout);
+    HeldOutput held;
+    struct HeldSink final : json_formatter::Sink {
+        HeldOutput& held;
+        explicit HeldSink(HeldOutput& h) : held(h) {}
+        bool write(const char* data, std::size_t size) override
+        {
+            return held.write(QByteArrayView(data, qsizetype(size)));
+        }
+    } sink(held);
     const json_formatter::Result r = json_formatter::run(o.mode, source, sink);
     const bool readFailed = std::ferror(in);
     if (!fromStdin) std::fclose(in);
 
     if (!r) {
-        std::fflush(stdout);
         if (r.error.kind == json_formatter::Error::Kind::Io) {
             std::cerr << "tovik: " << r.error.message;
             if (readFailed && !fromStdin) std::cerr << " '" << o.file << "'";
@@ -56,11 +66,8 @@ int runJson(const JsonOptions& o)
         }
         return 1;
     }
-    if (o.mode == json_formatter::Mode::Validate)
-        std::fputs("✓ JSON 格式正确\n", stdout);
-    else
-        std::fputc('\n', stdout);
-    return finishOutput();
+    const bool ok = held.write(o.mode == json_formatter::Mode::Validate ? "✓ JSON 格式正确\n" : "\n");
+    return held.commit(ok);
 }
 }  // namespace
 

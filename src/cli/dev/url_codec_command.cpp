@@ -1,5 +1,6 @@
 // `tovik url encode|decode [--component] [FILE]`: percent-encoding of bytes.
 #include "cli/dev/codec_command.h"
+#include "cli/frame/HeldOutput.h"
 #include "cli/frame/InputFile.h"
 #include "logic/dev/codecs.h"
 
@@ -11,15 +12,16 @@ int runUrl(const CodecOptions& o)
     std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
     bool ok = true;
     if (!o.decode) {
+        HeldOutput held;
         QByteArray out;
         if (!streamInput(o.file, [&](const char* data, qint64 n) {
                 out.clear();
                 codecs::percentEncodeAppend(QByteArrayView(data, qsizetype(n)), o.variant, out);
-                ok = ok && writeOut(out);
+                ok = ok && held.write(out);
             }))
             return kUsageExitCode;
-        ok = ok && std::fputc('\n', stdout) != EOF;
-        return finishOutput(ok);
+        ok = ok && held.write("\n");
+        return held.commit(ok);
     }
     const std::optional<QByteArray> input = readWholeInput(o.file);
     if (!input) return kUsageExitCode;

@@ -9,6 +9,7 @@
 namespace {
 struct ArchiveOptions {
     bool pack = true;
+    bool legacyXor = false;
     std::string password;
     std::string file;
 };
@@ -27,7 +28,10 @@ int runArchive(const ArchiveOptions& o)
             return 1;
         }
         try {
-            std::cout << archive_tool::pack(text, password).toStdString() << "\n" << std::flush;
+            const auto scheme = o.legacyXor ? archive_tool::Scheme::LegacyXor : archive_tool::Scheme::Encrypted;
+            const QString token = archive_tool::pack(text, password, scheme);
+            if (o.legacyXor && !password.isEmpty()) std::cerr << "tovik: " << archive_tool::kLegacyNote << "\n";
+            std::cout << token.toStdString() << "\n" << std::flush;
         } catch (const archive_tool::ArchiveError& e) {
             std::cerr << "tovik: 压缩失败: " << e.what() << "\n";
             return 1;
@@ -38,11 +42,13 @@ int runArchive(const ArchiveOptions& o)
     // around it is part of the token and makes it invalid.
     if (input->endsWith('\n')) input->chop(1);
     try {
-        const QByteArray text = archive_tool::unpack(QString::fromLatin1(*input), password).toUtf8();
+        const archive_tool::Unpacked result = archive_tool::unpack(QString::fromLatin1(*input), password);
+        if (result.format == archive_tool::Format::LegacyXor) std::cerr << "tovik: " << archive_tool::kLegacyNote << "\n";
+        const QByteArray text = result.text.toUtf8();
         std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
         std::fflush(stdout);
     } catch (const archive_tool::ArchiveError& e) {
-        std::cerr << "tovik: 解压失败: " << e.what() << "（请检查密码是否正确）\n";
+        std::cerr << "tovik: 解压失败: " << e.what() << (archive_tool::namesPassword(QString::fromUtf8(e.what())) ? "" : "（请检查密码是否正确）") << "\n";
         return 1;
     }
     return 0;
@@ -51,14 +57,19 @@ int runArchive(const ArchiveOptions& o)
 
 void addArchiveCommand(CLI::App& app, CommandAction& run)
 {
-    CLI::App* archive = app.add_subcommand("archive", "Pack a text into a token (GZip, XOR with the password, Base64) or back");
+    CLI::App* archive = app.add_subcommand("archive", "Pack a text into a token (GZip, encrypted with AES-256-GCM when a password is given, Base64) or back");
     archive->require_subcommand(1);
     for (const bool pack : {true, false}) {
         auto o = std::make_shared<ArchiveOptions>();
         o->pack = pack;
         CLI::App* cmd = archive->add_subcommand(pack ? "pack" : "unpack",
                                                 pack ? "Print the token of the text" : "Print the text of the token");
-        cmd->add_option("--password", o->password, "Optional password (its UTF-8 bytes are XORed in; not encryption)");
+        cmd->add_option("--password", o->password,
+                        "Optional password; the key comes from it by PBKDF2-HMAC-SHA256 (600000 rounds)");
+        if (pack)
+            cmd->add_flag("--legacy-xor", o->legacyXor,
+                          "Old format: XOR with the password, which protects nothing (the password can be read "
+                          "back from the token); only for programs that cannot read the new one");
         cmd->add_option("FILE", o->file, "Input; '-' or nothing reads standard input");
         cmd->callback([o, &run] { run = [o] { return runArchive(*o); }; });
     }

@@ -11,7 +11,9 @@
 #include "ui/kit/ResultPanel.h"
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/Surfaces.h"
+#include "ui/kit/Tinted.h"
 #include "ui/kit/WorkerRunner.h"
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,11 +44,15 @@ ArchiveTool::ArchiveTool(QWidget* parent) : QWidget(parent), runner_(new WorkerR
         lock->setIcon(Icons::icon(QStringLiteral("lock"), AppThemes::current().onSurfaceVariant, 20));
     });
     column->addWidget(password_);
+    legacyXor_ = new QCheckBox(QStringLiteral("用旧格式打包（仅 XOR 混淆，不提供任何保护）"), this);
+    legacyXor_->setObjectName(QStringLiteral("legacyXorCheck"));
+    legacyXor_->setToolTip(QStringLiteral("旧格式的令牌可以还原出密码，只在对方只认旧格式时使用"));
+    column->addWidget(legacyXor_);
 
     auto* actions = new QHBoxLayout;
     packButton_ = new SpinnerButton(ButtonKind::Filled, QStringLiteral("压缩加密"), QStringLiteral("compress"), this);
     packButton_->setObjectName(QStringLiteral("packButton"));
-    unpackButton_ = makeButton(ButtonKind::Tonal, QStringLiteral("解压解密"), QStringLiteral("expand"), this);
+    unpackButton_ = new SpinnerButton(ButtonKind::Tonal, QStringLiteral("解压解密"), QStringLiteral("expand"), this);
     unpackButton_->setObjectName(QStringLiteral("unpackButton"));
     QToolButton* clear = makeIconButton(QStringLiteral("delete_outline"), QStringLiteral("清空"), this);
     clear->setObjectName(QStringLiteral("clearButton"));
@@ -63,10 +69,19 @@ ArchiveTool::ArchiveTool(QWidget* parent) : QWidget(parent), runner_(new WorkerR
     connect(unpackButton_, &QPushButton::clicked, this, [this] { start(false); });
     connect(clear, &QToolButton::clicked, this, &ArchiveTool::clearAll);
     connect(runner_, &WorkerRunner::busyChanged, this, [this](bool busy) {
-        packButton_->setSpinning(busy);
+        if (!busy) {
+            packButton_->setSpinning(false);
+            unpackButton_->setSpinning(false);
+        }
         packButton_->setEnabled(!busy);
         unpackButton_->setEnabled(!busy);
     });
+
+    legacyNote_ = new TintedNote(this);
+    legacyNote_->setObjectName(QStringLiteral("legacyNote"));
+    legacyNote_->set(Tone::warning, QStringLiteral("warning"), QString::fromUtf8(archive_tool::kLegacyNote));
+    legacyNote_->hide();
+    column->addWidget(legacyNote_);
 
     resultBox_ = new CardBox(this);
     auto* resultColumn = new QVBoxLayout(resultBox_);
@@ -102,17 +117,30 @@ void ArchiveTool::start(bool pack)
 {
     const QString text = rawText(input_);
     if (text.isEmpty() || runner_->isBusy()) return;
+    const QString password = password_->text();
+    const auto scheme = legacyXor_->isChecked() ? archive_tool::Scheme::LegacyXor : archive_tool::Scheme::Encrypted;
+    struct Outcome {
+        ResultText result;
+        bool legacy = false;
+    };
+    (pack ? packButton_ : unpackButton_)->setSpinning(true);
     runner_->run(
-        [pack, text, password = password_->text()] {
-            return ResultText::of(pack ? archive_tool::pack(text, password) : archive_tool::unpack(text, password));
+        [pack, text, password, scheme] {
+            if (pack)
+                return Outcome{ResultText::of(archive_tool::pack(text, password, scheme)),
+                               scheme == archive_tool::Scheme::LegacyXor && !password.isEmpty()};
+            archive_tool::Unpacked u = archive_tool::unpack(text, password);
+            return Outcome{ResultText::of(std::move(u.text)), u.format == archive_tool::Format::LegacyXor};
         },
-        [this, pack](const ResultText& r) {
+        [this, pack](const Outcome& o) {
             lastWasPack_ = pack;
-            setOutput(r.full, r.preview, false);
+            setLegacyNote(o.legacy);
+            setOutput(o.result.full, o.result.preview, false);
         },
         [this, pack](const QString& error) {
-            const QString message = pack ? QStringLiteral("压缩失败: ") + error
-                                         : QStringLiteral("解压失败: ") + error + QStringLiteral("（请检查密码是否正确）");
+            QString message = (pack ? QStringLiteral("压缩失败: ") : QStringLiteral("解压失败: ")) + error;
+            if (!pack && !archive_tool::namesPassword(error)) message += QStringLiteral("（请检查密码是否正确）");
+            setLegacyNote(false);
             setOutput(message, message, true);
         });
 }
@@ -122,12 +150,14 @@ void ArchiveTool::clearAll()
     runner_->cancel();  // the result would belong to text that is gone
     input_->clear();
     password_->clear();
+    setLegacyNote(false);
     setOutput(QString(), QString(), false);
 }
 
 void ArchiveTool::fillInput()
 {
     input_->setPlainText(output_);
+    setLegacyNote(false);
     setOutput(QString(), QString(), false);
 }
 
@@ -143,6 +173,16 @@ void ArchiveTool::setOutput(const QString& full, const QString& preview, bool er
     p.setColor(QPalette::Base, Qt::transparent);
     outputView_->setPalette(p);
     resultBox_->setVisible(!full.isEmpty());
+}
+
+void ArchiveTool::setLegacyNote(bool shown)
+{
+    legacyNote_->setVisible(shown);
+}
+
+QString ArchiveTool::note() const
+{
+    return legacyNote_->isVisibleTo(this) ? legacyNote_->text() : QString();
 }
 
 TOVIK_TOOL(archive_tool, ArchiveTool)

@@ -11,6 +11,7 @@
 #include "ui/kit/ResultArea.h"
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/Surfaces.h"
+#include "ui/kit/Tinted.h"
 #include "ui/kit/WorkerRunner.h"
 #include <QButtonGroup>
 #include <QDateTime>
@@ -152,6 +153,11 @@ SanguoshaSkinTool::SanguoshaSkinTool(QWidget* parent) : QWidget(parent)
     fileRow->addWidget(fileGlyph_);
     fileRow->addWidget(file_, 1);
     progress->addLayout(fileRow);
+    // A run in which nothing succeeded ends here, in place of a full bar.
+    failureNote_ = new TintedNote(progressCard_);
+    failureNote_->setObjectName(QStringLiteral("failureNote"));
+    failureNote_->hide();
+    progress->addWidget(failureNote_);
     failedGlyph_ = failedGlyph;
     column->addWidget(progressCard_);
 
@@ -228,10 +234,7 @@ void SanguoshaSkinTool::startDownload()
             for (const QString& line : plan.log) addLog(line);
             run_ = new SkinDownloadRun(plan.tasks, host, this);
             connect(run_, &SkinDownloadRun::progressed, this, &SanguoshaSkinTool::refresh);
-            connect(run_, &SkinDownloadRun::finished, this, [this] {
-                addLog(QStringLiteral("下载完成! 成功: %1, 失败: %2").arg(run_->done() - run_->failed()).arg(run_->failed()));
-                endRun();
-            });
+            connect(run_, &SkinDownloadRun::finished, this, &SanguoshaSkinTool::reportFinished);
             run_->setPaused(paused_);
             run_->start();
             refresh();
@@ -258,6 +261,19 @@ void SanguoshaSkinTool::cancelDownload()
     runner_->cancel();
     if (run_) run_->cancel();
     addLog(QStringLiteral("已取消下载"));
+    endRun();
+}
+
+void SanguoshaSkinTool::reportFinished()
+{
+    const int failed = run_->failed(), succeeded = run_->done() - failed;
+    if (failed > 0 && succeeded == 0)
+        addLog(QStringLiteral("下载失败! 全部 %1 个文件都未能下载").arg(failed));
+    else
+        addLog(QStringLiteral("下载完成! 成功: %1, 失败: %2").arg(succeeded).arg(failed));
+    const QStringList reasons = run_->failureReasons();
+    for (const QString& reason : reasons) addLog(QStringLiteral("失败原因: ") + reason);
+    if (failed > reasons.size()) addLog(QStringLiteral("另有 %1 个文件失败").arg(failed - reasons.size()));
     endRun();
 }
 
@@ -298,8 +314,16 @@ void SanguoshaSkinTool::refresh()
     if (total > 0) {
         const int done = run_->done(), failed = run_->failed();
         const double ratio = double(done) / total;
+        const bool allFailed = run_->isFinished() && failed > 0 && failed == done;
         bar_->setValue(int(ratio * 1000));
-        percent_->setText(QString::number(ratio * 100, 'f', 1) + QLatin1Char('%'));
+        bar_->setVisible(!allFailed);
+        percent_->setText(allFailed ? QStringLiteral("下载失败") : QString::number(ratio * 100, 'f', 1) + QLatin1Char('%'));
+        if (allFailed) {
+            const QStringList reasons = run_->failureReasons();
+            failureNote_->setError(QStringLiteral("全部 %1 个文件都未能下载。").arg(failed)
+                                   + (reasons.isEmpty() ? QString() : QStringLiteral("\n") + reasons.first()));
+        }
+        failureNote_->setVisible(allFailed);
         count_->setText(QStringLiteral("%1 / %2").arg(done).arg(total));
         failed_->setVisible(failed > 0);
         failedGlyph_->setVisible(failed > 0);

@@ -10,6 +10,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class SkinDownloadRun;
+class TintedNote;
 class WorkerRunner;
 
 // Bulk download of the card game's skin pictures and animations into a
@@ -38,6 +39,7 @@ private:
     void startDownload();
     void pauseResume();
     void cancelDownload();
+    void reportFinished();
     void endRun();
     void addLog(const QString& text);
     void refresh();
@@ -58,6 +60,7 @@ private:
     QLabel* file_;
     QWidget* failedGlyph_;
     QWidget* fileGlyph_;
+    TintedNote* failureNote_;
     QWidget* logCard_;
     QListWidget* logList_;
     WorkerRunner* runner_;

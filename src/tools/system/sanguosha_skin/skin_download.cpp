@@ -27,6 +27,14 @@ bool writeWhole(const QString& directory, const QString& fileName, const QByteAr
     }
     return file.commit();
 }
+
+// The file with the last two folders above it ("霜刃初鸣/big/霜刃初鸣.png"):
+// files of the same name in different folders are told apart.
+QString shortPath(const QString& directory, const QString& fileName)
+{
+    const QStringList parts = directory.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return QStringList(parts.mid(std::max<qsizetype>(0, parts.size() - 2))).join(QLatin1Char('/')) + QLatin1Char('/') + fileName;
+}
 }  // namespace
 
 SkinDownloadRun::SkinDownloadRun(QList<sanguosha_skin::DownloadTask> tasks, const QString& referer, QObject* parent,
@@ -131,34 +139,38 @@ void SkinDownloadRun::transfer(const sanguosha_skin::DownloadTask& task)
     options.decodeJson = false;  // animation ".json" files are stored as they come
     const QString directory = task.directory, fileName = task.fileName;
     HttpService::send(client_, request, options, transfers_, [this, directory, fileName](const HttpOutcome& outcome) {
-        if (!outcome.ok()) return settle(fileName, true, 0);
+        if (!outcome.ok()) return settle(directory, fileName, outcome.error->message, 0);
         const int status = outcome.response->statusCode.value_or(0);
-        if (status == 404) return settle(fileName, false, 0);  // the skin has no such resource
+        if (status == 404) return settle(directory, fileName, QString(), 0);  // the skin has no such resource
         // Any other status, and a 200 without a body, is a failed transfer; nothing is written.
-        if (status != 200 || outcome.response->body.isEmpty()) return settle(fileName, true, 0);
+        if (status != 200) return settle(directory, fileName, QStringLiteral("服务器返回错误 (HTTP %1)").arg(status), 0);
+        if (outcome.response->body.isEmpty()) return settle(directory, fileName, QStringLiteral("服务器返回了空文件"), 0);
         const QByteArray body = outcome.response->body;
         // The file is written off the UI thread, one runner per file since
         // several transfers run at once; cancelling deletes the runners with
         // the transfers' context, so a write still queued never starts.
         auto* writer = new WorkerRunner(transfers_);
         writer->run([directory, fileName, body] { return writeWhole(directory, fileName, body); },
-                    [this, writer, fileName, size = body.size()](bool ok) {
+                    [this, writer, directory, fileName, size = body.size()](bool ok) {
                         writer->deleteLater();
-                        settle(fileName, !ok, ok ? size : 0);
+                        settle(directory, fileName, ok ? QString() : QStringLiteral("无法写入文件"), ok ? size : 0);
                     },
-                    [this, writer, fileName](const QString&) {
+                    [this, writer, directory, fileName](const QString& error) {
                         writer->deleteLater();
-                        settle(fileName, true, 0);
+                        settle(directory, fileName, QStringLiteral("无法写入文件: ") + error, 0);
                     });
     });
 }
 
-void SkinDownloadRun::settle(const QString& fileName, bool failed, qint64 written)
+void SkinDownloadRun::settle(const QString& directory, const QString& fileName, const QString& failure, qint64 written)
 {
     if (cancelled_) return;
     --running_;
     ++done_;
-    if (failed) ++failed_;
+    if (!failure.isEmpty()) {
+        ++failed_;
+        if (reasons_.size() < kReasonsKept) reasons_.append(shortPath(directory, fileName) + QStringLiteral(": ") + failure);
+    }
     bytes_ += written;
     currentFile_ = fileName;
     emit progressed();

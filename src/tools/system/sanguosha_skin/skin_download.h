@@ -38,6 +38,11 @@ public:
     qint64 bytes() const { return bytes_; }
     double speed() const { return speed_; }  // bytes per second, sampled every 500 ms
     QString currentFile() const { return currentFile_; }
+    // Why the first kReasonsKept failed transfers failed, as
+    // "folder/folder/file: reason" (the last two folders of the file's
+    // directory), in the order they failed.
+    static constexpr int kReasonsKept = 5;
+    QStringList failureReasons() const { return reasons_; }
     bool isFinished() const { return finished_; }
 
     // The four browser identification texts; one is picked for each request.
@@ -50,7 +55,8 @@ signals:
 private:
     void fill();
     void transfer(const sanguosha_skin::DownloadTask& task);
-    void settle(const QString& fileName, bool failed, qint64 written);
+    // `failure` says why the transfer failed; empty for a success.
+    void settle(const QString& directory, const QString& fileName, const QString& failure, qint64 written);
 
     QList<sanguosha_skin::DownloadTask> tasks_;
     QString referer_;
@@ -66,6 +72,7 @@ private:
     qint64 lastBytes_ = 0;
     double speed_ = 0;
     QString currentFile_;
+    QStringList reasons_;
     bool paused_ = false;
     bool started_ = false;
     bool cancelled_ = false;
