@@ -9,6 +9,9 @@
 #include "logic/dev/html_minifier.h"
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -34,6 +37,12 @@ QByteArray runNode(const QString& script, const QStringList& args = {}, bool* ok
     const bool finished = p.waitForFinished(30000);
     if (ok) *ok = finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     return p.readAllStandardOutput();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString writeTemp(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
@@ -68,6 +77,8 @@ private slots:
     void urlText();
     void htmlEntities_data();
     void htmlEntities();
+    void htmlRoundTrip();
+    void htmlDecodeLikePython();
     void codecCli_data();
     void codecCli();
 
@@ -186,18 +197,32 @@ void CodecsTest::htmlEntities_data()
     QTest::addColumn<bool>("decode");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("output");
-    QTest::newRow("sample") << false << QStringLiteral("1 < 2 & \"ok\"")
-                            << QStringLiteral("1&nbsp;&lt;&nbsp;2&nbsp;&amp;&nbsp;&quot;ok&quot;");
+    QTest::newRow("sample") << false << QStringLiteral("1 < 2 & \"ok\"") << QStringLiteral("1 &lt; 2 &amp; &quot;ok&quot;");
     QTest::newRow("symbols") << false << QStringLiteral("©'×") << QStringLiteral("&copy;&#39;&times;");
     QTest::newRow("chinese unchanged") << false << QStringLiteral("中文") << QStringLiteral("中文");
-    QTest::newRow("accented space is one cluster") << false << QStringLiteral("a \u0301b") << QStringLiteral("a \u0301b");
+    QTest::newRow("no-break space by name, space kept") << false << QStringLiteral("a\u00A0b c") << QStringLiteral("a&nbsp;b c");
+    QTest::newRow("quote before a combining mark") << false << QStringLiteral("\"\u0301'\u0301") << QStringLiteral("&quot;\u0301&#39;\u0301");
+    QTest::newRow("markup before joiners") << false << QStringLiteral("<\u200D>\u200C&\u20E0") << QStringLiteral("&lt;\u200D&gt;\u200C&amp;\u20E0");
+    QTest::newRow("space before a mark") << false << QStringLiteral("a \u0301b") << QStringLiteral("a \u0301b");
     QTest::newRow("numeric") << true << QStringLiteral("&#x4E2D;&#25991;") << QStringLiteral("中文");
-    QTest::newRow("double decoding") << true << QStringLiteral("&amp;lt;") << QStringLiteral("<");
-    QTest::newRow("nbsp is a blank") << true << QStringLiteral("a&nbsp;b") << QStringLiteral("a b");
+    QTest::newRow("capital X") << true << QStringLiteral("&#X41;&#X4e2d;") << QStringLiteral("A中");
+    QTest::newRow("one decoding pass") << true << QStringLiteral("&amp;lt;&amp;amp;") << QStringLiteral("&lt;&amp;");
+    QTest::newRow("nbsp is U+00A0") << true << QStringLiteral("a&nbsp;b") << QStringLiteral("a\u00A0b");
     QTest::newRow("astral") << true << QStringLiteral("&#x1F600;") << QStringLiteral("\U0001F600");
-    QTest::newRow("above U+10FFFF stays") << true << QStringLiteral("&#x110000;&#1114112;") << QStringLiteral("&#x110000;&#1114112;");
-    QTest::newRow("too long stays") << true << QStringLiteral("&#99999999999999999999999;x") << QStringLiteral("&#99999999999999999999999;x");
-    QTest::newRow("unclosed stays") << true << QStringLiteral("&#65 &#x;") << QStringLiteral("&#65 &#x;");
+    QTest::newRow("windows-1252 range") << true << QStringLiteral("&#128;&#x85;&#159;&#129;&#x9D;")
+                                        << QStringLiteral("€…Ÿ\u0081\u009D");
+    QTest::newRow("no character is U+FFFD") << true << QStringLiteral("&#0;&#xD800;&#xDFFF;&#x110000;&#1114112;")
+                                            << QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD");
+    QTest::newRow("too long") << true << QStringLiteral("&#99999999999999999999999;x") << QStringLiteral("\uFFFDx");
+    QTest::newRow("controls and noncharacters stay") << true << QStringLiteral("&#1;&#x7F;&#13;&#xFFFF;") << QStringLiteral("\u0001\u007F\r\uFFFF");
+    QTest::newRow("names of HTML5") << true << QStringLiteral("&apos;&hellip;&NotEqualTilde;&fjlig;&DoubleLongLeftRightArrow;")
+                                    << QStringLiteral("'…\u2242\u0338fj⟺");
+    QTest::newRow("legacy names without semicolon") << true << QStringLiteral("&copy2026 &AMP &notit; &notin; &ampx")
+                                                    << QStringLiteral("©2026 & ¬it; ∉ &x");
+    QTest::newRow("only legacy names go without it") << true << QStringLiteral("&hellip &apos &notin") << QStringLiteral("&hellip &apos ¬in");
+    QTest::newRow("numeric without semicolon") << true << QStringLiteral("&#65 &#x42x") << QStringLiteral("A Bx");
+    QTest::newRow("not references") << true << QStringLiteral("&#; &#x; &unknown; & &;") << QStringLiteral("&#; &#x; &unknown; & &;");
+    QTest::newRow("case matters") << true << QStringLiteral("&Amp; &LT; &Hellip;") << QStringLiteral("&Amp; < &Hellip;");
 }
 
 void CodecsTest::htmlEntities()
@@ -206,6 +231,137 @@ void CodecsTest::htmlEntities()
     QFETCH(QString, input);
     QFETCH(QString, output);
     QCOMPARE(decode ? codecs::htmlDecode(input) : codecs::htmlEncode(input), output);
+}
+
+namespace {
+// Text of random pieces that tempt an encoder or decoder: markup characters,
+// reference fragments, marks and joiners, no-break and other spaces, astral
+// characters and unpaired surrogates.
+QString trickyText(QRandomGenerator& g)
+{
+    static const QStringList pieces = {
+        QStringLiteral("&"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("\""), QStringLiteral("'"),
+        QStringLiteral(";"), QStringLiteral("#"), QStringLiteral("x"), QStringLiteral("X"), QStringLiteral("41"),
+        QStringLiteral("amp"), QStringLiteral("lt"), QStringLiteral("nbsp"), QStringLiteral("copy"), QStringLiteral(" "),
+        QStringLiteral("\u00A0"), QStringLiteral("\u3000"), QStringLiteral("\u0301"), QStringLiteral("\u200D"),
+        QStringLiteral("©"), QStringLiteral("€"), QStringLiteral("中"), QStringLiteral("\U0001F600"),
+        QString(QChar(0xD800)), QString(QChar(0xDC00)), QStringLiteral("\n"), QStringLiteral("\r\n"),
+    };
+    QString s;
+    for (int n = g.bounded(40); n > 0; --n) s += pieces.at(g.bounded(int(pieces.size())));
+    return s;
+}
+
+// Writes each text to a file and returns what python's html.unescape gives for
+// it; empty when python3 is not installed.
+QStringList pythonUnescape(const QStringList& texts)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty()) return {};
+    QTemporaryDir dir;
+    QStringList args{QStringLiteral("-c"),
+                     QStringLiteral("import html, sys\n"
+                                    "for p in sys.argv[1:]:\n"
+                                    "    t = open(p, encoding='utf-8', errors='surrogatepass', newline='').read()\n"
+                                    "    open(p + '.out', 'w', encoding='utf-8', errors='surrogatepass', newline='').write(html.unescape(t))\n")};
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QFile f(dir.filePath(QString::number(i)));
+        if (!f.open(QIODevice::WriteOnly)) return {};
+        f.write(codecs::utf8Of(texts[i]));
+        args << f.fileName();
+    }
+    QProcess p;
+    p.start(python, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    QStringList out;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QFile f(dir.filePath(QString::number(i) + QStringLiteral(".out")));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        out << QString::fromUtf8(f.readAll());
+    }
+    return out;
+}
+}  // namespace
+
+void CodecsTest::htmlRoundTrip()
+{
+    // Whatever the text, decoding its encoding gives it back, and the encoding
+    // holds no raw markup character and no no-break space.
+    QRandomGenerator g(11);
+    static const QRegularExpression raw(QStringLiteral("[<>\"'\u00A0]"));
+    for (int i = 0; i < 3000; ++i) {
+        const QString text = trickyText(g);
+        const QString encoded = codecs::htmlEncode(text);
+        QVERIFY2(!raw.match(encoded).hasMatch(), qPrintable(encoded));
+        QCOMPARE(codecs::htmlDecode(encoded), text);
+    }
+}
+
+void CodecsTest::htmlDecodeLikePython()
+{
+    // Tricky references, every named reference of the standard, the numbers
+    // around the special ranges, random text and its encoding, and real HTML
+    // manuals: the decoder and python's html.unescape agree on each. Python
+    // drops control characters and noncharacters (&#1;, &#xFFFF;) that HTML
+    // keeps; those are left out here and checked in htmlEntities.
+    QStringList texts = {
+        QStringLiteral("&amp;lt; &#X41; &#x41 &#65x &#; &#x; &#xg; &#0; &#xD800; &#x10FFFD; &#x110000; &#99999999999999999999;"),
+        QStringLiteral("&copy2026 &notit; &notin; &notin &ampx &amp-x &AMP &Amp; &LT &lt= &hellip &hellip; &unknown; &;"),
+        QStringLiteral("&nbsp;&NotEqualTilde;&fjlig;&ThickSpace;&bne;&acE; & &# &&amp; &amp;amp; &#38;#38;"),
+        QStringLiteral("&aacute&aacutex &Aacute; &image &imagex &#x1F600; &#128512 &#12345678901234567890"),
+    };
+    const QByteArray table = readAll(QStringLiteral(TOVIK_SOURCE_DIR "/src/logic/shared/html_entities.inc"));
+    QString names;
+    for (const QString& line : QString::fromUtf8(table).split(u'\n')) {
+        if (!line.startsWith(u'{')) continue;
+        const QString name = line.section(u'"', 1, 1);
+        names += u'&' + name + u' ' + u'&' + name + QStringLiteral("x ");
+    }
+    QVERIFY(names.count(u'&') == 2 * 2231);
+    texts << names;
+    QString numbers;
+    for (int n = 0; n < 0x300; ++n) {
+        if ((n >= 1 && n <= 8) || n == 0x0B || (n >= 0x0E && n <= 0x1F) || n == 0x7F) continue;  // controls: see above
+        numbers += QStringLiteral("&#%1;&#x%2 ").arg(n).arg(n, 0, 16);
+    }
+    for (int n : {0xD7FF, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xE000, 0xFFFD, 0x10000, 0x10FFFD, 0x110000})
+        numbers += QStringLiteral("&#%1;&#X%2 ").arg(n).arg(n, 0, 16);
+    texts << numbers;
+    QRandomGenerator g(5);
+    QStringList originals;
+    for (int i = 0; i < 200; ++i) {
+        QString text = trickyText(g);
+        text.remove(QChar(0xD800)).remove(QChar(0xDC00));  // python reads files as UTF-8 only
+        originals << text;
+        texts << text << codecs::htmlEncode(text);
+    }
+    // Debian's HTML manuals on this machine (the first 40 in name order).
+    QStringList manuals;
+    for (QDirIterator it(QStringLiteral("/usr/share/doc"), {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        manuals << it.next();
+    manuals.sort();
+    manuals = manuals.mid(0, 40);
+    for (const QString& path : manuals) texts << QString::fromUtf8(readAll(path));
+    const QStringList expected = pythonUnescape(texts);
+    if (expected.isEmpty()) QSKIP("python3 is not installed");
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString got = codecs::htmlDecode(texts[i]);
+        if (got == expected[i]) continue;
+        qsizetype at = 0;
+        while (at < got.size() && at < expected[i].size() && got[at] == expected[i][at]) ++at;
+        QFAIL(qPrintable(QStringLiteral("text %1 differs at %2: ours \"%3\", python \"%4\"")
+                             .arg(i).arg(at).arg(got.mid(at, 40), expected[i].mid(at, 40))));
+    }
+    // Python also reads the encodings back as the original texts.
+    for (qsizetype i = 0; i < originals.size(); ++i) QCOMPARE(expected[texts.indexOf(originals[i]) + 1], originals[i]);
+    if (manuals.isEmpty()) qInfo("no HTML manuals under /usr/share/doc; compared the built-in texts only");
+
+    // The checked-in table is what its generator writes from python's list.
+    QTemporaryDir dir;
+    QProcess generator;
+    generator.start(QStringLiteral("python3"), {QStringLiteral(TOVIK_SOURCE_DIR "/scripts/make-html-entities"), dir.filePath(QStringLiteral("t.inc"))});
+    QVERIFY(generator.waitForFinished(60000) && generator.exitCode() == 0);
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("t.inc"))), table);
 }
 
 void CodecsTest::codecCli_data()
@@ -227,7 +383,8 @@ void CodecsTest::codecCli_data()
     QTest::newRow("url decode bytes") << with(url, {"decode"}) << QByteArray(" %FF+ \n") << 0 << QByteArray("\xff+") << QString();
     QTest::newRow("url cut") << with(url, {"decode"}) << QByteArray("100%") << 1 << QByteArray() << QStringLiteral("tovik: 解码失败: ");
     QTest::newRow("html encode") << QStringList{"html", "encode"} << QByteArray("<b>") << 0 << QByteArray("&lt;b&gt;\n") << QString();
-    QTest::newRow("html decode") << QStringList{"html", "decode"} << QByteArray("&#x4E2D;") << 0 << QByteArray("中\n") << QString();
+    QTest::newRow("html decode") << QStringList{"html", "decode"} << QByteArray("&#x4E2D;&#X41;&hellip;&amp;lt;") << 0 << QByteArray("中A…&lt;\n") << QString();
+    QTest::newRow("html encode keeps spaces") << QStringList{"html", "encode"} << QByteArray("a b\xC2\xA0\"\xCC\x81") << 0 << QByteArray("a b&nbsp;&quot;\xCC\x81\n") << QString();
     QTest::newRow("missing file") << with(b64, {"encode", "/nonexistent/x"}) << QByteArray() << 2 << QByteArray() << QStringLiteral("tovik: ");
     QTest::newRow("unknown option") << with(url, {"encode", "--url-safe"}) << QByteArray() << 2 << QByteArray() << QString();
 }

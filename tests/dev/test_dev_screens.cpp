@@ -133,17 +133,21 @@ void CodecToolsTest::htmlEntityRoundTrip()
     ScreenHarness h(QStringLiteral("html_entity"));
     auto* panel = h.find<ResultPanel>(QStringLiteral("resultPanel"));
     QVERIFY(panel->isHidden());
-    h.paste(QStringLiteral("entityInput"), QStringLiteral("1 < 2 & \"ok\""));
+    // A quote before a combining mark is still encoded; a no-break space is
+    // "&nbsp;", the ASCII space stays.
+    const QString typed = QStringLiteral("1 < 2 & \"ok\u0301\" a\u00A0b");
+    h.paste(QStringLiteral("entityInput"), typed);
     h.click(QStringLiteral("encodeButton"));
     QVERIFY(h.waitIdle());
     QVERIFY(!panel->isHidden());
-    QCOMPARE(panel->text(), QStringLiteral("1&nbsp;&lt;&nbsp;2&nbsp;&amp;&nbsp;&quot;ok&quot;"));
+    const QString encoded = QStringLiteral("1 &lt; 2 &amp; &quot;ok\u0301&quot; a&nbsp;b");
+    QCOMPARE(panel->text(), encoded);
     h.click(QStringLiteral("reuseButton"));
-    QCOMPARE(h.text(QStringLiteral("entityInput")), QStringLiteral("1&nbsp;&lt;&nbsp;2&nbsp;&amp;&nbsp;&quot;ok&quot;"));
+    QCOMPARE(h.text(QStringLiteral("entityInput")), encoded);
     QVERIFY(panel->isHidden());
     h.click(QStringLiteral("decodeButton"));
     QVERIFY(h.waitIdle());
-    QCOMPARE(panel->text(), QStringLiteral("1 < 2 & \"ok\""));
+    QCOMPARE(panel->text(), typed);
     h.click(QStringLiteral("clearInputButton"));
     QCOMPARE(h.text(QStringLiteral("entityInput")), QString());
     QVERIFY(panel->isHidden());
