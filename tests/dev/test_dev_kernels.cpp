@@ -437,6 +437,12 @@ void CodecsTest::minifyOutput_data()
     QTest::newRow("js break after operator") << js << QStringLiteral("a = [\n  1,\n  2\n]\nif (a) {\n  f()\n}")
                                              << QStringLiteral("a=[1,2]\nif(a){f()}");
     QTest::newRow("js unterminated string") << js << QStringLiteral("a = 1;\nb = 'x  y\nc  =  2") << QStringLiteral("a=1;b='x  y\nc  =  2");
+    QTest::newRow("html keeps other spaces") << html << QStringLiteral("<p>\u3000\u3000首行缩进\u00A0\u00A0a\u2003\u2003b \t\n c</p>")
+                                             << QStringLiteral("<p>\u3000\u3000首行缩进\u00A0\u00A0a\u2003\u2003b c</p>");
+    QTest::newRow("html no-break space is not a gap between tags") << html << QStringLiteral("<div>\u00A0<p>x</p>\u3000</div>")
+                                                                   << QStringLiteral("<div>\u00A0<p>x</p>\u3000</div>");
+    QTest::newRow("css keeps other spaces") << css << QStringLiteral("a::before { content: \"\u3000\" }\u00A0")
+                                            << QStringLiteral("a::before{content:\"\u3000\"}\u00A0");
 }
 
 void CodecsTest::minifyOutput()

@@ -8,12 +8,10 @@ using js_lexer::Kind;
 using js_lexer::Token;
 
 namespace {
-bool isBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v' || c == 0xA0 ||
-           c == 0x2028 || c == 0x2029 || c == 0x3000 || c == 0xFEFF || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-           c == 0x202F || c == 0x205F;
-}
+// White space of HTML and CSS: space, tab, LF, FF and CR. Other spaces
+// (U+00A0, U+2003, the full-width U+3000 that indents Chinese paragraphs) are
+// text and stay as they are.
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
 
 QString trimmed(const QString& s)
 {
