@@ -7,6 +7,7 @@
 #include "logic/dev/js_obfuscator.h"
 #include "logic/dev/regex_tool.h"
 #include "logic/dev/html_minifier.h"
+#include "logic/dev/js_lexer.h"
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 #include <QDir>
@@ -84,9 +85,12 @@ private slots:
 
     void minifyOutput_data();
     void minifyOutput();
+    void minifyRefusesBrokenJs_data();
+    void minifyRefusesBrokenJs();
     void minifiedJsRunsAlike_data();
     void minifiedJsRunsAlike();
     void minifyLargeLine();
+    void minifiedLibrariesRunAlike();
 
     void regexLikeNode_data();
     void regexLikeNode();
@@ -385,6 +389,9 @@ void CodecsTest::codecCli_data()
     QTest::newRow("html encode") << QStringList{"html", "encode"} << QByteArray("<b>") << 0 << QByteArray("&lt;b&gt;\n") << QString();
     QTest::newRow("html decode") << QStringList{"html", "decode"} << QByteArray("&#x4E2D;&#X41;&hellip;&amp;lt;") << 0 << QByteArray("中A…&lt;\n") << QString();
     QTest::newRow("html encode keeps spaces") << QStringList{"html", "encode"} << QByteArray("a b\xC2\xA0\"\xCC\x81") << 0 << QByteArray("a b&nbsp;&quot;\xCC\x81\n") << QString();
+    QTest::newRow("minify js") << QStringList{"minify", "js"} << QByteArray("a = b  + +c;") << 0 << QByteArray("a=b+ +c;\n") << QString();
+    QTest::newRow("minify broken js") << QStringList{"minify", "js"} << QByteArray("a = b > = c;") << 1 << QByteArray()
+                                      << QStringLiteral("tovik: 代码有语法错误，未压缩");
     QTest::newRow("missing file") << with(b64, {"encode", "/nonexistent/x"}) << QByteArray() << 2 << QByteArray() << QStringLiteral("tovik: ");
     QTest::newRow("unknown option") << with(url, {"encode", "--url-safe"}) << QByteArray() << 2 << QByteArray() << QString();
 }
@@ -403,6 +410,20 @@ void CodecsTest::codecCli()
 }
 
 // ---------------------------------------------------------------- minifier
+
+namespace {
+// Whether two pieces of JavaScript hold the same significant tokens.
+bool sameTokens(const QString& a, const QString& b)
+{
+    auto significant = [](const QString& code) {
+        QStringList out;
+        for (const js_lexer::Token& t : js_lexer::tokenize(code))
+            if (js_lexer::isSignificant(t.kind)) out << QString::number(int(t.kind)) + u':' + code.mid(t.start, t.length);
+        return out;
+    };
+    return significant(a) == significant(b);
+}
+}  // namespace
 
 void CodecsTest::minifyOutput_data()
 {
@@ -436,7 +457,14 @@ void CodecsTest::minifyOutput_data()
                                             << QStringLiteral("return\nx\na=b\n++c\nd=e\n(f)");
     QTest::newRow("js break after operator") << js << QStringLiteral("a = [\n  1,\n  2\n]\nif (a) {\n  f()\n}")
                                              << QStringLiteral("a=[1,2]\nif(a){f()}");
-    QTest::newRow("js unterminated string") << js << QStringLiteral("a = 1;\nb = 'x  y\nc  =  2") << QStringLiteral("a=1;b='x  y\nc  =  2");
+    QTest::newRow("js operators kept apart") << js << QStringLiteral("a = b + +c - -d; e = f - --g; h = i < !--j; k = l ? .5 : 1")
+                                             << QStringLiteral("a=b+ +c- -d;e=f- --g;h=i< !--j;k=l?.5:1");
+    QTest::newRow("js hashbang stays first") << js << QStringLiteral("#!/usr/bin/env node\n// note\nrun( 1 )") << QStringLiteral("#!/usr/bin/env node\nrun(1)");
+    QTest::newRow("js escapes in names") << js << QStringLiteral("var \\u0061b = 1, \\u{62}c = ab + bc") << QStringLiteral("var \\u0061b=1,\\u{62}c=ab+bc");
+    QTest::newRow("js numbers") << js << QStringLiteral("x = 1..toString() + 0x1F + 1_000n + .5e-3 + 1 .y")
+                                << QStringLiteral("x=1..toString()+0x1F+1_000n+.5e-3+1 .y");
+    QTest::newRow("js private names") << js << QStringLiteral("class A { #n = 1; m() { return #n in this } }")
+                                      << QStringLiteral("class A{#n=1;m(){return#n in this}}");
     QTest::newRow("html keeps other spaces") << html << QStringLiteral("<p>\u3000\u3000首行缩进\u00A0\u00A0a\u2003\u2003b \t\n c</p>")
                                              << QStringLiteral("<p>\u3000\u3000首行缩进\u00A0\u00A0a\u2003\u2003b c</p>");
     QTest::newRow("html no-break space is not a gap between tags") << html << QStringLiteral("<div>\u00A0<p>x</p>\u3000</div>")
@@ -450,7 +478,56 @@ void CodecsTest::minifyOutput()
     QFETCH(int, mode);
     QFETCH(QString, input);
     QFETCH(QString, output);
-    QCOMPARE(html_minifier::run(html_minifier::Mode(mode), input), output.isNull() ? QString() : output);
+    const html_minifier::Result r = html_minifier::run(html_minifier::Mode(mode), input);
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.text, output.isNull() ? QString() : output);
+    // JavaScript output reads as the same tokens as its input.
+    if (mode == int(html_minifier::Mode::Js)) QVERIFY(sameTokens(input, r.text));
+}
+
+void CodecsTest::minifyRefusesBrokenJs_data()
+{
+    QTest::addColumn<QString>("input");
+    // Joined, each pair would be another operator: a>=b, a<<b, a**b, a/=b, a!=b, a&&b, a==b.
+    for (const char* op : {">  =", "< <", "* *", "/ =", "! =", "& &", "= =", "| |", "? ?", "= >", "> > >"})
+        QTest::addRow("a %s b", op) << QStringLiteral("x = a %1 b;").arg(QLatin1String(op));
+    QTest::newRow("unterminated string") << QStringLiteral("a = 1;\nb = 'x  y\nc  =  2");
+    QTest::newRow("unterminated template") << QStringLiteral("a = `x ${ 1 }");
+    QTest::newRow("unterminated comment") << QStringLiteral("a = 1 /* note");
+    QTest::newRow("unterminated regex") << QStringLiteral("a = /x[/]");
+    QTest::newRow("backslash in a name") << QStringLiteral("var a\\b = 1");
+    QTest::newRow("backslash alone") << QStringLiteral("a = b \\ c");
+    QTest::newRow("cut escape in a name") << QStringLiteral("var \\u006 = 1");
+    QTest::newRow("escape past U+10FFFF") << QStringLiteral("var \\u{110000} = 1");
+    QTest::newRow("name after a number") << QStringLiteral("x = 3in");
+    QTest::newRow("method on an integer") << QStringLiteral("x = 1.toString()");
+    QTest::newRow("binary digit 2") << QStringLiteral("x = 0b102");
+    QTest::newRow("stray at sign") << QStringLiteral("@decorator class A {}");
+    QTest::newRow("hash before no name") << QStringLiteral("x = # y");
+    QTest::newRow("curly quotes") << QStringLiteral("console.log(\u201Chi\u201D)");
+    QTest::newRow("unclosed bracket") << QStringLiteral("f(a, [b)");
+    QTest::newRow("extra closing brace") << QStringLiteral("if (a) { b() } }");
+    QTest::newRow("operator before a closing bracket") << QStringLiteral("f(a +)");
+    QTest::newRow("empty assignment") << QStringLiteral("x = ;");
+    QTest::newRow("unknown regex flag") << QStringLiteral("x = /a/gz");
+    QTest::newRow("repeated regex flag") << QStringLiteral("x = /a/gg");
+}
+
+void CodecsTest::minifyRefusesBrokenJs()
+{
+    QFETCH(QString, input);
+    const html_minifier::Result r = html_minifier::js(input);
+    QVERIFY2(!r.ok(), qPrintable(r.text));
+    QCOMPARE(r.error, QStringLiteral("代码有语法错误，未压缩"));
+    QVERIFY(r.text.isEmpty());
+    if (!nodePath().isEmpty()) {
+        // The reference agrees that the code is not valid.
+        QTemporaryDir dir;
+        QProcess p;
+        p.start(nodePath(), {QStringLiteral("--check"), writeTemp(dir, QStringLiteral("c.js"), input.toUtf8())});
+        QVERIFY(p.waitForFinished(30000));
+        QVERIFY2(p.exitCode() != 0, "node accepts the input");
+    }
 }
 
 namespace {
@@ -481,7 +558,10 @@ void CodecsTest::minifiedJsRunsAlike()
     QFETCH(QString, program);
     bool ok1 = false, ok2 = false;
     const QByteArray before = runNode(program, {}, &ok1);
-    const QString minified = html_minifier::js(program);
+    const html_minifier::Result r = html_minifier::js(program);
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    const QString minified = r.text;
+    QVERIFY(sameTokens(program, minified));
     const QByteArray after = runNode(minified, {}, &ok2);
     QVERIFY(ok1);
     QVERIFY2(ok2, qPrintable(minified));
@@ -497,15 +577,98 @@ void CodecsTest::minifyLargeLine()
     big.reserve(5 << 20);
     while (big.size() < (5 << 20)) big += unit;
     const int units = int(big.size() / unit.size());
-    QString out = html_minifier::js(big + QStringLiteral("c = \"open"));
-    QVERIFY(out.startsWith(QStringLiteral("var a='x  y'+b;var a=")));
-    QVERIFY(out.endsWith(QStringLiteral("c=\"open")));
+    QString out = html_minifier::js(big).text;
+    QVERIFY(out == QStringLiteral("var a='x  y'+b;").repeated(units));
+    QCOMPARE(html_minifier::js(big + QStringLiteral("c = \"open")).error, html_minifier::kSyntaxError);
     // Every statement the same way, however far along the line: the string
     // keeps its two blanks in CSS; in HTML text a run of blanks is one blank.
     out = html_minifier::css(big);
     QVERIFY(out == QStringLiteral("var a = 'x  y'+b;").repeated(units));
     out = html_minifier::html(big);
     QVERIFY(out == QStringLiteral(" var a = 'x y' + b ;").repeated(units).mid(1));
+}
+
+namespace {
+// Calls into three libraries that npm ships with node; the script prints their
+// results for the copies under the folder given as its argument.
+const char* const kLibraryCalls = R"(
+const root = process.argv[2];
+const semver = require(root + '/semver');
+const ms = require(root + '/ms');
+const diff = require(root + '/diff');
+const out = [
+  semver.valid('1.2.3'), semver.satisfies('1.2.3', '^1.0.0'), semver.inc('1.2.3', 'minor'),
+  semver.compare('1.2.3', '1.10.0'), semver.maxSatisfying(['1.2.3', '1.2.4', '2.0.0'], '~1.2'),
+  String(semver.coerce('v2')), semver.parse('1.2.3-beta.1+b').prerelease, semver.validRange('>=1.2 <2 || 3.x'),
+  semver.sort(['1.10.0', '1.2.0', '1.2.0-rc.1']), semver.diff('1.2.3', '1.3.0'), semver.intersects('^1', '~1.5'),
+  String(semver.minVersion('>=1.5.0 <2')), semver.subset('^1.2', '^1'), semver.gtr('3.0.0', '1.x || 2.x'),
+  ms('2 days'), ms('1h'), ms(60000), ms(ms('10 hours'), {long: true}), ms('-3.5m'),
+  diff.diffChars('kitten', 'sitting'), diff.diffWords('a b c', 'a x c'), diff.diffLines('a\nb\n', 'a\nc\n'),
+  diff.createPatch('f', 'a\nb\n', 'a\nc\n', 'old', 'new'),
+  diff.applyPatch('a\nb\n', diff.createPatch('f', 'a\nb\n', 'a\nc\n')),
+];
+process.stdout.write(JSON.stringify(out, null, 1));
+)";
+
+QString npmModules()
+{
+    for (const QString& dir : {QStringLiteral("/usr/lib/node_modules/npm/node_modules"), QStringLiteral("/usr/local/lib/node_modules/npm/node_modules")})
+        if (QFile::exists(dir + QStringLiteral("/semver/package.json")) && QFile::exists(dir + QStringLiteral("/ms/index.js")) &&
+            QFile::exists(dir + QStringLiteral("/diff/package.json")))
+            return dir;
+    return {};
+}
+}  // namespace
+
+void CodecsTest::minifiedLibrariesRunAlike()
+{
+    // Real code nobody here wrote: the libraries npm itself is built from.
+    // Every JavaScript file minifies to the same tokens; three libraries,
+    // minified, give node the same results as the originals.
+    const QString modules = npmModules();
+    if (nodePath().isEmpty() || modules.isEmpty()) QSKIP("node and npm's own libraries are not installed");
+    int files = 0;
+    QStringList refused;
+    for (QDirIterator it(modules, {QStringLiteral("*.js"), QStringLiteral("*.cjs")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        const QString code = QString::fromUtf8(readAll(path));
+        const html_minifier::Result r = html_minifier::js(code);
+        ++files;
+        if (!r.ok()) {
+            refused << path;
+            continue;
+        }
+        QVERIFY2(sameTokens(code, r.text), qPrintable(path));
+    }
+    QVERIFY(files > 100);
+    QVERIFY2(refused.isEmpty(), qPrintable(refused.join(u'\n')));
+
+    QTemporaryDir dir;
+    qsizetype before = 0, after = 0;  // bytes of the copied JavaScript
+    for (const QString& package : {QStringLiteral("semver"), QStringLiteral("ms"), QStringLiteral("diff")}) {
+        for (QDirIterator it(modules + u'/' + package, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString path = it.next();
+            const QString copy = dir.filePath(path.mid(modules.size() + 1));
+            QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
+            QByteArray bytes = readAll(path);
+            if (path.endsWith(QLatin1String(".js"))) {
+                const html_minifier::Result r = html_minifier::js(QString::fromUtf8(bytes));
+                QVERIFY2(r.ok(), qPrintable(path));
+                QVERIFY(r.text.size() <= bytes.size());  // already minified files stay as they are
+                before += bytes.size();
+                bytes = r.text.toUtf8();
+                after += bytes.size();
+            }
+            writeTemp(dir, path.mid(modules.size() + 1), bytes);
+        }
+    }
+    QVERIFY(after < before * 3 / 4);
+    bool ok1 = false, ok2 = false;
+    const QByteArray original = runNode(QString::fromUtf8(kLibraryCalls), {modules}, &ok1);
+    const QByteArray minified = runNode(QString::fromUtf8(kLibraryCalls), {dir.path()}, &ok2);
+    QVERIFY2(ok1 && ok2, minified.constData());
+    QVERIFY(original.contains("\"1.3.0\"") && original.contains("172800000"));
+    QCOMPARE(minified, original);
 }
 
 // ---------------------------------------------------------------- regular expressions

@@ -171,6 +171,22 @@ void CodecToolsTest::minifierModes()
     mode->setCurrentIndex(2);
     QVERIFY(h.waitIdle());
     QCOMPARE(tool->output(), QStringLiteral("a{content:\"中\"}"));
+    // JavaScript that is not valid is refused with the reason, not changed.
+    auto* panel = h.find<ResultPanel>(QStringLiteral("resultPanel"));
+    h.paste(QStringLiteral("minifyInput"), QStringLiteral("x = a > = b;"));
+    h.click(QStringLiteral("minifyButton"));
+    QVERIFY(h.waitIdle());
+    QVERIFY(!panel->isHidden());
+    QVERIFY(panel->isError());
+    QCOMPARE(panel->text(), QStringLiteral("代码有语法错误，未压缩"));
+    QCOMPARE(tool->output(), QString());
+    QVERIFY(h.find<QWidget>(QStringLiteral("savedBadge"))->isHidden());
+    h.paste(QStringLiteral("minifyInput"), QStringLiteral("x = a >= b;"));
+    h.click(QStringLiteral("minifyButton"));
+    QVERIFY(h.waitIdle());
+    QVERIFY(!panel->isError());
+    QCOMPARE(tool->output(), QStringLiteral("x=a>=b;"));
+    QVERIFY(!h.find<QWidget>(QStringLiteral("savedBadge"))->isHidden());
     h.click(QStringLiteral("clearInputButton"));
     QCOMPARE(tool->output(), QString());
     QCOMPARE(tool->saved(), 0);
