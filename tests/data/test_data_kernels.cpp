@@ -51,7 +51,9 @@ private slots:
         QTest::newRow("lone angle") << "a < b" << "a < b";
         QTest::newRow("full-width space trimmed") << QString::fromUtf8("\u3000标题\u3000") << "标题";
         QTest::newRow("numeric references") << "&#x2F;&#X41;&#66;&#0;&#xD800;&#1114112;" << QString::fromUtf8("/AB\uFFFD\uFFFD\uFFFD");
-        QTest::newRow("not references") << "a & b &unknown; &#; &#x; &#12" << "a & b &unknown; &#; &#x; &#12";
+        QTest::newRow("not references") << "a & b &unknown; &#; &#x;" << "a & b &unknown; &#; &#x;";
+        QTest::newRow("without semicolons") << "&#65x&#x42 &copy2026 &hellip" << QString::fromUtf8("AxB \u00A92026 &hellip");
+        QTest::newRow("no-break spaces are blanks") << QString::fromUtf8("a&nbsp;b\u00A0c") << "a b c";
         QTest::newRow("one decoding pass") << "&amp;lt;&amp;#39;" << "&lt;&#39;";
     }
     void stripHtml()

@@ -44,6 +44,11 @@ int main(int argc, char** argv)
                                "    total += x\n  }\n  return total\n}\nconsole.log(sum([1, 2, 3]), \"a  b\")\n"));
         h.click(QStringLiteral("minifyButton"));
     });
+    shot(QStringLiteral("html_minifier-error"), QStringLiteral("html_minifier"), [](ScreenHarness& h) {
+        h.find<SegmentedChoice>(QStringLiteral("modeChoice"))->setCurrentIndex(2);
+        h.paste(QStringLiteral("minifyInput"), QStringLiteral("if (a > = b) {\n  run(a)\n}\n"));
+        h.click(QStringLiteral("minifyButton"));
+    });
     shot(QStringLiteral("regex_tool"), QStringLiteral("regex_tool"), [](ScreenHarness& h) {
         h.paste(QStringLiteral("patternInput"), QStringLiteral("(\\w+)@(\\w+)\\.com|(\\d+)"));
         h.paste(QStringLiteral("testInput"), QStringLiteral("联系 alice@example.com 或 bob@test.com，电话 12345\n订单 678"));

@@ -7,8 +7,12 @@
 #include "logic/dev/js_obfuscator.h"
 #include "logic/dev/regex_tool.h"
 #include "logic/dev/html_minifier.h"
+#include "logic/dev/js_lexer.h"
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -34,6 +38,12 @@ QByteArray runNode(const QString& script, const QStringList& args = {}, bool* ok
     const bool finished = p.waitForFinished(30000);
     if (ok) *ok = finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     return p.readAllStandardOutput();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString writeTemp(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
@@ -68,14 +78,19 @@ private slots:
     void urlText();
     void htmlEntities_data();
     void htmlEntities();
+    void htmlRoundTrip();
+    void htmlDecodeLikePython();
     void codecCli_data();
     void codecCli();
 
     void minifyOutput_data();
     void minifyOutput();
+    void minifyRefusesBrokenJs_data();
+    void minifyRefusesBrokenJs();
     void minifiedJsRunsAlike_data();
     void minifiedJsRunsAlike();
     void minifyLargeLine();
+    void minifiedLibrariesRunAlike();
 
     void regexLikeNode_data();
     void regexLikeNode();
@@ -191,18 +206,32 @@ void CodecsTest::htmlEntities_data()
     QTest::addColumn<bool>("decode");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("output");
-    QTest::newRow("sample") << false << QStringLiteral("1 < 2 & \"ok\"")
-                            << QStringLiteral("1&nbsp;&lt;&nbsp;2&nbsp;&amp;&nbsp;&quot;ok&quot;");
+    QTest::newRow("sample") << false << QStringLiteral("1 < 2 & \"ok\"") << QStringLiteral("1 &lt; 2 &amp; &quot;ok&quot;");
     QTest::newRow("symbols") << false << QStringLiteral("©'×") << QStringLiteral("&copy;&#39;&times;");
     QTest::newRow("chinese unchanged") << false << QStringLiteral("中文") << QStringLiteral("中文");
-    QTest::newRow("accented space is one cluster") << false << QStringLiteral("a \u0301b") << QStringLiteral("a \u0301b");
+    QTest::newRow("no-break space by name, space kept") << false << QStringLiteral("a\u00A0b c") << QStringLiteral("a&nbsp;b c");
+    QTest::newRow("quote before a combining mark") << false << QStringLiteral("\"\u0301'\u0301") << QStringLiteral("&quot;\u0301&#39;\u0301");
+    QTest::newRow("markup before joiners") << false << QStringLiteral("<\u200D>\u200C&\u20E0") << QStringLiteral("&lt;\u200D&gt;\u200C&amp;\u20E0");
+    QTest::newRow("space before a mark") << false << QStringLiteral("a \u0301b") << QStringLiteral("a \u0301b");
     QTest::newRow("numeric") << true << QStringLiteral("&#x4E2D;&#25991;") << QStringLiteral("中文");
-    QTest::newRow("double decoding") << true << QStringLiteral("&amp;lt;") << QStringLiteral("<");
-    QTest::newRow("nbsp is a blank") << true << QStringLiteral("a&nbsp;b") << QStringLiteral("a b");
+    QTest::newRow("capital X") << true << QStringLiteral("&#X41;&#X4e2d;") << QStringLiteral("A中");
+    QTest::newRow("one decoding pass") << true << QStringLiteral("&amp;lt;&amp;amp;") << QStringLiteral("&lt;&amp;");
+    QTest::newRow("nbsp is U+00A0") << true << QStringLiteral("a&nbsp;b") << QStringLiteral("a\u00A0b");
     QTest::newRow("astral") << true << QStringLiteral("&#x1F600;") << QStringLiteral("\U0001F600");
-    QTest::newRow("above U+10FFFF stays") << true << QStringLiteral("&#x110000;&#1114112;") << QStringLiteral("&#x110000;&#1114112;");
-    QTest::newRow("too long stays") << true << QStringLiteral("&#99999999999999999999999;x") << QStringLiteral("&#99999999999999999999999;x");
-    QTest::newRow("unclosed stays") << true << QStringLiteral("&#65 &#x;") << QStringLiteral("&#65 &#x;");
+    QTest::newRow("windows-1252 range") << true << QStringLiteral("&#128;&#x85;&#159;&#129;&#x9D;")
+                                        << QStringLiteral("€…Ÿ\u0081\u009D");
+    QTest::newRow("no character is U+FFFD") << true << QStringLiteral("&#0;&#xD800;&#xDFFF;&#x110000;&#1114112;")
+                                            << QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD");
+    QTest::newRow("too long") << true << QStringLiteral("&#99999999999999999999999;x") << QStringLiteral("\uFFFDx");
+    QTest::newRow("controls and noncharacters stay") << true << QStringLiteral("&#1;&#x7F;&#13;&#xFFFF;") << QStringLiteral("\u0001\u007F\r\uFFFF");
+    QTest::newRow("names of HTML5") << true << QStringLiteral("&apos;&hellip;&NotEqualTilde;&fjlig;&DoubleLongLeftRightArrow;")
+                                    << QStringLiteral("'…\u2242\u0338fj⟺");
+    QTest::newRow("legacy names without semicolon") << true << QStringLiteral("&copy2026 &AMP &notit; &notin; &ampx")
+                                                    << QStringLiteral("©2026 & ¬it; ∉ &x");
+    QTest::newRow("only legacy names go without it") << true << QStringLiteral("&hellip &apos &notin") << QStringLiteral("&hellip &apos ¬in");
+    QTest::newRow("numeric without semicolon") << true << QStringLiteral("&#65 &#x42x") << QStringLiteral("A Bx");
+    QTest::newRow("not references") << true << QStringLiteral("&#; &#x; &unknown; & &;") << QStringLiteral("&#; &#x; &unknown; & &;");
+    QTest::newRow("case matters") << true << QStringLiteral("&Amp; &LT; &Hellip;") << QStringLiteral("&Amp; < &Hellip;");
 }
 
 void CodecsTest::htmlEntities()
@@ -211,6 +240,137 @@ void CodecsTest::htmlEntities()
     QFETCH(QString, input);
     QFETCH(QString, output);
     QCOMPARE(decode ? codecs::htmlDecode(input) : codecs::htmlEncode(input), output);
+}
+
+namespace {
+// Text of random pieces that tempt an encoder or decoder: markup characters,
+// reference fragments, marks and joiners, no-break and other spaces, astral
+// characters and unpaired surrogates.
+QString trickyText(QRandomGenerator& g)
+{
+    static const QStringList pieces = {
+        QStringLiteral("&"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("\""), QStringLiteral("'"),
+        QStringLiteral(";"), QStringLiteral("#"), QStringLiteral("x"), QStringLiteral("X"), QStringLiteral("41"),
+        QStringLiteral("amp"), QStringLiteral("lt"), QStringLiteral("nbsp"), QStringLiteral("copy"), QStringLiteral(" "),
+        QStringLiteral("\u00A0"), QStringLiteral("\u3000"), QStringLiteral("\u0301"), QStringLiteral("\u200D"),
+        QStringLiteral("©"), QStringLiteral("€"), QStringLiteral("中"), QStringLiteral("\U0001F600"),
+        QString(QChar(0xD800)), QString(QChar(0xDC00)), QStringLiteral("\n"), QStringLiteral("\r\n"),
+    };
+    QString s;
+    for (int n = g.bounded(40); n > 0; --n) s += pieces.at(g.bounded(int(pieces.size())));
+    return s;
+}
+
+// Writes each text to a file and returns what python's html.unescape gives for
+// it; empty when python3 is not installed.
+QStringList pythonUnescape(const QStringList& texts)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty()) return {};
+    QTemporaryDir dir;
+    QStringList args{QStringLiteral("-c"),
+                     QStringLiteral("import html, sys\n"
+                                    "for p in sys.argv[1:]:\n"
+                                    "    t = open(p, encoding='utf-8', errors='surrogatepass', newline='').read()\n"
+                                    "    open(p + '.out', 'w', encoding='utf-8', errors='surrogatepass', newline='').write(html.unescape(t))\n")};
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QFile f(dir.filePath(QString::number(i)));
+        if (!f.open(QIODevice::WriteOnly)) return {};
+        f.write(codecs::utf8Of(texts[i]));
+        args << f.fileName();
+    }
+    QProcess p;
+    p.start(python, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    QStringList out;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QFile f(dir.filePath(QString::number(i) + QStringLiteral(".out")));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        out << QString::fromUtf8(f.readAll());
+    }
+    return out;
+}
+}  // namespace
+
+void CodecsTest::htmlRoundTrip()
+{
+    // Whatever the text, decoding its encoding gives it back, and the encoding
+    // holds no raw markup character and no no-break space.
+    QRandomGenerator g(11);
+    static const QRegularExpression raw(QStringLiteral("[<>\"'\u00A0]"));
+    for (int i = 0; i < 3000; ++i) {
+        const QString text = trickyText(g);
+        const QString encoded = codecs::htmlEncode(text);
+        QVERIFY2(!raw.match(encoded).hasMatch(), qPrintable(encoded));
+        QCOMPARE(codecs::htmlDecode(encoded), text);
+    }
+}
+
+void CodecsTest::htmlDecodeLikePython()
+{
+    // Tricky references, every named reference of the standard, the numbers
+    // around the special ranges, random text and its encoding, and real HTML
+    // manuals: the decoder and python's html.unescape agree on each. Python
+    // drops control characters and noncharacters (&#1;, &#xFFFF;) that HTML
+    // keeps; those are left out here and checked in htmlEntities.
+    QStringList texts = {
+        QStringLiteral("&amp;lt; &#X41; &#x41 &#65x &#; &#x; &#xg; &#0; &#xD800; &#x10FFFD; &#x110000; &#99999999999999999999;"),
+        QStringLiteral("&copy2026 &notit; &notin; &notin &ampx &amp-x &AMP &Amp; &LT &lt= &hellip &hellip; &unknown; &;"),
+        QStringLiteral("&nbsp;&NotEqualTilde;&fjlig;&ThickSpace;&bne;&acE; & &# &&amp; &amp;amp; &#38;#38;"),
+        QStringLiteral("&aacute&aacutex &Aacute; &image &imagex &#x1F600; &#128512 &#12345678901234567890"),
+    };
+    const QByteArray table = readAll(QStringLiteral(TOVIK_SOURCE_DIR "/src/logic/shared/html_entities.inc"));
+    QString names;
+    for (const QString& line : QString::fromUtf8(table).split(u'\n')) {
+        if (!line.startsWith(u'{')) continue;
+        const QString name = line.section(u'"', 1, 1);
+        names += u'&' + name + u' ' + u'&' + name + QStringLiteral("x ");
+    }
+    QVERIFY(names.count(u'&') == 2 * 2231);
+    texts << names;
+    QString numbers;
+    for (int n = 0; n < 0x300; ++n) {
+        if ((n >= 1 && n <= 8) || n == 0x0B || (n >= 0x0E && n <= 0x1F) || n == 0x7F) continue;  // controls: see above
+        numbers += QStringLiteral("&#%1;&#x%2 ").arg(n).arg(n, 0, 16);
+    }
+    for (int n : {0xD7FF, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xE000, 0xFFFD, 0x10000, 0x10FFFD, 0x110000})
+        numbers += QStringLiteral("&#%1;&#X%2 ").arg(n).arg(n, 0, 16);
+    texts << numbers;
+    QRandomGenerator g(5);
+    QStringList originals;
+    for (int i = 0; i < 200; ++i) {
+        QString text = trickyText(g);
+        text.remove(QChar(0xD800)).remove(QChar(0xDC00));  // python reads files as UTF-8 only
+        originals << text;
+        texts << text << codecs::htmlEncode(text);
+    }
+    // Debian's HTML manuals on this machine (the first 40 in name order).
+    QStringList manuals;
+    for (QDirIterator it(QStringLiteral("/usr/share/doc"), {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        manuals << it.next();
+    manuals.sort();
+    manuals = manuals.mid(0, 40);
+    for (const QString& path : manuals) texts << QString::fromUtf8(readAll(path));
+    const QStringList expected = pythonUnescape(texts);
+    if (expected.isEmpty()) QSKIP("python3 is not installed");
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString got = codecs::htmlDecode(texts[i]);
+        if (got == expected[i]) continue;
+        qsizetype at = 0;
+        while (at < got.size() && at < expected[i].size() && got[at] == expected[i][at]) ++at;
+        QFAIL(qPrintable(QStringLiteral("text %1 differs at %2: ours \"%3\", python \"%4\"")
+                             .arg(i).arg(at).arg(got.mid(at, 40), expected[i].mid(at, 40))));
+    }
+    // Python also reads the encodings back as the original texts.
+    for (qsizetype i = 0; i < originals.size(); ++i) QCOMPARE(expected[texts.indexOf(originals[i]) + 1], originals[i]);
+    if (manuals.isEmpty()) qInfo("no HTML manuals under /usr/share/doc; compared the built-in texts only");
+
+    // The checked-in table is what its generator writes from python's list.
+    QTemporaryDir dir;
+    QProcess generator;
+    generator.start(QStringLiteral("python3"), {QStringLiteral(TOVIK_SOURCE_DIR "/scripts/make-html-entities"), dir.filePath(QStringLiteral("t.inc"))});
+    QVERIFY(generator.waitForFinished(60000) && generator.exitCode() == 0);
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("t.inc"))), table);
 }
 
 void CodecsTest::codecCli_data()
@@ -242,7 +402,11 @@ void CodecsTest::codecCli_data()
     QTest::newRow("url decode bytes") << with(url, {"decode"}) << QByteArray(" %FF+ \n") << 0 << QByteArray("\xff+") << QString();
     QTest::newRow("url cut") << with(url, {"decode"}) << QByteArray("100%") << 1 << QByteArray() << QStringLiteral("tovik: 解码失败: ");
     QTest::newRow("html encode") << QStringList{"html", "encode"} << QByteArray("<b>") << 0 << QByteArray("&lt;b&gt;\n") << QString();
-    QTest::newRow("html decode") << QStringList{"html", "decode"} << QByteArray("&#x4E2D;") << 0 << QByteArray("中\n") << QString();
+    QTest::newRow("html decode") << QStringList{"html", "decode"} << QByteArray("&#x4E2D;&#X41;&hellip;&amp;lt;") << 0 << QByteArray("中A…&lt;\n") << QString();
+    QTest::newRow("html encode keeps spaces") << QStringList{"html", "encode"} << QByteArray("a b\xC2\xA0\"\xCC\x81") << 0 << QByteArray("a b&nbsp;&quot;\xCC\x81\n") << QString();
+    QTest::newRow("minify js") << QStringList{"minify", "js"} << QByteArray("a = b  + +c;") << 0 << QByteArray("a=b+ +c;\n") << QString();
+    QTest::newRow("minify broken js") << QStringList{"minify", "js"} << QByteArray("a = b > = c;") << 1 << QByteArray()
+                                      << QStringLiteral("tovik: 代码有语法错误，未压缩");
     QTest::newRow("missing file") << with(b64, {"encode", "/nonexistent/x"}) << QByteArray() << 2 << QByteArray() << QStringLiteral("tovik: ");
     QTest::newRow("unknown option") << with(url, {"encode", "--url-safe"}) << QByteArray() << 2 << QByteArray() << QString();
 }
@@ -261,6 +425,20 @@ void CodecsTest::codecCli()
 }
 
 // ---------------------------------------------------------------- minifier
+
+namespace {
+// Whether two pieces of JavaScript hold the same significant tokens.
+bool sameTokens(const QString& a, const QString& b)
+{
+    auto significant = [](const QString& code) {
+        QStringList out;
+        for (const js_lexer::Token& t : js_lexer::tokenize(code))
+            if (js_lexer::isSignificant(t.kind)) out << QString::number(int(t.kind)) + u':' + code.mid(t.start, t.length);
+        return out;
+    };
+    return significant(a) == significant(b);
+}
+}  // namespace
 
 void CodecsTest::minifyOutput_data()
 {
@@ -294,7 +472,20 @@ void CodecsTest::minifyOutput_data()
                                             << QStringLiteral("return\nx\na=b\n++c\nd=e\n(f)");
     QTest::newRow("js break after operator") << js << QStringLiteral("a = [\n  1,\n  2\n]\nif (a) {\n  f()\n}")
                                              << QStringLiteral("a=[1,2]\nif(a){f()}");
-    QTest::newRow("js unterminated string") << js << QStringLiteral("a = 1;\nb = 'x  y\nc  =  2") << QStringLiteral("a=1;b='x  y\nc  =  2");
+    QTest::newRow("js operators kept apart") << js << QStringLiteral("a = b + +c - -d; e = f - --g; h = i < !--j; k = l ? .5 : 1")
+                                             << QStringLiteral("a=b+ +c- -d;e=f- --g;h=i< !--j;k=l?.5:1");
+    QTest::newRow("js hashbang stays first") << js << QStringLiteral("#!/usr/bin/env node\n// note\nrun( 1 )") << QStringLiteral("#!/usr/bin/env node\nrun(1)");
+    QTest::newRow("js escapes in names") << js << QStringLiteral("var \\u0061b = 1, \\u{62}c = ab + bc") << QStringLiteral("var \\u0061b=1,\\u{62}c=ab+bc");
+    QTest::newRow("js numbers") << js << QStringLiteral("x = 1..toString() + 0x1F + 1_000n + .5e-3 + 1 .y")
+                                << QStringLiteral("x=1..toString()+0x1F+1_000n+.5e-3+1 .y");
+    QTest::newRow("js private names") << js << QStringLiteral("class A { #n = 1; m() { return #n in this } }")
+                                      << QStringLiteral("class A{#n=1;m(){return#n in this}}");
+    QTest::newRow("html keeps other spaces") << html << QStringLiteral("<p>\u3000\u3000首行缩进\u00A0\u00A0a\u2003\u2003b \t\n c</p>")
+                                             << QStringLiteral("<p>\u3000\u3000首行缩进\u00A0\u00A0a\u2003\u2003b c</p>");
+    QTest::newRow("html no-break space is not a gap between tags") << html << QStringLiteral("<div>\u00A0<p>x</p>\u3000</div>")
+                                                                   << QStringLiteral("<div>\u00A0<p>x</p>\u3000</div>");
+    QTest::newRow("css keeps other spaces") << css << QStringLiteral("a::before { content: \"\u3000\" }\u00A0")
+                                            << QStringLiteral("a::before{content:\"\u3000\"}\u00A0");
 }
 
 void CodecsTest::minifyOutput()
@@ -302,7 +493,56 @@ void CodecsTest::minifyOutput()
     QFETCH(int, mode);
     QFETCH(QString, input);
     QFETCH(QString, output);
-    QCOMPARE(html_minifier::run(html_minifier::Mode(mode), input), output.isNull() ? QString() : output);
+    const html_minifier::Result r = html_minifier::run(html_minifier::Mode(mode), input);
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.text, output.isNull() ? QString() : output);
+    // JavaScript output reads as the same tokens as its input.
+    if (mode == int(html_minifier::Mode::Js)) QVERIFY(sameTokens(input, r.text));
+}
+
+void CodecsTest::minifyRefusesBrokenJs_data()
+{
+    QTest::addColumn<QString>("input");
+    // Joined, each pair would be another operator: a>=b, a<<b, a**b, a/=b, a!=b, a&&b, a==b.
+    for (const char* op : {">  =", "< <", "* *", "/ =", "! =", "& &", "= =", "| |", "? ?", "= >", "> > >"})
+        QTest::addRow("a %s b", op) << QStringLiteral("x = a %1 b;").arg(QLatin1String(op));
+    QTest::newRow("unterminated string") << QStringLiteral("a = 1;\nb = 'x  y\nc  =  2");
+    QTest::newRow("unterminated template") << QStringLiteral("a = `x ${ 1 }");
+    QTest::newRow("unterminated comment") << QStringLiteral("a = 1 /* note");
+    QTest::newRow("unterminated regex") << QStringLiteral("a = /x[/]");
+    QTest::newRow("backslash in a name") << QStringLiteral("var a\\b = 1");
+    QTest::newRow("backslash alone") << QStringLiteral("a = b \\ c");
+    QTest::newRow("cut escape in a name") << QStringLiteral("var \\u006 = 1");
+    QTest::newRow("escape past U+10FFFF") << QStringLiteral("var \\u{110000} = 1");
+    QTest::newRow("name after a number") << QStringLiteral("x = 3in");
+    QTest::newRow("method on an integer") << QStringLiteral("x = 1.toString()");
+    QTest::newRow("binary digit 2") << QStringLiteral("x = 0b102");
+    QTest::newRow("stray at sign") << QStringLiteral("@decorator class A {}");
+    QTest::newRow("hash before no name") << QStringLiteral("x = # y");
+    QTest::newRow("curly quotes") << QStringLiteral("console.log(\u201Chi\u201D)");
+    QTest::newRow("unclosed bracket") << QStringLiteral("f(a, [b)");
+    QTest::newRow("extra closing brace") << QStringLiteral("if (a) { b() } }");
+    QTest::newRow("operator before a closing bracket") << QStringLiteral("f(a +)");
+    QTest::newRow("empty assignment") << QStringLiteral("x = ;");
+    QTest::newRow("unknown regex flag") << QStringLiteral("x = /a/gz");
+    QTest::newRow("repeated regex flag") << QStringLiteral("x = /a/gg");
+}
+
+void CodecsTest::minifyRefusesBrokenJs()
+{
+    QFETCH(QString, input);
+    const html_minifier::Result r = html_minifier::js(input);
+    QVERIFY2(!r.ok(), qPrintable(r.text));
+    QCOMPARE(r.error, QStringLiteral("代码有语法错误，未压缩"));
+    QVERIFY(r.text.isEmpty());
+    if (!nodePath().isEmpty()) {
+        // The reference agrees that the code is not valid.
+        QTemporaryDir dir;
+        QProcess p;
+        p.start(nodePath(), {QStringLiteral("--check"), writeTemp(dir, QStringLiteral("c.js"), input.toUtf8())});
+        QVERIFY(p.waitForFinished(30000));
+        QVERIFY2(p.exitCode() != 0, "node accepts the input");
+    }
 }
 
 namespace {
@@ -333,7 +573,10 @@ void CodecsTest::minifiedJsRunsAlike()
     QFETCH(QString, program);
     bool ok1 = false, ok2 = false;
     const QByteArray before = runNode(program, {}, &ok1);
-    const QString minified = html_minifier::js(program);
+    const html_minifier::Result r = html_minifier::js(program);
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    const QString minified = r.text;
+    QVERIFY(sameTokens(program, minified));
     const QByteArray after = runNode(minified, {}, &ok2);
     QVERIFY(ok1);
     QVERIFY2(ok2, qPrintable(minified));
@@ -349,15 +592,98 @@ void CodecsTest::minifyLargeLine()
     big.reserve(5 << 20);
     while (big.size() < (5 << 20)) big += unit;
     const int units = int(big.size() / unit.size());
-    QString out = html_minifier::js(big + QStringLiteral("c = \"open"));
-    QVERIFY(out.startsWith(QStringLiteral("var a='x  y'+b;var a=")));
-    QVERIFY(out.endsWith(QStringLiteral("c=\"open")));
+    QString out = html_minifier::js(big).text;
+    QVERIFY(out == QStringLiteral("var a='x  y'+b;").repeated(units));
+    QCOMPARE(html_minifier::js(big + QStringLiteral("c = \"open")).error, html_minifier::kSyntaxError);
     // Every statement the same way, however far along the line: the string
     // keeps its two blanks in CSS; in HTML text a run of blanks is one blank.
     out = html_minifier::css(big);
     QVERIFY(out == QStringLiteral("var a = 'x  y'+b;").repeated(units));
     out = html_minifier::html(big);
     QVERIFY(out == QStringLiteral(" var a = 'x y' + b ;").repeated(units).mid(1));
+}
+
+namespace {
+// Calls into three libraries that npm ships with node; the script prints their
+// results for the copies under the folder given as its argument.
+const char* const kLibraryCalls = R"(
+const root = process.argv[2];
+const semver = require(root + '/semver');
+const ms = require(root + '/ms');
+const diff = require(root + '/diff');
+const out = [
+  semver.valid('1.2.3'), semver.satisfies('1.2.3', '^1.0.0'), semver.inc('1.2.3', 'minor'),
+  semver.compare('1.2.3', '1.10.0'), semver.maxSatisfying(['1.2.3', '1.2.4', '2.0.0'], '~1.2'),
+  String(semver.coerce('v2')), semver.parse('1.2.3-beta.1+b').prerelease, semver.validRange('>=1.2 <2 || 3.x'),
+  semver.sort(['1.10.0', '1.2.0', '1.2.0-rc.1']), semver.diff('1.2.3', '1.3.0'), semver.intersects('^1', '~1.5'),
+  String(semver.minVersion('>=1.5.0 <2')), semver.subset('^1.2', '^1'), semver.gtr('3.0.0', '1.x || 2.x'),
+  ms('2 days'), ms('1h'), ms(60000), ms(ms('10 hours'), {long: true}), ms('-3.5m'),
+  diff.diffChars('kitten', 'sitting'), diff.diffWords('a b c', 'a x c'), diff.diffLines('a\nb\n', 'a\nc\n'),
+  diff.createPatch('f', 'a\nb\n', 'a\nc\n', 'old', 'new'),
+  diff.applyPatch('a\nb\n', diff.createPatch('f', 'a\nb\n', 'a\nc\n')),
+];
+process.stdout.write(JSON.stringify(out, null, 1));
+)";
+
+QString npmModules()
+{
+    for (const QString& dir : {QStringLiteral("/usr/lib/node_modules/npm/node_modules"), QStringLiteral("/usr/local/lib/node_modules/npm/node_modules")})
+        if (QFile::exists(dir + QStringLiteral("/semver/package.json")) && QFile::exists(dir + QStringLiteral("/ms/index.js")) &&
+            QFile::exists(dir + QStringLiteral("/diff/package.json")))
+            return dir;
+    return {};
+}
+}  // namespace
+
+void CodecsTest::minifiedLibrariesRunAlike()
+{
+    // Real code nobody here wrote: the libraries npm itself is built from.
+    // Every JavaScript file minifies to the same tokens; three libraries,
+    // minified, give node the same results as the originals.
+    const QString modules = npmModules();
+    if (nodePath().isEmpty() || modules.isEmpty()) QSKIP("node and npm's own libraries are not installed");
+    int files = 0;
+    QStringList refused;
+    for (QDirIterator it(modules, {QStringLiteral("*.js"), QStringLiteral("*.cjs")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        const QString code = QString::fromUtf8(readAll(path));
+        const html_minifier::Result r = html_minifier::js(code);
+        ++files;
+        if (!r.ok()) {
+            refused << path;
+            continue;
+        }
+        QVERIFY2(sameTokens(code, r.text), qPrintable(path));
+    }
+    QVERIFY(files > 100);
+    QVERIFY2(refused.isEmpty(), qPrintable(refused.join(u'\n')));
+
+    QTemporaryDir dir;
+    qsizetype before = 0, after = 0;  // bytes of the copied JavaScript
+    for (const QString& package : {QStringLiteral("semver"), QStringLiteral("ms"), QStringLiteral("diff")}) {
+        for (QDirIterator it(modules + u'/' + package, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString path = it.next();
+            const QString copy = dir.filePath(path.mid(modules.size() + 1));
+            QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
+            QByteArray bytes = readAll(path);
+            if (path.endsWith(QLatin1String(".js"))) {
+                const html_minifier::Result r = html_minifier::js(QString::fromUtf8(bytes));
+                QVERIFY2(r.ok(), qPrintable(path));
+                QVERIFY(r.text.size() <= bytes.size());  // already minified files stay as they are
+                before += bytes.size();
+                bytes = r.text.toUtf8();
+                after += bytes.size();
+            }
+            writeTemp(dir, path.mid(modules.size() + 1), bytes);
+        }
+    }
+    QVERIFY(after < before * 3 / 4);
+    bool ok1 = false, ok2 = false;
+    const QByteArray original = runNode(QString::fromUtf8(kLibraryCalls), {modules}, &ok1);
+    const QByteArray minified = runNode(QString::fromUtf8(kLibraryCalls), {dir.path()}, &ok2);
+    QVERIFY2(ok1 && ok2, minified.constData());
+    QVERIFY(original.contains("\"1.3.0\"") && original.contains("172800000"));
+    QCOMPARE(minified, original);
 }
 
 // ---------------------------------------------------------------- regular expressions

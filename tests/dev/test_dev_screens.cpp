@@ -133,17 +133,21 @@ void CodecToolsTest::htmlEntityRoundTrip()
     ScreenHarness h(QStringLiteral("html_entity"));
     auto* panel = h.find<ResultPanel>(QStringLiteral("resultPanel"));
     QVERIFY(panel->isHidden());
-    h.paste(QStringLiteral("entityInput"), QStringLiteral("1 < 2 & \"ok\""));
+    // A quote before a combining mark is still encoded; a no-break space is
+    // "&nbsp;", the ASCII space stays.
+    const QString typed = QStringLiteral("1 < 2 & \"ok\u0301\" a\u00A0b");
+    h.paste(QStringLiteral("entityInput"), typed);
     h.click(QStringLiteral("encodeButton"));
     QVERIFY(h.waitIdle());
     QVERIFY(!panel->isHidden());
-    QCOMPARE(panel->text(), QStringLiteral("1&nbsp;&lt;&nbsp;2&nbsp;&amp;&nbsp;&quot;ok&quot;"));
+    const QString encoded = QStringLiteral("1 &lt; 2 &amp; &quot;ok\u0301&quot; a&nbsp;b");
+    QCOMPARE(panel->text(), encoded);
     h.click(QStringLiteral("reuseButton"));
-    QCOMPARE(h.text(QStringLiteral("entityInput")), QStringLiteral("1&nbsp;&lt;&nbsp;2&nbsp;&amp;&nbsp;&quot;ok&quot;"));
+    QCOMPARE(h.text(QStringLiteral("entityInput")), encoded);
     QVERIFY(panel->isHidden());
     h.click(QStringLiteral("decodeButton"));
     QVERIFY(h.waitIdle());
-    QCOMPARE(panel->text(), QStringLiteral("1 < 2 & \"ok\""));
+    QCOMPARE(panel->text(), typed);
     h.click(QStringLiteral("clearInputButton"));
     QCOMPARE(h.text(QStringLiteral("entityInput")), QString());
     QVERIFY(panel->isHidden());
@@ -167,6 +171,22 @@ void CodecToolsTest::minifierModes()
     mode->setCurrentIndex(2);
     QVERIFY(h.waitIdle());
     QCOMPARE(tool->output(), QStringLiteral("a{content:\"中\"}"));
+    // JavaScript that is not valid is refused with the reason, not changed.
+    auto* panel = h.find<ResultPanel>(QStringLiteral("resultPanel"));
+    h.paste(QStringLiteral("minifyInput"), QStringLiteral("x = a > = b;"));
+    h.click(QStringLiteral("minifyButton"));
+    QVERIFY(h.waitIdle());
+    QVERIFY(!panel->isHidden());
+    QVERIFY(panel->isError());
+    QCOMPARE(panel->text(), QStringLiteral("代码有语法错误，未压缩"));
+    QCOMPARE(tool->output(), QString());
+    QVERIFY(h.find<QWidget>(QStringLiteral("savedBadge"))->isHidden());
+    h.paste(QStringLiteral("minifyInput"), QStringLiteral("x = a >= b;"));
+    h.click(QStringLiteral("minifyButton"));
+    QVERIFY(h.waitIdle());
+    QVERIFY(!panel->isError());
+    QCOMPARE(tool->output(), QStringLiteral("x=a>=b;"));
+    QVERIFY(!h.find<QWidget>(QStringLiteral("savedBadge"))->isHidden());
     h.click(QStringLiteral("clearInputButton"));
     QCOMPARE(tool->output(), QString());
     QCOMPARE(tool->saved(), 0);

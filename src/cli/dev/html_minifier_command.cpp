@@ -1,5 +1,6 @@
 // `tovik minify html|css|js [FILE]`: UTF-8 text in, the minified text and one
-// line break out.
+// line break out; JavaScript that is not valid gives the reason on standard
+// error and exit code 1.
 #include "cli/frame/Commands.h"
 #include "cli/frame/CliText.h"
 #include "cli/frame/TextInput.h"
@@ -15,8 +16,9 @@ int runMinify(html_minifier::Mode mode, const std::string& file)
     int code = 0;
     const std::optional<QString> text = readUtf8Input(file, code);
     if (!text) return code;
-    const QByteArray out = codecs::utf8Of(html_minifier::run(mode, *text)) + '\n';
-    return finishOutput(writeOut(out));
+    const html_minifier::Result r = html_minifier::run(mode, *text);
+    if (!r.ok()) return failWith(r.error, 1);  // nothing on standard output
+    return finishOutput(writeOut(codecs::utf8Of(r.text) + '\n'));
 }
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "logic/dev/codecs.h"
+#include "logic/shared/html_entities.h"
 #include <QStringDecoder>
-#include <QTextBoundaryFinder>
 #include <array>
 
 namespace codecs {
@@ -321,100 +321,8 @@ TextResult urlDecodeText(const QString& trimmed)
 
 // ---------------------------------------------------------------- HTML entities
 
-namespace {
-struct Entity {
-    char16_t character;
-    const char* entity;
-};
-// Table order matters for decoding: "&amp;" first.
-constexpr Entity kEntities[] = {
-    {u'&', "&amp;"},     {u'<', "&lt;"},      {u'>', "&gt;"},    {u'"', "&quot;"},  {u'\'', "&#39;"},
-    {u' ', "&nbsp;"},    {u'©', "&copy;"},    {u'®', "&reg;"},   {u'™', "&trade;"}, {u'€', "&euro;"},
-    {u'£', "&pound;"},   {u'¥', "&yen;"},     {u'°', "&deg;"},   {u'±', "&plusmn;"}, {u'×', "&times;"},
-    {u'÷', "&divide;"},
-};
+QString htmlEncode(const QString& text) { return html_entities::encode(text); }
 
-const char* entityOf(QChar c)
-{
-    for (const Entity& e : kEntities)
-        if (e.character == c.unicode()) return e.entity;
-    return nullptr;
-}
-
-// Replaces "&#x...;" (hex) or "&#...;" (decimal) by the character when the
-// digits give a code point; anything else is copied.
-QString decodeNumeric(const QString& text, bool hex)
-{
-    const QLatin1String open = hex ? QLatin1String("&#x") : QLatin1String("&#");
-    QString out;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = text.indexOf(open, from);
-        if (at < 0) break;
-        qsizetype i = at + open.size();
-        quint64 value = 0;
-        bool overflow = false;
-        const qsizetype digitsStart = i;
-        for (; i < text.size(); ++i) {
-            const char16_t c = text.at(i).unicode();
-            int d = -1;
-            if (c >= u'0' && c <= u'9') d = c - u'0';
-            else if (hex && c >= u'a' && c <= u'f') d = c - u'a' + 10;
-            else if (hex && c >= u'A' && c <= u'F') d = c - u'A' + 10;
-            if (d < 0) break;
-            value = value * (hex ? 16 : 10) + quint64(d);
-            if (value > 0x10FFFF) overflow = true;  // stays set; further digits only grow it
-            if (value > 0xFFFFFFFFull) value = 0xFFFFFFFFull;
-        }
-        if (i == digitsStart || i >= text.size() || text.at(i) != u';') {
-            out += QStringView(text).mid(from, (i > at ? i : at + 1) - from);
-            from = i > at ? i : at + 1;
-            continue;
-        }
-        out += QStringView(text).mid(from, at - from);
-        if (overflow) {
-            out += QStringView(text).mid(at, i + 1 - at);  // no character: left as written
-        } else if (value > 0xFFFF) {
-            const char32_t cp = char32_t(value);
-            out += QChar(QChar::highSurrogate(cp));
-            out += QChar(QChar::lowSurrogate(cp));
-        } else {
-            out += QChar(char16_t(value));
-        }
-        from = i + 1;
-    }
-    if (from == 0) return text;
-    out += QStringView(text).mid(from);
-    return out;
-}
-}  // namespace
-
-QString htmlEncode(const QString& text)
-{
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = finder.toNextBoundary();
-        if (end < 0) end = text.size();
-        const char* entity = end - start == 1 ? entityOf(text.at(start)) : nullptr;
-        if (entity)
-            out += QLatin1String(entity);
-        else
-            out += QStringView(text).mid(start, end - start);
-        start = end;
-    }
-    return out;
-}
-
-QString htmlDecode(const QString& text)
-{
-    QString out = text;
-    for (const Entity& e : kEntities) out.replace(QLatin1String(e.entity), QString(QChar(e.character)));
-    out = decodeNumeric(out, true);
-    out = decodeNumeric(out, false);
-    return out;
-}
+QString htmlDecode(const QString& text) { return html_entities::decode(text); }
 
 }  // namespace codecs

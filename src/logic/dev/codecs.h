@@ -72,12 +72,10 @@ TextResult urlEncodeText(const QString& raw, bool component);
 TextResult urlDecodeText(const QString& trimmed);
 
 // --- HTML entities ---
-// Replaces each grapheme cluster that is exactly one of & < > " ' space © ® ™
-// € £ ¥ ° ± × ÷ by its entity; everything else is copied.
+// The project's one HTML entity codec (logic/shared/html_entities.h): encoding
+// per UTF-16 unit (& < > " ' always, U+00A0 as &nbsp;, the ASCII space kept),
+// decoding in one pass as HTML reads text.
 QString htmlEncode(const QString& text);
-// Three passes: the sixteen named entities in table order (so "&amp;lt;"
-// becomes "<"), then "&#xHEX;", then "&#DEC;". A numeric reference that is
-// not a code point (above U+10FFFF, or too long) stays as written.
 QString htmlDecode(const QString& text);
 
 }  // namespace codecs

@@ -8,12 +8,10 @@ using js_lexer::Kind;
 using js_lexer::Token;
 
 namespace {
-bool isBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v' || c == 0xA0 ||
-           c == 0x2028 || c == 0x2029 || c == 0x3000 || c == 0xFEFF || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-           c == 0x202F || c == 0x205F;
-}
+// White space of HTML and CSS: space, tab, LF, FF and CR. Other spaces
+// (U+00A0, U+2003, the full-width U+3000 that indents Chinese paragraphs) are
+// text and stay as they are.
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
 
 QString trimmed(const QString& s)
 {
@@ -67,31 +65,124 @@ bool newlineRemovable(const Token& a, QStringView at, const Token& b, QStringVie
 }
 
 // Whether a and b written side by side would read as something else.
-bool wouldFuse(const Token& a, QStringView at, const Token&, QStringView bt)
+bool wouldFuse(const Token& a, QStringView at, const Token& b, QStringView bt)
 {
     const char16_t last = at.back().unicode(), first = bt.front().unicode();
     if (js_lexer::isIdentifierPart(last) && js_lexer::isIdentifierPart(first)) return true;
     if (a.kind == Kind::Regex && js_lexer::isIdentifierPart(first)) return true;  // flags would grow
-    if ((last == u'+' || last == u'-') && first == last) return true;         // a - -b, a + ++b
     if (a.kind == Kind::Number && first == u'.') return true;                 // 1 .x
     if (last == u'/' && (first == u'/' || first == u'*')) return true;       // a / /re/
     if (last == u'<' && first == u'!') return true;                           // <!-- opens a comment
-    if (at == u"--" && first == u'>') return true;                            // --> closes one
+    if (at.endsWith(u"--") && first == u'>') return true;                     // --> closes one
+    if (a.kind == Kind::Punctuator) {
+        // A longer punctuator would form across the two: "a > = b", "a - -b",
+        // "a + ++b", "a ? .5 : 1" stays apart by the lexer's own rule.
+        if (b.kind == Kind::Punctuator || (b.kind == Kind::Number && first == u'.')) {
+            QString joined = at.toString();
+            joined += bt.left(4);
+            if (js_lexer::punctuatorLength(joined) > at.size()) return true;
+        }
+        // "x . 5" would read as "x .5".
+        if ((at == u"." || at == u"?.") && b.kind == Kind::Number) return true;
+    }
     return false;
+}
+
+// Operators that need an operand after them, and tokens that cannot begin
+// one: "a > = b", "a & & b" or "x = ;" is no JavaScript.
+bool needsOperand(QStringView t) { return isBinaryOperator(t) || oneOf(t, {u"!", u"~", u"?", u"..."}); }
+bool beginsNoOperand(QStringView t)
+{
+    if (t == u"+" || t == u"-" || t == u"/") return false;  // unary, or a regular expression
+    return isBinaryOperator(t) || oneOf(t, {u"?", u"?.", u".", u")", u"]", u"}", u",", u";", u":"});
+}
+
+bool validRegexFlags(QStringView flags)
+{
+    QString seen;
+    for (QChar f : flags) {
+        if (!QStringView(u"dgimsuyv").contains(f) || seen.contains(f)) return false;
+        seen += f;
+    }
+    return !(seen.contains(u'u') && seen.contains(u'v'));
+}
+
+// Whether the tokens show the code is not JavaScript: a token the lexer could
+// not read, an unterminated literal or comment, brackets that do not pair, two
+// operators in a row that make no expression, unknown regular expression flags.
+bool visiblyInvalid(const std::vector<Token>& tokens, QStringView all)
+{
+    std::vector<char16_t> open;  // "(", "[", "{" or "$" (a template substitution)
+    QStringView prev;            // the previous significant token when it is a punctuator
+    for (const Token& t : tokens) {
+        if (!js_lexer::isSignificant(t.kind)) continue;
+        const QStringView tt = all.mid(t.start, t.length);
+        switch (t.kind) {
+        case Kind::Unterminated: case Kind::Invalid: return true;
+        case Kind::Regex:
+            if (!validRegexFlags(tt.mid(tt.lastIndexOf(u'/') + 1))) return true;
+            break;
+        case Kind::Template:
+            if (tt.startsWith(u'}')) {
+                if (open.empty() || open.back() != u'$') return true;
+                open.pop_back();
+            }
+            if (tt.endsWith(u"${")) open.push_back(u'$');
+            break;
+        case Kind::Punctuator:
+            if (!prev.isNull() && needsOperand(prev) && beginsNoOperand(tt)) return true;
+            if (tt == u"(" || tt == u"[" || tt == u"{") open.push_back(tt[0].unicode());
+            if (tt == u")" || tt == u"]" || tt == u"}") {
+                const char16_t want = tt == u")" ? u'(' : tt == u"]" ? u'[' : u'{';
+                if (open.empty() || open.back() != want) return true;
+                open.pop_back();
+            }
+            break;
+        default:
+            break;
+        }
+        prev = t.kind == Kind::Punctuator ? tt : QStringView();
+    }
+    return !open.empty();
+}
+
+// Whether a and b hold the same significant tokens (kind and text): what the
+// code means to a JavaScript engine, whatever white space and comments are
+// around them.
+bool sameSignificantTokens(QStringView a, QStringView b)
+{
+    const std::vector<Token> ta = js_lexer::tokenize(a), tb = js_lexer::tokenize(b);
+    size_t i = 0, k = 0;
+    for (;;) {
+        while (i < ta.size() && !js_lexer::isSignificant(ta[i].kind)) ++i;
+        while (k < tb.size() && !js_lexer::isSignificant(tb[k].kind)) ++k;
+        if (i == ta.size() || k == tb.size()) return i == ta.size() && k == tb.size();
+        if (ta[i].kind != tb[k].kind || a.mid(ta[i].start, ta[i].length) != b.mid(tb[k].start, tb[k].length)) return false;
+        ++i;
+        ++k;
+    }
 }
 }  // namespace
 
-QString js(const QString& text)
+const QString kSyntaxError = QStringLiteral("代码有语法错误，未压缩");
+
+Result js(const QString& text)
 {
-    const std::vector<Token> tokens = js_lexer::tokenize(text);
+    const QStringView all(text);
+    const std::vector<Token> tokens = js_lexer::tokenize(all);
+    if (visiblyInvalid(tokens, all)) return {QString(), kSyntaxError};
     QString out;
     out.reserve(text.size());
+    // A hashbang stays the first line.
+    if (!tokens.empty() && tokens.front().kind == Kind::LineComment && all.startsWith(u"#!")) {
+        out += all.mid(0, tokens.front().length);
+        out += u'\n';
+    }
     const Token* prev = nullptr;  // last significant token written
     QStringView prevText;
     bool gapNewline = false, gapBlank = false;
     bool lineStart = true;       // only white space since the last line break
     bool afterComment = false;   // a kept trailing comment ended the output line
-    const QStringView all(text);
     for (const Token& t : tokens) {
         const QStringView tt = all.mid(t.start, t.length);
         switch (t.kind) {
@@ -130,10 +221,6 @@ QString js(const QString& text)
             else if ((gapBlank || gapNewline) && wouldFuse(*prev, prevText, t, tt))
                 out += u' ';
         }
-        if (t.kind == Kind::Unterminated) {
-            out += all.mid(t.start);
-            return trimmed(out);
-        }
         out += tt;
         prev = &t;
         prevText = tt;
@@ -141,7 +228,11 @@ QString js(const QString& text)
         lineStart = false;
         afterComment = false;
     }
-    return trimmed(out);
+    out = trimmed(out);
+    // Whatever the checks above do not see: output that would read as other
+    // tokens is not given out.
+    if (!sameSignificantTokens(all, out)) return {QString(), kSyntaxError};
+    return {out, QString()};
 }
 
 // ---------------------------------------------------------------- CSS
@@ -419,11 +510,11 @@ QString html(const QString& text)
     return trimmed(out);
 }
 
-QString run(Mode mode, const QString& text)
+Result run(Mode mode, const QString& text)
 {
     switch (mode) {
-    case Mode::Html: return html(text);
-    case Mode::Css: return css(text);
+    case Mode::Html: return {html(text), QString()};
+    case Mode::Css: return {css(text), QString()};
     case Mode::Js: break;
     }
     return js(text);

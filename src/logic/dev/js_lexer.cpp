@@ -16,10 +16,38 @@ bool isSpace(char16_t c)
     }
 }
 
-bool isIdentifierStart(char16_t c)
+// A character that can begin a name (ID_Start, "$" and "_"); the lexer checks
+// "\u" escapes itself. Any surrogate counts, so names with letters beyond the
+// Basic Multilingual Plane stay whole.
+bool isNameStart(char16_t c)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'$' || c == u'\\' ||
-           (c >= 0x80 && !isSpace(c));
+    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'$') return true;
+    if (c < 0x80) return false;
+    if (QChar::isSurrogate(c) || QChar::isLetter(c) || QChar::category(char32_t(c)) == QChar::Number_Letter) return true;
+    return c == 0x2118 || c == 0x212E || c == 0x309B || c == 0x309C;  // Other_ID_Start
+}
+
+bool isNamePart(char16_t c)
+{
+    if (isNameStart(c) || (c >= u'0' && c <= u'9')) return true;
+    if (c < 0x80) return false;
+    switch (QChar::category(char32_t(c))) {
+    case QChar::Mark_NonSpacing: case QChar::Mark_SpacingCombining: case QChar::Number_DecimalDigit:
+    case QChar::Punctuation_Connector:
+        return true;
+    default:
+        return c == 0x200C || c == 0x200D || c == 0x00B7 || c == 0x0387 || (c >= 0x1369 && c <= 0x1371) || c == 0x19DA;
+    }
+}
+
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+int hexDigit(char16_t c)
+{
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
 }
 
 // Words after which a "/" starts a regular expression rather than a division.
@@ -40,7 +68,22 @@ const char16_t* const kPunctuators[] = {
 };
 }  // namespace
 
-bool isIdentifierPart(char16_t c) { return isIdentifierStart(c) || (c >= u'0' && c <= u'9'); }
+// The backslash counts: it can begin a "\u" escape that continues a name.
+bool isIdentifierPart(char16_t c) { return c == u'\\' || isNamePart(c); }
+
+qsizetype punctuatorLength(QStringView s)
+{
+    if (s.isEmpty()) return 0;
+    for (const char16_t* p : kPunctuators) {
+        const QStringView pv(p);
+        if (s.startsWith(pv)) {
+            // "?." followed by a digit is "?" and a number (a ? .5 : 1).
+            if (pv == u"?." && s.size() > 2 && isDigit(s[2].unicode())) return 1;
+            return pv.size();
+        }
+    }
+    return QStringView(u"{}()[];,<>+-*/%&|^!~?:=.#").contains(s[0]) ? 1 : 0;
+}
 
 std::vector<Token> tokenize(QStringView s)
 {
@@ -57,6 +100,39 @@ std::vector<Token> tokenize(QStringView s)
     auto unterminated = [&](qsizetype start) {
         push(Kind::Unterminated, start, n);
         return n;
+    };
+    // Length of the "\uXXXX" or "\u{X...}" escape at i (a backslash), 0 when
+    // it is none: only such an escape can be part of a name.
+    auto escapeLength = [&](qsizetype i) -> qsizetype {
+        if (at(i + 1) != u'u') return 0;
+        if (at(i + 2) == u'{') {
+            qsizetype k = i + 3;
+            char32_t value = 0;
+            for (int d; (d = hexDigit(at(k))) >= 0; ++k) {
+                value = value * 16 + char32_t(d);
+                if (value > 0x10FFFF) return 0;
+            }
+            return k > i + 3 && at(k) == u'}' ? k + 1 - i : 0;
+        }
+        for (qsizetype k = 2; k < 6; ++k)
+            if (hexDigit(at(i + k)) < 0) return 0;
+        return 6;
+    };
+    auto startsName = [&](qsizetype i) { return i < n && (isNameStart(s[i].unicode()) || (s[i] == u'\\' && escapeLength(i) > 0)); };
+    // The end of the name that starts at i.
+    auto scanName = [&](qsizetype i) {
+        while (i < n) {
+            if (s[i] == u'\\') {
+                const qsizetype len = escapeLength(i);
+                if (len == 0) break;
+                i += len;
+            } else if (isNamePart(s[i].unicode())) {
+                ++i;
+            } else {
+                break;
+            }
+        }
+        return i;
     };
     // Scans template text from i (just after "`" or "}") to its end.
     auto scanTemplate = [&](qsizetype start, qsizetype i) -> qsizetype {
@@ -115,7 +191,7 @@ std::vector<Token> tokenize(QStringView s)
             while (i < n) {
                 const char16_t d = s[i].unicode();
                 if (d == u'\\') {
-                    i += 2;
+                    i += at(i + 1) == u'\r' && at(i + 2) == u'\n' ? 3 : 2;  // a line continuation may be CR LF
                     continue;
                 }
                 if (d == c) {
@@ -143,6 +219,7 @@ std::vector<Token> tokenize(QStringView s)
                 const char16_t d = s[i].unicode();
                 if (isLineTerminator(d)) break;
                 if (d == u'\\') {
+                    if (isLineTerminator(at(i + 1))) break;
                     i += 2;
                     continue;
                 }
@@ -160,38 +237,55 @@ std::vector<Token> tokenize(QStringView s)
             }
             while (i < n && isIdentifierPart(s[i].unicode())) ++i;
             push(Kind::Regex, start, i);
-        } else if ((c >= u'0' && c <= u'9') || (c == u'.' && at(i + 1) >= u'0' && at(i + 1) <= u'9')) {
-            while (i < n) {
-                const char16_t d = s[i].unicode();
-                if ((d == u'+' || d == u'-') && (s[i - 1] == u'e' || s[i - 1] == u'E') &&
-                    !(s[start] == u'0' && (at(start + 1) | 0x20) == u'x')) {
-                    ++i;
-                } else if (isIdentifierPart(d) || d == u'.') {
-                    ++i;
-                } else {
-                    break;
+        } else if (isDigit(c) || (c == u'.' && isDigit(at(i + 1)))) {
+            bool valid = true;
+            const char16_t radix = c == u'0' ? char16_t(at(i + 1) | 0x20) : 0;
+            if (radix == u'x' || radix == u'o' || radix == u'b') {
+                i += 2;
+                const qsizetype digits = i;
+                for (; i < n; ++i) {
+                    const int d = hexDigit(s[i].unicode());
+                    if (s[i] == u'_') continue;
+                    if (d < 0 || (radix == u'o' && d > 7) || (radix == u'b' && d > 1)) break;
                 }
+                valid = i > digits;
+                if (at(i) == u'n') ++i;
+            } else {
+                while (isDigit(at(i)) || at(i) == u'_') ++i;
+                const bool fraction = at(i) == u'.';
+                if (fraction) {
+                    ++i;
+                    while (isDigit(at(i)) || at(i) == u'_') ++i;
+                }
+                const bool exponent = (at(i) | 0x20) == u'e' &&
+                                      (isDigit(at(i + 1)) || ((at(i + 1) == u'+' || at(i + 1) == u'-') && isDigit(at(i + 2))));
+                if (exponent) {
+                    i += isDigit(at(i + 1)) ? 1 : 2;
+                    while (isDigit(at(i)) || at(i) == u'_') ++i;
+                }
+                if (!fraction && !exponent && at(i) == u'n') ++i;
             }
-            push(Kind::Number, start, i);
-        } else if (isIdentifierStart(c)) {
-            ++i;
-            while (i < n && isIdentifierPart(s[i].unicode())) {
-                if (s[i] == u'\\') ++i;  // \uXXXX escape in a name
-                ++i;
+            // A name (or another digit) right after a number ("3in", "0b12",
+            // "1.toString") is no token JavaScript knows.
+            if (i < n && (isIdentifierPart(s[i].unicode()))) {
+                valid = false;
+                while (i < n && isIdentifierPart(s[i].unicode())) ++i;
             }
-            if (i > n) i = n;
+            push(valid ? Kind::Number : Kind::Invalid, start, i);
+        } else if (c == u'#' && i == 0 && at(1) == u'!') {
+            // A hashbang line, read like a line comment.
+            while (i < n && !isLineTerminator(s[i].unicode())) ++i;
+            push(Kind::LineComment, start, i);
+        } else if (startsName(i)) {
+            i = scanName(i);
             push(Kind::Identifier, start, i);
         } else {
-            qsizetype len = 1;
-            for (const char16_t* p : kPunctuators) {
-                const QStringView pv(p);
-                if (s.mid(i, pv.size()) == pv) {
-                    len = pv.size();
-                    break;
-                }
+            const qsizetype len = punctuatorLength(s.mid(i, 4));
+            // A private name's "#" stands right before the name.
+            if (len == 0 || (c == u'#' && !startsName(i + 1))) {
+                push(Kind::Invalid, start, ++i);
+                continue;
             }
-            // "?." followed by a digit is "?" and a number (a ? .5 : 1).
-            if (len == 2 && c == u'?' && at(i + 1) == u'.' && at(i + 2) >= u'0' && at(i + 2) <= u'9') len = 1;
             if (len == 1 && c == u'{') braces.push_back(false);
             if (len == 1 && c == u'}' && !braces.empty()) braces.pop_back();
             i += len;

@@ -4,7 +4,9 @@
 // expression literals and comments, so text transformations never touch the
 // inside of a literal. It does not parse; it never fails: what it cannot end
 // (an unterminated literal or comment) becomes one Unterminated token running
-// to the end of the text.
+// to the end of the text, and what starts no token (a backslash outside a
+// \uXXXX escape, "@", a number run into a name) becomes an Invalid token, so a
+// caller can refuse the code instead of changing it.
 #include <QString>
 #include <vector>
 
@@ -21,6 +23,7 @@ enum class Kind {
     Regex,         // "/.../flags"
     Punctuator,
     Unterminated,  // an unterminated literal or comment, to the end of the text
+    Invalid,       // text that is no JavaScript token: "\x", "@", "#" before no name, "3in"
 };
 
 struct Token {
@@ -34,6 +37,9 @@ struct Token {
 
 bool isLineTerminator(char16_t c);
 bool isIdentifierPart(char16_t c);
+// Length of the punctuator at the start of s (the longest one: ">>>=" before
+// ">>"), 0 when s does not start with one.
+qsizetype punctuatorLength(QStringView s);
 
 std::vector<Token> tokenize(QStringView code);
 

@@ -1,4 +1,5 @@
 #include "logic/shared/html_text.h"
+#include "logic/shared/html_entities.h"
 #include <QRegularExpression>
 
 namespace html_text {
@@ -6,15 +7,6 @@ namespace html_text {
 namespace {
 constexpr auto kUnicode = QRegularExpression::UseUnicodePropertiesOption;
 constexpr auto kNoCase = QRegularExpression::CaseInsensitiveOption;
-
-struct Named {
-    QLatin1String name;  // between "&" and ";"
-    char16_t character;
-};
-const Named kNamed[] = {
-    {QLatin1String("amp"), u'&'},  {QLatin1String("lt"), u'<'},    {QLatin1String("gt"), u'>'},
-    {QLatin1String("quot"), u'"'}, {QLatin1String("apos"), u'\''}, {QLatin1String("nbsp"), u' '},
-};
 
 // The replacement of "re" matches in text[0, end of the last `closing`): no
 // match can end after it, so the regular expression never runs on the rest.
@@ -30,64 +22,13 @@ QString replaceBounded(const QString& text, const QRegularExpression& re, QLatin
     return head;
 }
 
-// The character of the digits of "&#…;" or "&#x…;", U+FFFD for none.
-char32_t numericReference(QStringView digits, int base)
-{
-    char32_t value = 0;
-    for (QChar c : digits) {
-        const int d = base == 16 && c.isLetter() ? (c.toLower().unicode() - u'a' + 10) : c.unicode() - u'0';
-        value = value * base + char32_t(d);
-        if (value > 0x10FFFF) return 0xFFFD;
-    }
-    if (value == 0 || (value >= 0xD800 && value <= 0xDFFF)) return 0xFFFD;
-    return value;
-}
-
-bool isDigitOf(QChar c, int base)
-{
-    if (c >= u'0' && c <= u'9') return true;
-    if (base != 16) return false;
-    const char16_t l = c.toLower().unicode();
-    return l >= u'a' && l <= u'f';
-}
 }  // namespace
 
 QString decodeEntities(const QString& text)
 {
-    qsizetype amp = text.indexOf(QLatin1Char('&'));
-    if (amp < 0) return text;
-    QString out;
-    out.reserve(text.size());
-    qsizetype from = 0;
-    while (amp >= 0) {
-        out += QStringView(text).mid(from, amp - from);
-        const QStringView rest = QStringView(text).mid(amp + 1);
-        qsizetype used = 0;  // characters after "&" taken by the reference
-        if (rest.startsWith(u'#')) {
-            const bool hex = rest.size() > 1 && (rest.at(1) == u'x' || rest.at(1) == u'X');
-            const int base = hex ? 16 : 10;
-            const qsizetype start = hex ? 2 : 1;
-            qsizetype i = start;
-            while (i < rest.size() && i - start < 8 && isDigitOf(rest.at(i), base)) ++i;
-            if (i > start && i < rest.size() && rest.at(i) == u';') {
-                const char32_t cp = numericReference(rest.mid(start, i - start), base);
-                out += QString::fromUcs4(&cp, 1);
-                used = i + 1;
-            }
-        } else {
-            for (const Named& n : kNamed) {
-                if (rest.startsWith(n.name) && rest.size() > n.name.size() && rest.at(n.name.size()) == u';') {
-                    out += QChar(n.character);
-                    used = n.name.size() + 1;
-                    break;
-                }
-            }
-        }
-        if (used == 0) out += QLatin1Char('&');
-        from = amp + 1 + used;
-        amp = text.indexOf(QLatin1Char('&'), from);
-    }
-    out += QStringView(text).mid(from);
+    if (!text.contains(QLatin1Char('&')) && !text.contains(QChar(0xA0))) return text;
+    QString out = html_entities::decode(text);
+    out.replace(QChar(0xA0), QLatin1Char(' '));
     return out;
 }
 

@@ -6,11 +6,12 @@
 
 namespace html_text {
 
-// Character references in one pass, so "&amp;lt;" gives "&lt;": the named ones
-// pages use in titles and cells (&amp; &lt; &gt; &quot; &apos; &nbsp; as an ASCII
-// space) and numeric ones (&#39; &#x2F; &#X41;); a numeric reference to no
-// character (0, a surrogate, past U+10FFFF) becomes U+FFFD, an unknown name
-// stays as written.
+// Character references decoded by the project's one HTML decoder
+// (html_entities::decode: one pass, so "&amp;lt;" gives "&lt;"; every named
+// reference; numeric ones with or without ";"; U+FFFD for a number that is no
+// character; an unknown name stays as written). A no-break space, written as
+// "&nbsp;" or as the character, becomes an ASCII space: page text is split
+// into words and cells, and trimmed.
 QString decodeEntities(const QString& text);
 
 // How the removed tags are replaced.

@@ -17,6 +17,7 @@ namespace {
 struct Minified {
     ResultText text;
     qsizetype saved;
+    QString error;  // null unless the code was refused
 };
 }  // namespace
 
@@ -88,12 +89,22 @@ void HtmlMinifierTool::minify()
     button_->setSpinning(true);
     runner_->run(
         [text, mode] {
-            QString out = html_minifier::run(mode, text);
-            const qsizetype saved = text.size() - out.size();
-            return Minified{ResultText::of(std::move(out)), saved};
+            html_minifier::Result r = html_minifier::run(mode, text);
+            if (!r.ok()) return Minified{ResultText(), 0, r.error};
+            const qsizetype saved = text.size() - r.text.size();
+            return Minified{ResultText::of(std::move(r.text)), saved, QString()};
         },
         [this](Minified m) {
             button_->setSpinning(false);
+            if (!m.error.isNull()) {
+                // Code that is not valid is not minified: the reason instead of a result.
+                show(QString(), 0);
+                badge_->hide();
+                result_->setError(m.error);
+                result_->show();
+                return;
+            }
+            badge_->show();
             result_->setResult(m.text);
             show(m.text.full, m.saved);
         });
