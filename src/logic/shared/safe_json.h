@@ -35,7 +35,8 @@ inline constexpr std::size_t kMaxKeyWork = 25'000'000;
 
 // Keeps (true) or drops one member while the document is parsed, before its
 // value is built; `depth` is 1 for the keys of the top-level object. Dropped
-// members cost nothing and count towards no bound.
+// members are not built and count towards no member bound; their nesting
+// still counts towards kMaxDepth.
 using KeyFilter = std::function<bool(int depth, const std::string& key)>;
 
 // The document in `bytes` (a leading UTF-8 byte-order mark is skipped), or
