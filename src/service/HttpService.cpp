@@ -1,5 +1,6 @@
 #include "service/HttpService.h"
 #include "controller/SettingsStore.h"
+#include "logic/shared/safe_json.h"
 #include "service/ServiceHosts.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,7 +43,9 @@ QByteArray HttpResponse::header(const QByteArray& name) const
 
 namespace {
 constexpr qint64 kMaxBodyBytes = 64ll * 1024 * 1024;     // larger answers are refused
-constexpr qint64 kInlineDecodeBytes = 256 * 1024;        // larger JSON is decoded in a worker
+// Larger JSON is decoded in a worker: a reply of a few KB decodes in well under
+// a millisecond, and nothing larger holds up the UI thread.
+constexpr qint64 kInlineDecodeBytes = 4 * 1024;
 
 bool declaresJson(const QByteArray& contentType)
 {
@@ -85,12 +88,9 @@ HttpFailure classify(QNetworkReply::NetworkError e)
     }
 }
 
-std::shared_ptr<const ordered_json> decodeJson(const QByteArray& body)
-{
-    auto value = ordered_json::parse(body.constBegin(), body.constEnd(), nullptr, false);
-    if (value.is_discarded()) return nullptr;
-    return std::make_shared<const ordered_json>(std::move(value));
-}
+// Through the bounded parser every outside document goes through: a body past
+// its depth, size or member bounds decodes to nothing, like one that is not JSON.
+std::shared_ptr<const ordered_json> decodeJson(const QByteArray& body) { return safe_json::parseShared(body); }
 
 // Owns the time-out timers of one reply and turns its end into an outcome.
 class PendingRequest : public QObject {
@@ -437,6 +437,9 @@ void HttpService::fetchJson(const QString& path, QObject* context, std::function
     request.setRawHeader("Accept", "application/json");
     RequestOptions options;
     options.timeouts = configTimeouts_;
+    // Every object or array body is decoded, whatever the server declares, and
+    // a large one off the UI thread.
+    options.sniffJson = true;
     send(configClient_, request, options, context, [path, done = std::move(done)](const HttpOutcome& outcome) {
         FetchJsonResult result;
         if (!outcome.ok()) {
@@ -448,17 +451,17 @@ void HttpService::fetchJson(const QString& path, QObject* context, std::function
             qCWarning(lcHttp).noquote() << QStringLiteral("fetchJson got %1: %2").arg(*response.statusCode).arg(path);
             return done(result);
         }
-        if (response.isJson()) {
-            if (response.json->is_object()) result.object = response.json;
-            return done(result);  // declared JSON that is not an object: no document
+        if (response.isJson() && response.json->is_object()) {
+            result.object = response.json;
+            result.body = response.body;
+            return done(result);
         }
-        auto decoded = decodeJson(response.body);
-        if (!decoded)
-            result.error = QStringLiteral("fetchJson: body of %1 is not JSON").arg(path);
-        else if (!decoded->is_object())
-            result.error = QStringLiteral("fetchJson: body of %1 is not a JSON object").arg(path);
-        else
-            result.object = std::move(decoded);
+        if (declaresJson(response.header("Content-Type"))) {
+            // Declared JSON that is not an object: no document.
+            qCWarning(lcHttp).noquote() << QStringLiteral("fetchJson: %1 declared JSON but holds no object").arg(path);
+            return done(result);
+        }
+        result.error = QStringLiteral("fetchJson: body of %1 is not a JSON object").arg(path);
         done(result);
     });
 }

@@ -61,11 +61,13 @@ public:
     // not 1..65535); otherwise does nothing.
     static void applyProxyTo(QNetworkAccessManager* client);
 
-    // GET of a path on the configuration server. `object` is the JSON object,
-    // or null: with `error` empty for "no document" (HTTP 400+, failure of the
-    // client) and with `error` set when the body did not decode to an object.
+    // GET of a path on the configuration server. `object` is the JSON object
+    // (and `body` the bytes it was read from), or null: with `error` empty for
+    // "no document" (HTTP 400+, failure of the client, declared JSON that is
+    // no object) and with `error` set when the body did not decode to an object.
     struct FetchJsonResult {
         std::shared_ptr<const nlohmann::ordered_json> object;
+        QByteArray body;
         QString error;
     };
     void fetchJson(const QString& path, QObject* context, std::function<void(const FetchJsonResult&)> done);

@@ -1,5 +1,6 @@
 #include "service/RemoteConfigService.h"
 #include "controller/SettingsController.h"
+#include "logic/shared/safe_json.h"
 #include "service/HttpService.h"
 #include "service/RemoteConfigParsers.h"
 #include "service/ServiceHosts.h"
@@ -32,12 +33,12 @@ Parsed<T> parseInWorker(std::shared_ptr<const json> document, QByteArray raw, T 
     Parsed<T> out;
     try {
         if (!document) {
-            auto decoded = json::parse(raw.constBegin(), raw.constEnd(), nullptr, false);
-            if (decoded.is_discarded() || !decoded.is_object()) {
+            auto decoded = safe_json::parseShared(raw);
+            if (!decoded || !decoded->is_object()) {
                 out.error = QStringLiteral("cached copy is not a JSON object");
                 return out;
             }
-            document = std::make_shared<const json>(std::move(decoded));
+            document = std::move(decoded);
         }
         out.value = parse(*document);
     } catch (const std::exception& e) {
@@ -46,10 +47,12 @@ Parsed<T> parseInWorker(std::shared_ptr<const json> document, QByteArray raw, T 
     return out;
 }
 
-void cacheRaw(const QString& name, const json& document)
+// The document is kept as the bytes it came in (it parsed, so they are JSON
+// text in UTF-8), never written out again from its parsed form.
+void cacheRaw(const QString& name, const QByteArray& document)
 {
     std::unique_ptr<QSettings> store(SettingsController::openStore());
-    store->setValue(RemoteConfigService::cacheKey(name), QString::fromStdString(document.dump()));
+    store->setValue(RemoteConfigService::cacheKey(name), QString::fromUtf8(document));
     store->setValue(RemoteConfigService::cacheKey(name) + QStringLiteral("_time"),
                     QDateTime::currentDateTime().toString(Qt::ISODate));
     store->sync();  // a failing store is ignored: the next start simply has no copy
@@ -139,9 +142,9 @@ void RemoteConfigService::fetchDocument(const QString& path, const QString& name
     HttpService::instance().fetchJson(path, this, [this, name, parse, finish, fallBack](const HttpService::FetchJsonResult& r) {
         if (!r.object) return fallBack(r.error.isEmpty() ? QStringLiteral("not delivered") : r.error);
         const std::shared_ptr<const json> document = r.object;
-        runParse<T>(this, document, {}, parse, [name, document, finish, fallBack](const Parsed<T>& fresh) {
+        runParse<T>(this, document, {}, parse, [name, raw = r.body, finish, fallBack](const Parsed<T>& fresh) {
             if (!fresh.value) return fallBack(fresh.error);
-            cacheRaw(name, *document);
+            cacheRaw(name, raw);
             finish(fresh.value, true);
         });
     });

@@ -253,6 +253,77 @@ private slots:
         }
     }
 
+    // Hostile replies of the JSON sources: nesting past the bound, an object
+    // or array where text belongs, a count past any range and objects of very
+    // many members give no list (or a sane value) at once, never a crash.
+    void hostileReplies_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("count");  // -1: no list
+        QTest::addColumn<QString>("firstHot");
+        const QByteArray deep = QByteArray(20000, '[') + QByteArray(20000, ']');
+        QByteArray manyKeys = "{";
+        for (int i = 0; i < 200000; ++i) manyKeys += (i ? ",\"k" : "\"k") + QByteArray::number(i) + "\":0";
+        manyKeys += "}";
+        const QByteArray video = R"({"title":"T","bvid":"BV1","stat":{"view":%1}})";
+        const auto bili = [&](const QByteArray& view) {
+            return R"({"code":0,"data":{"list":[)" + QByteArray(video).replace("%1", view) + "]}}";
+        };
+        QTest::newRow("baidu, deep word")
+            << "baidu_hot" << QByteArray(R"({"data":{"cards":[{"content":[{"content":[{"word":)" + deep + "}]}]}]}}")
+            << -1 << QString();
+        QTest::newRow("baidu, object as word")
+            << "baidu_hot" << QByteArray(R"({"data":{"cards":[{"content":[{"content":[{"word":{"a":1}}]}]}]}})") << -1
+            << QString();
+        QTest::newRow("baidu, 200 000 keys") << "baidu_hot" << manyKeys << -1 << QString();
+        QTest::newRow("bilibili, 1e300 views") << "bili_hot" << bili("1e300") << 1 << QStringLiteral("0播放");
+        QTest::newRow("bilibili, -1e300 views") << "bili_hot" << bili("-1e300") << 1 << QStringLiteral("0播放");
+        QTest::newRow("bilibili, views past qint64") << "bili_hot" << bili("18446744073709551615") << 1
+                                                     << QStringLiteral("0播放");
+        QTest::newRow("bilibili, 12345.6 views") << "bili_hot" << bili("12345.6") << 1 << QStringLiteral("1.2万播放");
+        QTest::newRow("bilibili, array as title")
+            << "bili_hot" << QByteArray(R"({"code":0,"data":{"list":[{"title":[1]}]}})") << -1 << QString();
+        QTest::newRow("bilibili, deep owner") << "bili_hot" << QByteArray(R"({"code":0,"data":{"list":[{"owner":)" + deep + "}]}}")
+                                              << -1 << QString();
+    }
+
+    void hostileReplies()
+    {
+        QFETCH(QString, source);
+        QFETCH(QByteArray, body);
+        QFETCH(int, count);
+        QFETCH(QString, firstHot);
+        const auto items = hot_sources::parse(*hot_sources::findSource(source), hot_sources::Data::fromBody(body), fixtureOrigins());
+        QCOMPARE(items ? int(items->size()) : -1, count);
+        if (count > 0) QCOMPARE(items->at(0).hot, firstHot);
+    }
+
+    // The billboard script: members off the path to the hot list are dropped
+    // while parsing and cost nothing, however many; a hostile hot list falls
+    // back to the page's links.
+    void hostileBillboard()
+    {
+        const hot_sources::Source& source = *hot_sources::findSource("zhihu_hot");
+        const auto script = [](const QByteArray& json) {
+            return QString::fromUtf8(R"(<html><body><script id="js-initialData" type="text/json">)" + json + "</script></body></html>");
+        };
+        QByteArray entities = "{";
+        for (int i = 0; i < 200000; ++i) entities += (i ? ",\"e" : "\"e") + QByteArray::number(i) + "\":{\"x\":1}";
+        entities += "}";
+        const QByteArray list = R"("topstory":{"hotList":[{"target":{"id":7,"title":"问题七"}}]})";
+        auto items = hot_sources::parse(source, page(script(R"({"initialState":{"entities":)" + entities + "," + list + "}}")),
+                                        fixtureOrigins());
+        QVERIFY(items);
+        QCOMPARE(titles(*items), QStringList{"问题七"});
+
+        const QByteArray deep = QByteArray(20000, '[') + QByteArray(20000, ']');
+        QVERIFY(!hot_sources::parse(source, page(script(R"({"initialState":{"topstory":{"hotList":)" + deep + "}}}")),
+                                    fixtureOrigins()));
+        QVERIFY(!hot_sources::parse(source, page(script(R"({"initialState":{"topstory":{"hotList":[{"target":{"title":{}}}]}}})")),
+                                    fixtureOrigins()));
+    }
+
     void describeFailure_data()
     {
         QTest::addColumn<QString>("kind");

@@ -621,6 +621,10 @@ void TestImageKernels::cinemaMediaAddress()
     // A 10 000-deep reply neither crashes nor is searched past the depth limit.
     QByteArray deep = QByteArray("{\"a\":").repeated(10000) + "\"http://x/y\"" + QByteArray("}").repeated(10000);
     QVERIFY(!mediaAddress(QStringLiteral("application/json"), {}, nullptr, deep));
+    // Nor does one object of 200 000 members: refused at once as no document.
+    QByteArray wide = "{";
+    for (int i = 0; i < 200000; ++i) wide += "\"k" + QByteArray::number(i) + "\":0,";
+    QVERIFY(!mediaAddress(QStringLiteral("application/json"), {}, nullptr, wide + "\"url\":\"http://x/y\"}"));
 
     QVERIFY(random_cinema::isVideo(QStringLiteral("pics"), QStringLiteral("http://a/b.webm")));
     QVERIFY(random_cinema::isVideo(QStringLiteral("video"), QStringLiteral("http://a/b")));

@@ -8,6 +8,7 @@
 #include "logic/life/history_today.h"
 #include "logic/life/oil_price.h"
 #include "logic/shared/page_text.h"
+#include "logic/shared/safe_json.h"
 #include "logic/life/qq_avatar.h"
 #include "logic/life/train_query.h"
 #include "logic/life/weather.h"
@@ -28,6 +29,11 @@ private slots:
     void pageCharset_data();
     void pageCharset();
     void jsonTextForms();
+    void safeJsonBounds_data();
+    void safeJsonBounds();
+    void wholeNumbers();
+    void hostileReplies_data();
+    void hostileReplies();
     void weatherReply_data();
     void weatherReply();
     void weatherIcon_data();
@@ -100,12 +106,129 @@ void TestLifeKernels::jsonTextForms()
     QCOMPARE(*page_text::jsonText(doc["i"]), QStringLiteral("25"));
     QCOMPARE(*page_text::jsonText(doc["f"]), QStringLiteral("25.5"));
     QCOMPARE(*page_text::jsonText(doc["t"]), QStringLiteral("true"));
-    QCOMPARE(*page_text::jsonText(doc["a"]), QStringLiteral("[1]"));
+    // Containers are never written out where text is expected.
+    QVERIFY_THROWS_EXCEPTION(safe_json::NotText, page_text::jsonText(doc["a"]));
+    QCOMPARE(*page_text::jsonText(ordered_json(1e300)), QStringLiteral("1e+300"));
     QVERIFY(!page_text::jsonText(doc["n"]));
     // A null key is absent, so the next key wins.
     QCOMPARE(page_text::firstText(doc, {"n", "s"}, QStringLiteral("-")), QStringLiteral("x"));
     QCOMPARE(page_text::firstText(ordered_json::array(), {"s"}, QStringLiteral("-")), QStringLiteral("-"));
     QVERIFY(!page_text::parseJson(QStringLiteral("{\"a\":")));
+}
+
+namespace {
+QByteArray nested(int depth, const QByteArray& inner = {})
+{
+    return QByteArray(depth, '[') + inner + QByteArray(depth, ']');
+}
+
+QByteArray manyKeys(int count, const QByteArray& prefix = "k")
+{
+    QByteArray out = "{";
+    for (int i = 0; i < count; ++i) out += (i ? ",\"" : "\"") + prefix + QByteArray::number(i) + "\":0";
+    return out + "}";
+}
+}  // namespace
+
+// The bounds hold however the document is shaped; a refused document is
+// refused as a whole, like text that is not JSON.
+void TestLifeKernels::safeJsonBounds_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("parses");
+    QTest::newRow("128 levels") << nested(safe_json::kMaxDepth) << true;
+    QTest::newRow("129 levels") << nested(safe_json::kMaxDepth + 1) << false;
+    QTest::newRow("20 000 levels of [") << nested(20000) << false;
+    QTest::newRow("20 000 levels, unclosed") << QByteArray(20000, '[') << false;
+    QTest::newRow("20 000 levels of objects") << QByteArray("{\"a\":").repeated(20000) + "1" + QByteArray(20000, '}') << false;
+    QTest::newRow("deep inside a member") << QByteArray("{\"a\":" + nested(20000) + "}") << false;
+    QTest::newRow("members at the cap") << manyKeys(int(safe_json::kMaxMembers)) << true;
+    QTest::newRow("one member past the cap") << manyKeys(int(safe_json::kMaxMembers) + 1) << false;
+    QTest::newRow("200 000 members") << manyKeys(200000) << false;
+    // Each object under the cap, their sum of key comparisons past the budget.
+    QByteArray spread = "[";
+    for (int i = 0; i < 8; ++i) spread += (i ? "," : "") + manyKeys(int(safe_json::kMaxMembers) - 1);
+    QTest::newRow("many objects near the cap") << spread + "]" << false;
+    QTest::newRow("200 000 small objects") << "[" + QByteArray("{\"a\":1,\"b\":2},").repeated(199999) + "{}]" << true;
+    QTest::newRow("past the size bound") << "[\"" + QByteArray(safe_json::kMaxBytes, 'x') + "\"]" << false;
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF{\"a\":1}") << true;
+    QTest::newRow("truncated") << QByteArray("{\"a\":") << false;
+}
+
+void TestLifeKernels::safeJsonBounds()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, parses);
+    QCOMPARE(safe_json::parse(text).has_value(), parses);
+    QCOMPARE(page_text::parseJson(QString::fromUtf8(text)).has_value(), parses);
+}
+
+void TestLifeKernels::wholeNumbers()
+{
+    const auto number = [](const char* text) { return safe_json::wholeNumber(ordered_json::parse(text)); };
+    QCOMPARE(number("1714550400000"), std::optional<qint64>(1714550400000LL));
+    QCOMPARE(number("-2.9"), std::optional<qint64>(-2));
+    QCOMPARE(number("9223372036854775807"), std::optional<qint64>(std::numeric_limits<qint64>::max()));
+    QCOMPARE(number("-9223372036854775808"), std::optional<qint64>(std::numeric_limits<qint64>::min()));
+    QVERIFY(!number("9223372036854775808"));  // unsigned, one past
+    QVERIFY(!number("9.3e18"));
+    QVERIFY(!number("1e300"));
+    QVERIFY(!number("-1e300"));
+    QVERIFY(!number("\"5\""));
+    QVERIFY(!safe_json::wholeNumber(std::numeric_limits<double>::quiet_NaN()));
+    QVERIFY(!safe_json::wholeNumber(std::numeric_limits<double>::infinity()));
+}
+
+// Every reply of the everyday-information tools: nesting past the bound and
+// an object or array where text belongs end in the reply's format error, and
+// numbers past their range give a sane value, never a crash.
+void TestLifeKernels::hostileReplies_data()
+{
+    QTest::addColumn<QString>("kernel");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("error");
+    const QByteArray deep = nested(20000);
+    const QString bad = QStringLiteral("数据格式错误");
+    QTest::newRow("weather, deep") << "weather" << QByteArray("{\"city\":" + deep + "}") << QString();  // not JSON: a card of "-"
+    QTest::newRow("weather, object as city") << "weather" << QByteArray(R"({"city":{"a":1}})") << bad;
+    QTest::newRow("weather, 200 000 keys") << "weather" << manyKeys(200000) << QString();  // not JSON: a card of "-"
+    QTest::newRow("quake, deep") << "quake" << QByteArray("{\"features\":" + deep + "}") << bad;
+    QTest::newRow("quake, array as place")
+        << "quake" << QByteArray(R"({"features":[{"properties":{"place":[1]}}]})") << bad;
+    QTest::newRow("quake, 200 000 keys") << "quake" << manyKeys(200000) << bad;
+    QTest::newRow("history, deep") << "history" << QByteArray("{\"05\":{\"0501\":" + deep + "}}") << bad;
+    QTest::newRow("history, object as title")
+        << "history" << QByteArray(R"({"05":{"0501":[{"title":{"x":"y"}}]}})") << bad;
+    QTest::newRow("car, deep") << "car" << QByteArray("[{\"name\":" + deep + "}]") << QString();  // not JSON: no rows
+    QTest::newRow("car, object as detail") << "car" << QByteArray(R"([{"name":"A","specs":{"seats":5}}])") << bad;
+    QTest::newRow("qq, deep") << "qq" << QByteArray("{\"nickname\":" + deep + "}") << bad;
+    QTest::newRow("qq, array as nickname") << "qq" << QByteArray(R"({"nickname":["a"]})") << bad;
+    QTest::newRow("train search, deep") << "train" << QByteArray("{\"data\":" + deep + "}") << bad;
+    QTest::newRow("train search, object as code")
+        << "train" << QByteArray(R"({"data":[{"train_no":"1","station_train_code":{"a":1}}]})") << bad;
+    QTest::newRow("left tickets, array as station")
+        << "tickets" << QByteArray(R"({"data":{"result":["||||||BJP|SHH"],"map":{"BJP":["x"]}}})") << bad;
+    QTest::newRow("stops, object as name")
+        << "stops" << QByteArray(R"({"data":{"data":[{"station_name":{}}]}})") << bad;
+}
+
+void TestLifeKernels::hostileReplies()
+{
+    QFETCH(QString, kernel);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, error);
+    const QByteArray type = "application/json";
+    QString got;
+    if (kernel == "weather") got = weather::fromReply(200, body, type).error;
+    else if (kernel == "quake") got = earthquake_info::parseFeed(body, type).error;
+    else if (kernel == "history") got = history_today::parseFeed(body, type, QDate(2024, 5, 1)).error;
+    else if (kernel == "car") got = car_info::fromReply(200, body, type).error;
+    else if (kernel == "qq") got = qq_avatar::fromReply(body, type).error;
+    else if (kernel == "train") got = train_query::searchMatches(body, type, "G1").error;
+    else if (kernel == "tickets") got = train_query::leftTicketRows(body, type, "北京", "上海").error;
+    else if (kernel == "stops") got = train_query::stopRows(body, type) ? QString() : QStringLiteral("数据格式错误");
+    else QFAIL("unknown kernel");
+    QCOMPARE(got, error);
 }
 
 void TestLifeKernels::weatherReply_data()
@@ -357,6 +480,20 @@ void TestLifeKernels::quakeFeed()
     QCOMPARE(earthquake_info::magColor(5.0), earthquake_info::MagColor::Orange);
     QCOMPARE(earthquake_info::magColor(3.9), earthquake_info::MagColor::Amber);
     QCOMPARE(earthquake_info::magColor(2.9), earthquake_info::MagColor::Green);
+
+    // Times no date can hold count as no time, and the age of any time is
+    // worked out without overflowing.
+    const QByteArray odd = R"({"features":[{"properties":{"time":1e300}},{"properties":{"time":-9.2e18}},)"
+                           R"({"properties":{"time":"1714550400000"}},{"properties":{"time":1714550400000.9}}]})";
+    const earthquake_info::Feed o = earthquake_info::parseFeed(odd, "application/json");
+    QCOMPARE(o.items.size(), 4);
+    QCOMPARE(o.items[0].timeMs, qint64(0));
+    QCOMPARE(o.items[1].timeMs, qint64(0));
+    QCOMPARE(o.items[2].timeMs, qint64(0));
+    QCOMPARE(o.items[3].timeMs, 1714550400000LL);
+    const qint64 max = std::numeric_limits<qint64>::max(), min = std::numeric_limits<qint64>::min();
+    QCOMPARE(earthquake_info::timeAgo(min, max), QString::number(max / 60000 / 60 / 24) + QStringLiteral("天前"));
+    QCOMPARE(earthquake_info::timeAgo(max, min), QStringLiteral("刚刚"));
 }
 
 void TestLifeKernels::quakeFeedErrors_data()

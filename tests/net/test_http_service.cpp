@@ -115,6 +115,10 @@ private slots:
         QTest::newRow("stalled between chunks") << "/slow-chunks" << "timeout" << "接收超时，服务器响应过慢";
         QTest::newRow("truncated body") << "/cut" << "connection" << refused;
         QTest::newRow("declared JSON, not JSON") << "/bad-json" << "unknown" << "网络请求失败: 响应不是有效的 JSON";
+        QTest::newRow("20 000 nested arrays") << "/deep-json" << "unknown" << "网络请求失败: 响应不是有效的 JSON";
+        QTest::newRow("200 000 members") << "/wide-json" << "unknown" << "网络请求失败: 响应不是有效的 JSON";
+        QTest::newRow("129 nested arrays, a reply decoded inline") << "/deep-small" << "unknown"
+                                                                   << "网络请求失败: 响应不是有效的 JSON";
         QTest::newRow("redirect to another scheme") << "/to-ftp" << "unknown" << "";
     }
     void errorMapping()
@@ -135,6 +139,11 @@ private slots:
         cut.closeAfterBodyBytes = 100;
         server.on("GET", "/cut", cut);
         server.on("GET", "/bad-json", Reply::json("{\"a\": tru"));
+        server.on("GET", "/deep-json", Reply::json(QByteArray(20000, '[') + QByteArray(20000, ']')));
+        QByteArray wide = "{";
+        for (int i = 0; i < 200000; ++i) wide += (i ? ",\"k" : "\"k") + QByteArray::number(i) + "\":0";
+        server.on("GET", "/wide-json", Reply::json(wide + "}"));
+        server.on("GET", "/deep-small", Reply::json(QByteArray(129, '[') + QByteArray(129, ']')));
         Reply redirect;
         redirect.status = 302;
         redirect.headers = {{"Location", "ftp://127.0.0.1/file"}};

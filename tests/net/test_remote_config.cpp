@@ -82,7 +82,9 @@ private slots:
         QVERIFY(!remote.getToolStatus("bogus"));  // not an object: skipped
         QVERIFY(remote.isToolEnabled("calculator_tool"));
 
-        QCOMPARE(json::parse(cached("remote_config_tool-status").toStdString())["json_formatter"]["message"], "维护中");
+        // Each document is kept as the bytes that came in, not written out again.
+        QCOMPARE(cached("remote_config_tool-status"), QString::fromUtf8(kStatus));
+        QCOMPARE(cached("remote_config_update-info"), QString::fromUtf8(kUpdate));
         QVERIFY(QDateTime::fromString(cached("remote_config_update-info_time"), Qt::ISODate).isValid());
         QVERIFY(!cached("remote_config_media-types").isEmpty());
     }
@@ -112,6 +114,13 @@ private slots:
         QTest::newRow("array") << QByteArray("text/plain") << QByteArray("[]") << 200;
         QTest::newRow("404") << QByteArray("text/plain") << QByteArray("") << 404;
         QTest::newRow("503") << QByteArray("text/plain") << QByteArray("") << 503;
+        const QByteArray deep = QByteArray(20000, '[') + QByteArray(20000, ']');
+        QTest::newRow("20 000 nested arrays") << QByteArray("application/json")
+                                              << QByteArray("{\"json_formatter\":" + deep + "}") << 200;
+        QTest::newRow("20 000 nested arrays as text") << QByteArray("text/plain") << QByteArray("{\"x\":" + deep + "}") << 200;
+        QByteArray wide = "{";
+        for (int i = 0; i < 200000; ++i) wide += (i ? ",\"t" : "\"t") + QByteArray::number(i) + "\":{\"enabled\":true}";
+        QTest::newRow("200 000 members") << QByteArray("application/json") << wide + "}" << 200;
     }
     void badDocumentKeepsCachedCopy()
     {
@@ -191,9 +200,17 @@ private slots:
         QVERIFY(!remote.isToolEnabled("json_formatter"));  // the tool status keeps its previous value
     }
 
+    void corruptCacheIsIgnored_data()
+    {
+        QTest::addColumn<QString>("copy");
+        QTest::newRow("not JSON") << QStringLiteral("{not json");
+        QTest::newRow("20 000 nested arrays")
+            << QStringLiteral("{\"app_version\":") + QString(20000, '[') + QString(20000, ']') + QStringLiteral("}");
+    }
     void corruptCacheIsIgnored()
     {
-        env.writeRaw("remote_config_update-info", "{not json");
+        QFETCH(QString, copy);
+        env.writeRaw("remote_config_update-info", copy);
         env.writeRaw("service_host_config", QString("http://127.0.0.1:%1").arg(FixtureHttpServer::closedPort()));
         QObject ctx;
         auto r = awaitCallback<std::optional<UpdateInfo>>([&](auto done) { remote.fetchUpdateInfo(&ctx, done); });

@@ -8,6 +8,7 @@
 #include "logic/network/safe_browser.h"
 #include "logic/network/smart_search.h"
 #include "logic/network/wx_domain_check.h"
+#include "logic/shared/safe_json.h"
 #include "service/ServiceHosts.h"
 #include <QtTest>
 #include <nlohmann/json.hpp>
@@ -21,11 +22,17 @@ NetReply reply(int status, const QByteArray& body, bool declaredJson = true)
     NetReply r;
     r.status = status;
     r.body = body;
-    if (declaredJson) {
-        json doc = json::parse(body.constBegin(), body.constEnd(), nullptr, false);
-        if (!doc.is_discarded()) r.json = std::make_shared<const json>(std::move(doc));
-    }
+    if (declaredJson) r.json = safe_json::parseShared(body);
     return r;
+}
+
+// 20 000 nested arrays, and an object of 200 000 members.
+const QByteArray kDeep = QByteArray(20000, '[') + QByteArray(20000, ']');
+QByteArray manyKeys()
+{
+    QByteArray out = "{";
+    for (int i = 0; i < 200000; ++i) out += (i ? ",\"k" : "\"k") + QByteArray::number(i) + "\":0";
+    return out + "}";
 }
 
 QString rowsText(const QList<ip_lookup::Row>& rows)
@@ -112,6 +119,12 @@ private slots:
         QTest::newRow("empty body") << info << 200 << QByteArray() << "" << dashes;
         QTest::newRow("truncated") << info << 200 << QByteArray("{\"ip\":\"1.1") << "" << dashes;
         QTest::newRow("HTML page") << info << 200 << QByteArray("<html><body>502</body></html>") << "" << dashes;
+        QTest::newRow("deep member") << info << 200 << QByteArray("{\"ip\":" + kDeep + "}") << "" << dashes;
+        QTest::newRow("200 000 members") << info << 200 << manyKeys() << "" << dashes;
+        QTest::newRow("object as city") << info << 200 << QByteArray("{\"ip\":\"1.1.1.1\",\"city\":{\"a\":1}}")
+                                        << "数据格式错误" << "";
+        QTest::newRow("array as error message") << info << 200 << QByteArray("{\"error\":{\"message\":[1]}}")
+                                                << "数据格式错误" << "";
     }
     void ipReply()
     {
@@ -150,6 +163,15 @@ private slots:
         QTest::newRow("truncated") << "A" << 200 << QByteArray("{\"Answer\":[{\"data\":\"1.") << false << "未找到 A 记录" << "";
         QTest::newRow("HTML") << "A" << 200 << QByteArray("<html>oops</html>") << false << "未找到 A 记录" << "";
         QTest::newRow("call failed") << "A" << -1 << QByteArray() << true << "查询失败" << "";
+        QTest::newRow("deep record") << "A" << 200 << QByteArray("{\"Answer\":[{\"data\":" + kDeep + "}]}") << true
+                                     << "未找到 A 记录" << "";
+        QTest::newRow("deep record as text") << "A" << 200 << QByteArray("{\"Answer\":[{\"data\":" + kDeep + "}]}") << false
+                                             << "未找到 A 记录" << "";
+        QTest::newRow("200 000 members") << "A" << 200 << manyKeys() << false << "未找到 A 记录" << "";
+        QTest::newRow("object as data") << "TXT" << 200 << QByteArray("{\"Answer\":[{\"data\":{\"a\":[1]}}]}") << true
+                                        << "数据格式错误" << "";
+        QTest::newRow("array as TTL") << "A" << 200 << QByteArray("{\"Answer\":[{\"data\":\"1.1.1.1\",\"TTL\":[]}]}") << false
+                                      << "数据格式错误" << "";
         QTest::newRow("204") << "A" << 204 << QByteArray() << true << "查询失败" << "";
     }
     void dnsReply()
@@ -183,6 +205,9 @@ private slots:
         QTest::newRow("not an object") << 200 << QByteArray("[1]") << true << "状态未知" << "检测完成";
         QTest::newRow("500: no answer") << 500 << QByteArray("{\"code\":0}") << false << "" << "";
         QTest::newRow("204: no answer") << 204 << QByteArray() << false << "" << "";
+        QTest::newRow("object as status: no answer") << 200 << QByteArray("{\"status\":{\"a\":1}}") << false << "" << "";
+        QTest::newRow("deep message") << 200 << QByteArray("{\"code\":0,\"msg\":" + kDeep + "}") << true << "状态未知"
+                                      << "检测完成";
     }
     void wxServiceAnswer()
     {
@@ -271,6 +296,10 @@ private slots:
         QTest::newRow("uapis only nameless") << false << QByteArray("[{\"new\":1}]") << 0 << true;
         QTest::newRow("uapis empty") << false << QByteArray("{\"data\":[]}") << 0 << false;
         QTest::newRow("uapis bare value") << false << QByteArray("3") << 0 << false;
+        QTest::newRow("uapis object as name") << false << QByteArray("[{\"name\":\"a\"},{\"name\":{\"x\":1}}]") << 0 << false;
+        QTest::newRow("vvhan array as address")
+            << true << QByteArray("{\"success\":true,\"data\":[{\"name\":\"a\",\"url\":[\"x\"]}]}") << 0 << false;
+        QTest::newRow("uapis deep") << false << QByteArray("[{\"name\":" + kDeep + "}]") << 0 << false;
     }
     void priceSourceShapes()
     {

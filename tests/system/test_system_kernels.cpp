@@ -145,6 +145,16 @@ void SystemKernelsTest::netDevParsing_data()
     QTest::newRow("truncated line of an interface not asked for")
         << netDev(eth + "wlan0: 2000 7\n") << QStringList{"eth0"} << true << qint64(1000) << qint64(300);
     QTest::newRow("no table") << QByteArray("garbage\n") << QStringList{} << false << qint64(0) << qint64(0);
+    // The kernel's counters are unsigned 64-bit: one past qint64 and a sum past
+    // it are held at the largest value, never wrapped to a negative.
+    const qint64 max = std::numeric_limits<qint64>::max();
+    QTest::newRow("counter past qint64")
+        << netDev("eth0: 18446744073709551615 7 0 0 0 0 0 0 300 4 0 0 0 0 0 0\n") << QStringList{} << true << max << qint64(300);
+    QTest::newRow("sum past qint64")
+        << netDev("eth0: 9223372036854775000 7 0 0 0 0 0 0 9223372036854775807 4 0 0 0 0 0 0\n" + wlan) << QStringList{}
+        << true << max << max;
+    QTest::newRow("negative counter") << netDev("eth0: -5 7 0 0 0 0 0 0 300 4 0 0 0 0 0 0\n") << QStringList{} << false
+                                      << qint64(0) << qint64(0);
     QTest::newRow("empty") << QByteArray() << QStringList{} << false << qint64(0) << qint64(0);
 }
 

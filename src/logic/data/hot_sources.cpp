@@ -1,5 +1,6 @@
 #include "logic/data/hot_sources.h"
 #include "logic/shared/html_text.h"
+#include "logic/shared/safe_json.h"
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
@@ -15,13 +16,20 @@ constexpr int kMaxAnchors = 50;
 constexpr int kMaxMovies = 50;
 
 // A value as text, the way a script would print it: strings as they are,
-// numbers and booleans written out, null as "".
-QString textOf(const json& v)
+// numbers and booleans written out, null as "". An object or array throws
+// safe_json::NotText: the list parsers then find no list.
+QString textOf(const json& v) { return safe_json::scalarText(v).value_or(QString()); }
+
+// The parser's items, or nothing when the reply has an object or array where
+// it should have text.
+template <typename F>
+std::optional<Items> unlessNotText(F read)
 {
-    if (v.is_string()) return QString::fromStdString(v.get_ref<const std::string&>());
-    if (v.is_null()) return QString();
-    if (v.is_boolean()) return v.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
-    return QString::fromStdString(v.dump());
+    try {
+        return read();
+    } catch (const safe_json::NotText&) {
+        return std::nullopt;
+    }
 }
 
 // The member `key` of an object, or nullptr when it is missing or null (or
@@ -131,10 +139,9 @@ Data Data::fromBody(const QByteArray& body)
     qsizetype i = 0;
     while (i < body.size() && (body[i] == ' ' || body[i] == '\n' || body[i] == '\r' || body[i] == '\t')) ++i;
     if (i < body.size() && (body[i] == '{' || body[i] == '[')) {
-        auto value = json::parse(body.constBegin(), body.constEnd(), nullptr, false);
-        if (!value.is_discarded()) {
+        if (auto value = safe_json::parseShared(body)) {
             Data d;
-            d.json = std::make_shared<const nlohmann::ordered_json>(std::move(value));
+            d.json = std::move(value);
             return d;
         }
     }
@@ -237,71 +244,73 @@ std::optional<Items> parse(const Source& source, const Data& data, const Origins
 
 std::optional<Items> parseBaidu(const Data& data, const QString& searchOrigin)
 {
-    if (!data.isJson() || !data.json->is_object()) return std::nullopt;
-    const json* inner = member(*data.json, "data");
-    const json* cards = inner ? member(*inner, "cards") : nullptr;
-    if (!cards || !cards->is_array() || cards->empty()) return std::nullopt;
-    Items items;
-    for (const json& card : *cards) {
-        const json* content = member(card, "content");
-        if (!content || !content->is_array()) continue;
-        for (const json& group : *content) {
-            const json* entries = member(group, "content");
-            if (!entries || !entries->is_array()) continue;
-            for (const json& entry : *entries) {
-                if (!entry.is_object()) continue;
-                Item item;
-                item.title = memberText(entry, "word");
-                if (const json* url = member(entry, "url"))
-                    item.url = textOf(*url);
-                else
-                    item.url = searchOrigin + QStringLiteral("/s?wd=") + encodeUriComponent(item.title);
-                item.hot = memberText(entry, "hotScore");
-                item.desc = memberText(entry, "desc");
-                items << item;
+    return unlessNotText([&]() -> std::optional<Items> {
+        if (!data.isJson() || !data.json->is_object()) return std::nullopt;
+        const json* inner = member(*data.json, "data");
+        const json* cards = inner ? member(*inner, "cards") : nullptr;
+        if (!cards || !cards->is_array() || cards->empty()) return std::nullopt;
+        Items items;
+        for (const json& card : *cards) {
+            const json* content = member(card, "content");
+            if (!content || !content->is_array()) continue;
+            for (const json& group : *content) {
+                const json* entries = member(group, "content");
+                if (!entries || !entries->is_array()) continue;
+                for (const json& entry : *entries) {
+                    if (!entry.is_object()) continue;
+                    Item item;
+                    item.title = memberText(entry, "word");
+                    if (const json* url = member(entry, "url"))
+                        item.url = textOf(*url);
+                    else
+                        item.url = searchOrigin + QStringLiteral("/s?wd=") + encodeUriComponent(item.title);
+                    item.hot = memberText(entry, "hotScore");
+                    item.desc = memberText(entry, "desc");
+                    items << item;
+                }
             }
         }
-    }
-    if (items.isEmpty()) return std::nullopt;
-    return items;
+        if (items.isEmpty()) return std::nullopt;
+        return items;
+    });
 }
 
 std::optional<Items> parseBilibili(const Data& data, const QString& videoOrigin)
 {
-    if (!data.isJson() || !data.json->is_object()) return std::nullopt;
-    const json* code = member(*data.json, "code");
-    if (!code || !code->is_number() || code->get<double>() != 0) return std::nullopt;
-    const json* inner = member(*data.json, "data");
-    const json* list = inner ? member(*inner, "list") : nullptr;
-    if (!list || !list->is_array()) return std::nullopt;
-    Items items;
-    for (const json& video : *list) {
-        if (!video.is_object()) continue;
-        Item item;
-        item.title = memberText(video, "title");
-        item.url = videoOrigin + QStringLiteral("/video/") + memberText(video, "bvid");
-        qint64 views = 0;
-        if (const json* stat = member(video, "stat"))
-            if (const json* v = member(*stat, "view")) {
-                if (v->is_number_integer())
-                    views = v->get<qint64>();
-                else if (v->is_number())
-                    views = qint64(v->get<double>());
-                else if (v->is_string())
-                    views = textOf(*v).trimmed().toLongLong();  // 0 when not a number
+    return unlessNotText([&]() -> std::optional<Items> {
+        if (!data.isJson() || !data.json->is_object()) return std::nullopt;
+        const json* code = member(*data.json, "code");
+        if (!code || !code->is_number() || code->get<double>() != 0) return std::nullopt;
+        const json* inner = member(*data.json, "data");
+        const json* list = inner ? member(*inner, "list") : nullptr;
+        if (!list || !list->is_array()) return std::nullopt;
+        Items items;
+        for (const json& video : *list) {
+            if (!video.is_object()) continue;
+            Item item;
+            item.title = memberText(video, "title");
+            item.url = videoOrigin + QStringLiteral("/video/") + memberText(video, "bvid");
+            qint64 views = 0;
+            if (const json* stat = member(video, "stat"))
+                if (const json* v = member(*stat, "view")) {
+                    if (v->is_number())
+                        views = safe_json::wholeNumber(*v).value_or(0);  // 1e300 is no count
+                    else if (v->is_string())
+                        views = textOf(*v).trimmed().toLongLong();  // 0 when not a number
+                }
+            item.hot = views < 10000 ? QString::number(views) + QStringLiteral("播放")
+                                     : QString::number(double(views) / 10000.0, 'f', 1) + QStringLiteral("万播放");
+            QString desc;
+            if (const json* owner = member(video, "owner")) desc = memberText(*owner, "name");
+            if (const json* reason = member(video, "rcmd_reason")) {
+                const QString why = memberText(*reason, "content");
+                if (!why.isEmpty()) desc += QStringLiteral(" · ") + why;
             }
-        item.hot = views < 10000 ? QString::number(views) + QStringLiteral("播放")
-                                 : QString::number(double(views) / 10000.0, 'f', 1) + QStringLiteral("万播放");
-        QString desc;
-        if (const json* owner = member(video, "owner")) desc = memberText(*owner, "name");
-        if (const json* reason = member(video, "rcmd_reason")) {
-            const QString why = memberText(*reason, "content");
-            if (!why.isEmpty()) desc += QStringLiteral(" · ") + why;
+            item.desc = desc;
+            items << item;
         }
-        item.desc = desc;
-        items << item;
-    }
-    return items;
+        return items;
+    });
 }
 
 namespace {
@@ -321,9 +330,7 @@ std::optional<Items> billboardScriptItems(const QString& page, const QString& si
     // Only the path to the hot list is kept while parsing: the rest of the
     // initial state (entity maps of many thousand keys) would cost an ordered
     // insert per key for nothing.
-    const auto onlyHotList = [](int depth, json::parse_event_t event, json& parsed) {
-        if (event != json::parse_event_t::key) return true;
-        const std::string& key = parsed.get_ref<const std::string&>();
+    const auto onlyHotList = [](int depth, const std::string& key) {
         switch (depth) {
         case 1: return key == "initialState";
         case 2: return key == "topstory";
@@ -331,39 +338,42 @@ std::optional<Items> billboardScriptItems(const QString& page, const QString& si
         default: return true;
         }
     };
-    const json doc = json::parse(utf8.constBegin(), utf8.constEnd(), onlyHotList, false);
-    if (doc.is_discarded()) return std::nullopt;
-    const json* state = member(doc, "initialState");
-    const json* top = state ? member(*state, "topstory") : nullptr;
-    const json* list = top ? member(*top, "hotList") : nullptr;
-    if (!list || !list->is_array()) return std::nullopt;
-    static const json emptyObject = json::object();
-    Items items;
-    for (const json& entry : *list) {
-        if (!entry.is_object()) continue;
-        const json* t = member(entry, "target");
-        const json& target = t && t->is_object() ? *t : emptyObject;
-        const json* q = member(target, "question");
-        const json& question = q && q->is_object() ? *q : emptyObject;
-        Item item;
-        if (const json* v = member(target, "title"))
-            item.title = textOf(*v);
-        else
-            item.title = memberText(question, "title");
-        QString id;
-        if (const json* v = member(target, "id"))
-            id = textOf(*v);
-        else
-            id = memberText(entry, "id");
-        item.url = id.isEmpty() ? siteOrigin + QStringLiteral("/hot") : siteOrigin + QStringLiteral("/question/") + id;
-        if (const json* v = member(entry, "detailText"))
-            item.hot = textOf(*v);
-        else
-            item.hot = memberText(entry, "detail_text");
-        item.desc = memberText(target, "excerpt");
-        items << item;
-    }
-    return items;
+    const std::optional<json> parsed = safe_json::parse(utf8, onlyHotList);
+    if (!parsed) return std::nullopt;
+    const json& doc = *parsed;
+    return unlessNotText([&]() -> std::optional<Items> {
+        const json* state = member(doc, "initialState");
+        const json* top = state ? member(*state, "topstory") : nullptr;
+        const json* list = top ? member(*top, "hotList") : nullptr;
+        if (!list || !list->is_array()) return std::nullopt;
+        static const json emptyObject = json::object();
+        Items items;
+        for (const json& entry : *list) {
+            if (!entry.is_object()) continue;
+            const json* t = member(entry, "target");
+            const json& target = t && t->is_object() ? *t : emptyObject;
+            const json* q = member(target, "question");
+            const json& question = q && q->is_object() ? *q : emptyObject;
+            Item item;
+            if (const json* v = member(target, "title"))
+                item.title = textOf(*v);
+            else
+                item.title = memberText(question, "title");
+            QString id;
+            if (const json* v = member(target, "id"))
+                id = textOf(*v);
+            else
+                id = memberText(entry, "id");
+            item.url = id.isEmpty() ? siteOrigin + QStringLiteral("/hot") : siteOrigin + QStringLiteral("/question/") + id;
+            if (const json* v = member(entry, "detailText"))
+                item.hot = textOf(*v);
+            else
+                item.hot = memberText(entry, "detail_text");
+            item.desc = memberText(target, "excerpt");
+            items << item;
+        }
+        return items;
+    });
 }
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "logic/image/random_cinema.h"
+#include "logic/shared/safe_json.h"
 #include <QUrl>
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -61,9 +62,9 @@ std::optional<QString> mediaAddress(const QString& contentType, const QString& f
     } else if (json) {
         if (json->is_object()) address = findUrlInJson(*json);
     } else {
-        const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(body.constBegin(), body.constEnd(), nullptr, false);
-        if (!parsed.is_discarded()) {
-            if (parsed.is_object()) address = findUrlInJson(parsed);
+        const std::optional<nlohmann::ordered_json> parsed = safe_json::parse(body);
+        if (parsed) {
+            if (parsed->is_object()) address = findUrlInJson(*parsed);
         } else {
             const QString text = QString::fromUtf8(body).trimmed();
             if (text.startsWith(QLatin1String("http"))) address = text;

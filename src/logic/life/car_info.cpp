@@ -1,5 +1,6 @@
 #include "logic/life/car_info.h"
 #include "logic/shared/page_text.h"
+#include "logic/shared/safe_json.h"
 #include <QStringList>
 #include <nlohmann/json.hpp>
 
@@ -42,8 +43,12 @@ Outcome fromReply(std::optional<int> status, const QByteArray& body, const QByte
     } else if (doc->is_array()) {
         list = &*doc;
     }
-    if (list)
-        for (const ordered_json& item : *list) out.rows << rowOf(item);
+    try {
+        if (list)
+            for (const ordered_json& item : *list) out.rows << rowOf(item);
+    } catch (const safe_json::NotText&) {
+        return {{}, QString::fromUtf8(safe_json::kFormatError)};
+    }
     return out;
 }
 

@@ -23,7 +23,8 @@ struct Outcome {
 
 // Nothing or a status other than 200 fails with kQueryFailed. The rows are an
 // object's "data" list, else its "list" list, or a bare list; entries that are
-// not objects read as {}.
+// not objects read as {}. An object or array where a name, price or detail
+// belongs fails with "数据格式错误".
 Outcome fromReply(std::optional<int> status, const QByteArray& body, const QByteArray& contentType);
 
 }  // namespace car_info

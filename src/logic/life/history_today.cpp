@@ -1,5 +1,6 @@
 #include "logic/life/history_today.h"
 #include "logic/shared/page_text.h"
+#include "logic/shared/safe_json.h"
 #include <QRegularExpression>
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -25,18 +26,22 @@ Feed parseFeed(const QByteArray& body, const QByteArray& contentType, const QDat
     if (list == month->end() || !list->is_array()) return feed;
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"), QRegularExpression::UseUnicodePropertiesOption);
     QList<std::pair<int, Event>> keyed;
-    for (const ordered_json& item : *list) {
-        if (!item.is_object()) continue;
-        Event e;
-        e.title = page_text::firstText(item, {"title"}, QString()).remove(tag);
-        e.desc = page_text::firstText(item, {"desc"}, QString()).remove(tag);
-        e.year = page_text::firstText(item, {"year"}, QString());
-        const QString link = page_text::firstText(item, {"link"}, QString());
-        e.link = page_text::isWebAddress(link) ? link : QString();
-        e.type = page_text::firstText(item, {"type"}, QStringLiteral("event"));
-        bool ok = false;
-        const int year = e.year.trimmed().toInt(&ok);
-        keyed.append({ok ? year : 0, e});
+    try {
+        for (const ordered_json& item : *list) {
+            if (!item.is_object()) continue;
+            Event e;
+            e.title = page_text::firstText(item, {"title"}, QString()).remove(tag);
+            e.desc = page_text::firstText(item, {"desc"}, QString()).remove(tag);
+            e.year = page_text::firstText(item, {"year"}, QString());
+            const QString link = page_text::firstText(item, {"link"}, QString());
+            e.link = page_text::isWebAddress(link) ? link : QString();
+            e.type = page_text::firstText(item, {"type"}, QStringLiteral("event"));
+            bool ok = false;
+            const int year = e.year.trimmed().toInt(&ok);
+            keyed.append({ok ? year : 0, e});
+        }
+    } catch (const safe_json::NotText&) {
+        return {{}, QString::fromUtf8(safe_json::kFormatError)};
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (auto& k : keyed) feed.events << k.second;

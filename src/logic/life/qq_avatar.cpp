@@ -1,5 +1,6 @@
 #include "logic/life/qq_avatar.h"
 #include "logic/shared/page_text.h"
+#include "logic/shared/safe_json.h"
 #include <QUrl>
 #include <QUrlQuery>
 #include <nlohmann/json.hpp>
@@ -34,15 +35,15 @@ QString formatValue(const QString& key, const QString& text, bool isBoolTrue)
     return text;
 }
 
-Outcome fromReply(const QByteArray& body, const QByteArray& contentType)
+namespace {
+// The profile of a decoded reply object.
+Outcome outcomeOf(const ordered_json& doc)
 {
-    const std::optional<ordered_json> doc = page_text::replyJson(body, contentType);
-    if (!doc || !doc->is_object()) return {std::nullopt, QString::fromUtf8(kBadFormat)};
-    auto code = doc->find("code");
-    if (code != doc->end()) {
+    auto code = doc.find("code");
+    if (code != doc.end()) {
         const bool ok = (code->is_number() && (code->get<double>() == 200 || code->get<double>() == 0)) ||
                         (code->is_string() && code->get<std::string>() == "200");
-        if (!ok) return {std::nullopt, page_text::firstText(*doc, {"msg", "message"}, QStringLiteral("查询失败"))};
+        if (!ok) return {std::nullopt, page_text::firstText(doc, {"msg", "message"}, QStringLiteral("查询失败"))};
     }
     static const struct {
         const char* key;
@@ -51,19 +52,31 @@ Outcome fromReply(const QByteArray& body, const QByteArray& contentType)
                  {"sex", u"性别"},        {"qid", u"QID"},       {"qq_level", u"QQ等级"},    {"location", u"所在地"},
                  {"email", u"邮箱"},      {"is_vip", u"会员"},   {"vip_level", u"会员等级"}, {"reg_time", u"注册时间"}};
     Profile p;
-    const QString avatar = page_text::firstText(*doc, {"avatar_url", "avatar", "imgurl"}, QString());
+    const QString avatar = page_text::firstText(doc, {"avatar_url", "avatar", "imgurl"}, QString());
     p.avatar = page_text::isWebAddress(avatar) ? avatar : QString();
-    p.nickname = page_text::firstText(*doc, {"nickname", "name"}, QStringLiteral("-"));
-    p.signature = page_text::firstText(*doc, {"long_nick"}, QString());
+    p.nickname = page_text::firstText(doc, {"nickname", "name"}, QStringLiteral("-"));
+    p.signature = page_text::firstText(doc, {"long_nick"}, QString());
     for (const auto& row : table) {
-        auto it = doc->find(row.key);
-        if (it == doc->end()) continue;
+        auto it = doc.find(row.key);
+        if (it == doc.end()) continue;
         const QString text = page_text::jsonText(*it).value_or(QString());
         if (text.isEmpty()) continue;
         p.fields << Field{QString::fromLatin1(row.key), QString::fromUtf16(row.label),
                           formatValue(QString::fromLatin1(row.key), text, it->is_boolean() && it->get<bool>())};
     }
     return {p, QString()};
+}
+}  // namespace
+
+Outcome fromReply(const QByteArray& body, const QByteArray& contentType)
+{
+    const std::optional<ordered_json> doc = page_text::replyJson(body, contentType);
+    if (!doc || !doc->is_object()) return {std::nullopt, QString::fromUtf8(kBadFormat)};
+    try {
+        return outcomeOf(*doc);
+    } catch (const safe_json::NotText&) {
+        return {std::nullopt, QString::fromUtf8(kBadFormat)};
+    }
 }
 
 }  // namespace qq_avatar

@@ -35,7 +35,8 @@ struct Outcome {
 // without its time part).
 QString formatValue(const QString& key, const QString& text, bool isBoolTrue);
 
-// The decoded reply: not a JSON object fails with kBadFormat; a "code" other
+// The decoded reply: not a JSON object, or one with an object or array where
+// text belongs, fails with kBadFormat; a "code" other
 // than 200, "200" or 0 fails with "msg", else "message", else "查询失败".
 Outcome fromReply(const QByteArray& body, const QByteArray& contentType);
 

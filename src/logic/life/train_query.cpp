@@ -1,5 +1,6 @@
 #include "logic/life/train_query.h"
 #include "logic/shared/page_text.h"
+#include "logic/shared/safe_json.h"
 #include <QLocale>
 #include <QStringList>
 #include <QUrlQuery>
@@ -149,9 +150,13 @@ Rows leftTicketRows(const QByteArray& body, const QByteArray& contentType, const
     const ordered_json* map = data ? member(*data, "map") : nullptr;
     static const ordered_json emptyMap = ordered_json::object();
     Rows out;
-    if (result && result->is_array())
-        for (const ordered_json& item : *result)
-            if (item.is_string()) out.rows << rowFromLeftTicket(QString::fromStdString(item.get<std::string>()), map ? *map : emptyMap);
+    try {
+        if (result && result->is_array())
+            for (const ordered_json& item : *result)
+                if (item.is_string()) out.rows << rowFromLeftTicket(QString::fromStdString(item.get<std::string>()), map ? *map : emptyMap);
+    } catch (const safe_json::NotText&) {
+        return {{}, QString::fromUtf8(kBadFormat)};
+    }
     if (out.rows.isEmpty())
         out.error = QStringLiteral("未查询到 ") + from + QStringLiteral(" 到 ") + to + QStringLiteral(" 的列车");
     return out;
@@ -167,9 +172,13 @@ Search searchMatches(const QByteArray& body, const QByteArray& contentType, cons
         out.error = QStringLiteral("未找到车次 ") + keyword;
         return out;
     }
-    out.trainNo = text(data->front(), "train_no");
-    for (const ordered_json& item : *data)
-        if (item.is_object()) out.rows << rowFromSearch(item);
+    try {
+        out.trainNo = text(data->front(), "train_no");
+        for (const ordered_json& item : *data)
+            if (item.is_object()) out.rows << rowFromSearch(item);
+    } catch (const safe_json::NotText&) {
+        return {{}, {}, QString::fromUtf8(kBadFormat)};
+    }
     return out;
 }
 
@@ -180,9 +189,13 @@ std::optional<QList<Row>> stopRows(const QByteArray& body, const QByteArray& con
     const ordered_json* outer = member(*doc, "data");
     const ordered_json* list = outer ? member(*outer, "data") : nullptr;
     QList<Row> rows;
-    if (list && list->is_array())
-        for (const ordered_json& item : *list)
-            if (item.is_object()) rows << rowFromStop(item);
+    try {
+        if (list && list->is_array())
+            for (const ordered_json& item : *list)
+                if (item.is_object()) rows << rowFromStop(item);
+    } catch (const safe_json::NotText&) {
+        return std::nullopt;
+    }
     return rows;
 }
 

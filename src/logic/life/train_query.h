@@ -39,6 +39,8 @@ QString stopsPath(const QString& trainNo, const QDate& date);
 // Station name (and code) to telegraph code. Empty when the text holds no station.
 QHash<QString, QString> parseStationTable(const QString& text);
 
+// One row of a reply. An object or array where text belongs throws
+// safe_json::NotText; the reply readers below turn that into kBadFormat.
 Row rowFromLeftTicket(const QString& record, const nlohmann::ordered_json& stationMap);
 Row rowFromStop(const nlohmann::ordered_json& stop);
 Row rowFromSearch(const nlohmann::ordered_json& match);
@@ -48,7 +50,8 @@ struct Rows {
     QString error;
 };
 
-// Trains between stations from the left-ticket reply.
+// Trains between stations from the left-ticket reply; kBadFormat when it is
+// not JSON or holds an object or array where text belongs.
 Rows leftTicketRows(const QByteArray& body, const QByteArray& contentType, const QString& from, const QString& to);
 
 // The search reply: the matches (objects), or the error "未找到车次 X" /
@@ -60,7 +63,7 @@ struct Search {
 };
 Search searchMatches(const QByteArray& body, const QByteArray& contentType, const QString& keyword);
 // The stops of a stop reply; empty when it has none (the caller keeps the matches).
-// nullopt when the body is not JSON.
+// nullopt when the body is not JSON or holds an object or array where text belongs.
 std::optional<QList<Row>> stopRows(const QByteArray& body, const QByteArray& contentType);
 
 // The chip text "2024-05-01 (周三)".

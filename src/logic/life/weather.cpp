@@ -1,5 +1,6 @@
 #include "logic/life/weather.h"
 #include "logic/shared/page_text.h"
+#include "logic/shared/safe_json.h"
 #include <nlohmann/json.hpp>
 
 namespace weather {
@@ -54,11 +55,10 @@ QString Reading::copyText() const
            temperature + QStringLiteral("°C\n湿度: ") + humidity + QStringLiteral("%\n风力: ") + wind;
 }
 
-Outcome fromReply(std::optional<int> status, const QByteArray& body, const QByteArray& contentType)
+namespace {
+// The reading of a decoded reply object (an empty one when the body was none).
+Outcome outcomeOf(const ordered_json& data)
 {
-    if (!status || *status != 200) return {std::nullopt, QString::fromUtf8(kQueryFailed)};
-    std::optional<ordered_json> doc = page_text::replyJson(body, contentType);
-    const ordered_json data = doc && doc->is_object() ? std::move(*doc) : ordered_json::object();
     auto code = data.find("code");
     if (code != data.end()) {
         const bool ok = (code->is_number() && code->get<double>() == 200) || (code->is_string() && code->get<std::string>() == "200");
@@ -75,6 +75,19 @@ Outcome fromReply(std::optional<int> status, const QByteArray& body, const QByte
     if (!power.isEmpty()) r.wind += QLatin1Char(' ') + power;
     r.icon = iconFor(r.conditions);
     return {r, QString()};
+}
+}  // namespace
+
+Outcome fromReply(std::optional<int> status, const QByteArray& body, const QByteArray& contentType)
+{
+    if (!status || *status != 200) return {std::nullopt, QString::fromUtf8(kQueryFailed)};
+    std::optional<ordered_json> doc = page_text::replyJson(body, contentType);
+    const ordered_json data = doc && doc->is_object() ? std::move(*doc) : ordered_json::object();
+    try {
+        return outcomeOf(data);
+    } catch (const safe_json::NotText&) {
+        return {std::nullopt, QString::fromUtf8(safe_json::kFormatError)};
+    }
 }
 
 }  // namespace weather

@@ -30,7 +30,8 @@ struct Outcome {
 
 // A reply: nothing or a status other than 200 fails with kQueryFailed; a body
 // that is not a JSON object reads as {} (a card of "-"); a "code" other than
-// 200 or "200" fails with the reply's "msg" (else "查询失败").
+// 200 or "200" fails with the reply's "msg" (else "查询失败"); an object or
+// array where text belongs fails with "数据格式错误".
 Outcome fromReply(std::optional<int> status, const QByteArray& body, const QByteArray& contentType);
 
 }  // namespace weather

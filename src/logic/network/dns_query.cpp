@@ -1,4 +1,5 @@
 #include "logic/network/dns_query.h"
+#include "logic/shared/safe_json.h"
 #include <nlohmann/json.hpp>
 #include <exception>
 
@@ -42,6 +43,10 @@ Outcome interpret(const QString& type, const std::optional<NetReply>& reply)
                 }
             }
         }
+    } catch (const safe_json::NotText&) {
+        out.records.clear();
+        out.error = QString::fromUtf8(safe_json::kFormatError);
+        return out;
     } catch (const std::exception& e) {
         out.records.clear();
         out.error = QStringLiteral("请求异常: ") + QString::fromUtf8(e.what());

@@ -24,7 +24,7 @@ struct Record {
 };
 
 struct Outcome {
-    QString error;  // "查询失败", "未找到 <type> 记录", "请求异常: ..."; records then empty
+    QString error;  // "查询失败", "未找到 <type> 记录", "数据格式错误", "请求异常: ..."; records then empty
     QList<Record> records;
 };
 
@@ -33,7 +33,8 @@ QString inputError(const QString& domain);
 
 // Reads the resolver's answer (none when the call failed). The body is decoded
 // as JSON even when the resolver declared another type; an "Answer" that is
-// not an array gives no records, elements that are not objects give rows of "-".
+// not an array gives no records, elements that are not objects give rows of "-";
+// an object or array as a record's data, name or TTL is "数据格式错误".
 Outcome interpret(const QString& type, const std::optional<NetReply>& reply);
 
 }  // namespace dns_query

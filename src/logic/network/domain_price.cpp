@@ -1,4 +1,5 @@
 #include "logic/network/domain_price.h"
+#include "logic/shared/safe_json.h"
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -70,6 +71,16 @@ SourceData readEntries(const nlohmann::ordered_json* list, const QString& tag)
     return out;
 }
 
+// A list with an object or array where a name or address belongs delivers nothing.
+SourceData readEntriesOrNothing(const nlohmann::ordered_json* list, const QString& tag)
+{
+    try {
+        return readEntries(list, tag);
+    } catch (const safe_json::NotText&) {
+        return {};
+    }
+}
+
 const nlohmann::ordered_json* member(const nlohmann::ordered_json& object, const char* key)
 {
     auto it = object.find(key);
@@ -84,18 +95,18 @@ SourceData readVvhan(const NetReply& reply)
     if (!body || !body->is_object()) return {};
     auto success = body->find("success");
     if (success == body->end() || !success->is_boolean() || !success->get<bool>()) return {};
-    return readEntries(member(*body, "data"), QStringLiteral("vvhan"));
+    return readEntriesOrNothing(member(*body, "data"), QStringLiteral("vvhan"));
 }
 
 SourceData readUapis(const NetReply& reply)
 {
     const auto body = net_reply::decodedBody(reply);
     if (!body) return {};
-    if (body->is_array()) return readEntries(body.get(), QStringLiteral("uapis"));
+    if (body->is_array()) return readEntriesOrNothing(body.get(), QStringLiteral("uapis"));
     if (!body->is_object()) return {};
     const nlohmann::ordered_json* list = member(*body, "data");
     if (!list) list = member(*body, "list");
-    return readEntries(list, QStringLiteral("uapis"));
+    return readEntriesOrNothing(list, QStringLiteral("uapis"));
 }
 
 Merged merge(const QString& suffix, const std::optional<SourceData>& vvhan, const std::optional<SourceData>& uapis)

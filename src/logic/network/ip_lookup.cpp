@@ -1,4 +1,5 @@
 #include "logic/network/ip_lookup.h"
+#include "logic/shared/safe_json.h"
 #include <QUrl>
 #include <nlohmann/json.hpp>
 #include <exception>
@@ -56,6 +57,9 @@ Outcome interpret(Panel panel, const std::optional<NetReply>& reply)
         for (const Field& f : fields(panel))
             out.rows.append({f.label, QString::fromLatin1(f.key),
                              net_reply::memberText(body, f.key).value_or(QStringLiteral("-"))});
+    } catch (const safe_json::NotText&) {
+        out.rows.clear();
+        out.error = QString::fromUtf8(safe_json::kFormatError);
     } catch (const std::exception& e) {
         out.rows.clear();
         out.error = QStringLiteral("请求异常: ") + QString::fromUtf8(e.what());

@@ -40,7 +40,8 @@ std::optional<QString> requestPath(const QString& query);
 
 // Reads a reply (none when the call failed): only status 200 counts; a member
 // "error" gives its "message" or "查询失败"; a body that is not a JSON object
-// gives every row "-".
+// gives every row "-"; an object or array where a field's text belongs fails
+// with "数据格式错误".
 Outcome interpret(Panel panel, const std::optional<NetReply>& reply);
 
 // The text of a failed call in each panel.

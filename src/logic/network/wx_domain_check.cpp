@@ -1,4 +1,5 @@
 #include "logic/network/wx_domain_check.h"
+#include "logic/shared/safe_json.h"
 #include <nlohmann/json.hpp>
 
 namespace wx_domain_check {
@@ -24,10 +25,14 @@ std::optional<Result> fromService(const std::optional<NetReply>& reply)
     static const nlohmann::ordered_json empty = nlohmann::ordered_json::object();
     const nlohmann::ordered_json& body = decoded && decoded->is_object() ? *decoded : empty;
     Result r;
-    r.status = net_reply::memberText(body, "status")
-                   .value_or(net_reply::memberText(body, "code").value_or(QStringLiteral("unknown")));
-    r.message = net_reply::memberText(body, "msg")
-                    .value_or(net_reply::memberText(body, "message").value_or(QStringLiteral("检测完成")));
+    try {
+        r.status = net_reply::memberText(body, "status")
+                       .value_or(net_reply::memberText(body, "code").value_or(QStringLiteral("unknown")));
+        r.message = net_reply::memberText(body, "msg")
+                        .value_or(net_reply::memberText(body, "message").value_or(QStringLiteral("检测完成")));
+    } catch (const safe_json::NotText&) {
+        return std::nullopt;  // no usable answer: as when the service fails
+    }
     r.verdict = classify(r.status);
     return r;
 }

@@ -27,7 +27,8 @@ QString unconfiguredText();
 QString fallbackUrl(const QString& domain);
 
 // The service's answer; nothing when there is no reply or its status is not
-// 200 (then the reachability test runs). status = "status", else "code", else
+// 200 or it has an object or array where the status or message belongs (then
+// the reachability test runs). status = "status", else "code", else
 // "unknown"; message = "msg", else "message", else "检测完成".
 std::optional<Result> fromService(const std::optional<NetReply>& reply);
 // The reachability test's outcome, always with the unknown verdict.

@@ -1,16 +1,12 @@
 #include "logic/shared/net_reply.h"
+#include "logic/shared/safe_json.h"
 #include <QString>
 #include <nlohmann/json.hpp>
 
 namespace net_reply {
 
 namespace {
-std::shared_ptr<const nlohmann::ordered_json> parse(const QByteArray& bytes)
-{
-    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (doc.is_discarded()) return nullptr;
-    return std::make_shared<const nlohmann::ordered_json>(std::move(doc));
-}
+std::shared_ptr<const nlohmann::ordered_json> parse(const QByteArray& bytes) { return safe_json::parseShared(bytes); }
 }  // namespace
 
 NetReply fromFile(const QByteArray& bytes)
@@ -32,9 +28,8 @@ std::optional<QString> memberText(const nlohmann::ordered_json& holder, const ch
 {
     if (!holder.is_object()) return std::nullopt;
     auto it = holder.find(key);
-    if (it == holder.end() || it->is_null()) return std::nullopt;
-    if (it->is_string()) return QString::fromStdString(it->get<std::string>());
-    return QString::fromStdString(it->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    if (it == holder.end()) return std::nullopt;
+    return safe_json::scalarText(*it);
 }
 
 }  // namespace net_reply

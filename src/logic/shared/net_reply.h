@@ -19,7 +19,8 @@ struct NetReply {
 
 namespace net_reply {
 
-// A 200 reply carrying the bytes; decoded as JSON when they parse, else text
+// A 200 reply carrying the bytes; decoded as JSON when they parse (within
+// safe_json's bounds), else text
 // (a page's charset then comes from its meta tag, else UTF-8).
 NetReply fromFile(const QByteArray& bytes);
 
@@ -29,8 +30,9 @@ NetReply fromFile(const QByteArray& bytes);
 std::shared_ptr<const nlohmann::ordered_json> decodedBody(const NetReply& reply);
 
 // A member as text the way the screens print it: strings as they are, numbers
-// and booleans in their JSON spelling, objects and arrays as compact JSON;
-// nothing for a missing or null member (and for a `holder` that is not an object).
+// and booleans in their JSON spelling; nothing for a missing or null member
+// (and for a `holder` that is not an object). An object or array there throws
+// safe_json::NotText, which the kernels report as the reply's format error.
 std::optional<QString> memberText(const nlohmann::ordered_json& holder, const char* key);
 
 }  // namespace net_reply

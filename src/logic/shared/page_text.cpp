@@ -1,4 +1,5 @@
 #include "logic/shared/page_text.h"
+#include "logic/shared/safe_json.h"
 #include <QRegularExpression>
 #include <QUrl>
 #include <nlohmann/json.hpp>
@@ -80,12 +81,7 @@ QString pageText(const QByteArray& bytes, const QByteArray& contentType)
     return QString::fromUtf8(body);
 }
 
-std::optional<QString> jsonText(const nlohmann::ordered_json& value)
-{
-    if (value.is_null() || value.is_discarded()) return std::nullopt;
-    if (value.is_string()) return QString::fromStdString(value.get<std::string>());
-    return QString::fromStdString(value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
-}
+std::optional<QString> jsonText(const nlohmann::ordered_json& value) { return safe_json::scalarText(value); }
 
 std::optional<QString> firstText(const nlohmann::ordered_json& object, std::initializer_list<const char*> keys)
 {
@@ -105,9 +101,7 @@ QString firstText(const nlohmann::ordered_json& object, std::initializer_list<co
 
 std::optional<nlohmann::ordered_json> parseJson(const QString& text)
 {
-    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
-    if (doc.is_discarded()) return std::nullopt;
-    return doc;
+    return safe_json::parse(text.toUtf8());
 }
 
 std::optional<nlohmann::ordered_json> replyJson(const QByteArray& bytes, const QByteArray& contentType)

@@ -20,15 +20,18 @@ QString pageText(const QByteArray& bytes, const QByteArray& contentType);
 QByteArray sniffCharset(const QByteArray& bytes, const QByteArray& contentType);
 
 // A JSON value as display text: strings as they are, 25 -> "25", 25.5 ->
-// "25.5", true -> "true", containers in compact JSON. Null is absent.
+// "25.5", true -> "true". Null is absent. An object or array throws
+// safe_json::NotText: the kernels report it as the reply's format error.
 std::optional<QString> jsonText(const nlohmann::ordered_json& value);
 
-// The text of the first key of an object that is present and not null.
+// The text of the first key of an object that is present and not null
+// (throws as jsonText does).
 std::optional<QString> firstText(const nlohmann::ordered_json& object, std::initializer_list<const char*> keys);
 // Same, with a default.
 QString firstText(const nlohmann::ordered_json& object, std::initializer_list<const char*> keys, const QString& fallback);
 
-// The JSON document in a text; nothing when it is not valid JSON.
+// The JSON document in a text; nothing when it is not valid JSON or passes
+// one of safe_json's bounds.
 std::optional<nlohmann::ordered_json> parseJson(const QString& text);
 // The JSON document of a reply body read as pageText.
 std::optional<nlohmann::ordered_json> replyJson(const QByteArray& bytes, const QByteArray& contentType);

@@ -1,4 +1,5 @@
 #include "logic/system/sanguosha_skin.h"
+#include "logic/shared/safe_json.h"
 #include "logic/shared/xlsx.h"
 #include <algorithm>
 #include <iterator>
@@ -64,8 +65,9 @@ SkinList loadSkinConfig(const QByteArray& workbook)
 QHash<QString, QString> changeSkinEffects(const QByteArray& json)
 {
     QHash<QString, QString> out;
-    const auto doc = nlohmann::ordered_json::parse(json.constBegin(), json.constEnd(), nullptr, false);
-    if (!doc.is_object()) return out;
+    const std::optional<nlohmann::ordered_json> parsed = safe_json::parse(json);
+    if (!parsed || !parsed->is_object()) return out;
+    const nlohmann::ordered_json& doc = *parsed;
     const auto it = doc.find("ClientAwakeSkin");
     if (it == doc.end() || !it->is_array()) return out;
     auto text = [](const nlohmann::ordered_json& v) -> QString {

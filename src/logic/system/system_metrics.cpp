@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QRegularExpression>
+#include <QtNumeric>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -16,12 +17,21 @@ double roundTo(double value, int decimals)
     return std::round(value * f) / f;
 }
 
+// A counter: the kernel's are unsigned 64-bit and wrap, so one past
+// qint64's range is held at its largest value rather than refused.
 std::optional<std::int64_t> wholeNumber(QStringView text)
 {
     bool ok = false;
-    const qlonglong v = text.trimmed().toLongLong(&ok);
-    if (!ok || v < 0) return std::nullopt;
-    return v;
+    const qulonglong v = text.trimmed().toULongLong(&ok);
+    if (!ok) return std::nullopt;
+    return std::int64_t(std::min<qulonglong>(v, qulonglong(std::numeric_limits<std::int64_t>::max())));
+}
+
+// a + b for two counters, held at the largest value instead of overflowing.
+std::int64_t addCounters(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    return qAddOverflow(a, b, &sum) ? std::numeric_limits<std::int64_t>::max() : sum;
 }
 
 // A JSON member that is a number or a text holding one; null and anything else give none.
@@ -56,8 +66,8 @@ std::optional<NetCounters> parseProcNetDev(const QString& text, const QStringLis
         const auto tx = wholeNumber(fields[8]);
         if (!rx || !tx) return std::nullopt;
         if (only.isEmpty() && *rx == 0 && *tx == 0) continue;
-        sum.received += *rx;
-        sum.sent += *tx;
+        sum.received = addCounters(sum.received, *rx);
+        sum.sent = addCounters(sum.sent, *tx);
     }
     if (!sawTable) return std::nullopt;
     return sum;

@@ -130,9 +130,8 @@ std::optional<QList<Record>> LinuxHardwareSource::query(Kind kind)
         if (!maxKHz.isEmpty()) r.insert(QStringLiteral("MaxClockSpeed"), QString::number(maxKHz.toLongLong() / 1000));
         if (!curKHz.isEmpty())
             r.insert(QStringLiteral("CurrentClockSpeed"), QString::number(curKHz.toLongLong() / 1000));
-        else if (first.contains(QStringLiteral("cpu MHz")))
-            r.insert(QStringLiteral("CurrentClockSpeed"),
-                     QString::number(qRound64(first.value(QStringLiteral("cpu MHz")).toDouble())));
+        else if (const double mhz = first.value(QStringLiteral("cpu MHz")).toDouble(); mhz > 0 && mhz < 1e9)
+            r.insert(QStringLiteral("CurrentClockSpeed"), QString::number(qRound64(mhz)));  // no clock beyond 1 PHz
         return QList<Record>{r};
     }
     case Kind::MemoryModules:

@@ -1,6 +1,7 @@
 #include "ui/pages/LogPage.h"
 #include "core/AppTheme.h"
 #include "core/Icons.h"
+#include "logic/shared/safe_json.h"
 #include "service/LogDatabase.h"
 #include "service/LogService.h"
 #include "ui/kit/Buttons.h"
@@ -655,9 +656,11 @@ QString LogPage::levelLabel(LogLevel level)
 
 QString LogPage::formatDetail(const QString& detail)
 {
-    const auto json = nlohmann::ordered_json::parse(detail.toStdString(), nullptr, false);
-    if (json.is_discarded()) return detail;
-    return QString::fromStdString(json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    // The log file is read back from disk: its details go through the bounded
+    // parser, so what is written out again is at most kMaxDepth levels deep.
+    const std::optional<nlohmann::ordered_json> json = safe_json::parse(detail.toUtf8());
+    if (!json) return detail;
+    return QString::fromStdString(json->dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 QString LogPage::exportText(const QList<LogEntry>& entries)
