@@ -259,7 +259,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shown(h, "resultCard"), 15000);
         QCOMPARE(h.find<QLabel>("resultTitle")->text(), title);
         QCOMPARE(h.find<QLabel>("resultMessage")->text(), message);
-        QCOMPARE(QUrlQuery(server.requests().first().query).queryItemValue("url"), domain);
+        QCOMPARE(QUrlQuery(server.requests().first().query).queryItemValue("url", QUrl::FullyDecoded), domain);
         if (status != 200) QCOMPARE(h.find<TintedCard>("resultCard")->tone(), Tone::neutral);
     }
 

@@ -584,7 +584,8 @@ private slots:
         auto* search = qobject_cast<ToolSearchPage*>(window->topPage());
         QVERIFY(search);
         QTest::keyClicks(search->field(), QStringLiteral("qq"));
-        QCOMPARE(search->results()->count(), 1);
+        // The name that starts with the text comes first (pinyin initials may add more).
+        QVERIFY(search->results()->count() >= 1);
         emit search->results()->itemClicked(search->results()->item(0));
         QCOMPARE(ToolController::instance().searchQuery(), QString());
         QCOMPARE(logged.last().message, QStringLiteral("搜索打开工具: QQ 信息"));
