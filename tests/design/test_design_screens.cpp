@@ -4,6 +4,7 @@
 #include "ui/kit/ValueRow.h"
 #include <QLineEdit>
 #include <QSlider>
+#include <QWheelEvent>
 #include <QtTest>
 #include <cmath>
 
@@ -11,6 +12,7 @@ class TestDesignScreens : public QObject {
     Q_OBJECT
 private slots:
     void colourSlidersDoNotDrift();
+    void colourSlidersTakeTheWheelOnlyWithFocus();
     void colourHexField();
 
 private:
@@ -45,6 +47,33 @@ void TestDesignScreens::colourSlidersDoNotDrift()
     QCOMPARE(tool->rgb().r, tool->hsl().l * 255 / 100);
     QCOMPARE(tool->rgb().g, tool->rgb().r);
     QCOMPARE(tool->rgb().b, tool->rgb().r);
+}
+
+// The wheel over a slider the user did not pick scrolls the page: the colour
+// stays. Once the slider has focus the wheel moves it.
+void TestDesignScreens::colourSlidersTakeTheWheelOnlyWithFocus()
+{
+    ScreenHarness h(QStringLiteral("color_picker"));
+    auto* hue = h.find<QWidget>("sliderH")->findChild<QSlider*>();
+    QVERIFY(hue);
+    const int before = hue->value();
+    const auto wheel = [hue] {
+        const QPointF at(hue->width() / 2.0, hue->height() / 2.0);
+        QWheelEvent e(at, hue->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(hue, &e);
+        return e.isAccepted();
+    };
+    QVERIFY(!hue->hasFocus());
+    QVERIFY(!wheel());  // left to the scrolling page
+    QCOMPARE(hue->value(), before);
+    QCOMPARE(hue->focusPolicy(), Qt::StrongFocus);  // the wheel never gives it focus
+
+    h.screen()->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(h.screen()->window()));
+    hue->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(hue->hasFocus());
+    wheel();
+    QVERIFY(hue->value() != before);
 }
 
 void TestDesignScreens::colourHexField()

@@ -5,6 +5,7 @@
 #include "ui/kit/Labels.h"
 #include "tools/ToolBuilders.h"
 #include "ui/kit/ColorSwatch.h"
+#include "ui/kit/FocusSlider.h"
 #include "ui/kit/Buttons.h"
 #include "ui/kit/Snackbar.h"
 #include "ui/kit/ResultArea.h"
@@ -41,7 +42,7 @@ public:
         QFont lf = label->font();
         lf.setWeight(QFont::DemiBold);
         label->setFont(lf);
-        slider_ = new QSlider(Qt::Horizontal, this);
+        slider_ = new FocusSlider(Qt::Horizontal, this);
         slider_->setRange(0, int(maximum * kScale));
         slider_->setSingleStep(kScale);
         slider_->setPageStep(kScale * 10);

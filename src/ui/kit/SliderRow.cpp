@@ -1,4 +1,5 @@
 #include "ui/kit/SliderRow.h"
+#include "ui/kit/FocusSlider.h"
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +20,7 @@ SliderRow::SliderRow(const QString& label, QWidget* parent) : QWidget(parent)
     label_ = new QLabel(label, this);
     label_->setTextFormat(Qt::PlainText);
     label_->setMinimumWidth(96);
-    slider_ = new QSlider(Qt::Horizontal, this);
+    slider_ = new FocusSlider(Qt::Horizontal, this);
     slider_->setAccessibleName(label);
     label_->setBuddy(slider_);
     value_ = new QLabel(this);
