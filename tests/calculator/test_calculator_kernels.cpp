@@ -470,10 +470,7 @@ void TestCalculators::cli()
     QFETCH(QStringList, args);
     QFETCH(int, code);
     QFETCH(QString, out);
-    const CliResult r = runCli(args);
-    QCOMPARE(r.code, code);
-    if (code == 0) QCOMPARE(r.outText(), out);
-    else QVERIFY2(r.errText().startsWith(out) && r.out.isEmpty(), qPrintable(r.errText()));
+    verifyCli(args, code, out);
 }
 
 void TestCalculators::cliTimestampZones()

@@ -1,4 +1,5 @@
 #include "CliRunner.h"
+#include <QTest>
 #include <QEventLoop>
 #include <QProcess>
 #include <QSettings>
@@ -48,4 +49,12 @@ void setCliServiceHosts(const QMap<QString, QString>& hosts)
         if (key.startsWith(QStringLiteral("service_host_"))) store.remove(key);
     for (auto it = hosts.begin(); it != hosts.end(); ++it) store.setValue(QStringLiteral("service_host_") + it.key(), it.value());
     store.sync();
+}
+
+void verifyCli(const QStringList& args, int code, const QString& out)
+{
+    const CliResult r = runCli(args);
+    QCOMPARE(r.code, code);
+    if (code == 0) QCOMPARE(r.outText(), out);
+    else QVERIFY2(r.errText().startsWith(out) && r.out.isEmpty(), qPrintable(r.errText()));
 }

@@ -15,6 +15,10 @@ CliResult runCli(const QStringList& args, const QByteArray& stdinData = {}, int 
 // The same, running this process's event loop while it waits, so a fixture
 // server of the test can answer the command line's requests.
 CliResult runCliServing(const QStringList& args, const QByteArray& stdinData = {}, int timeoutMs = 60000);
+// Runs the command line and checks its outcome: the exit `code`; for 0 the
+// whole standard output is `out`, otherwise standard output is empty and the
+// error starts with `out`. A failed check fails the calling test.
+void verifyCli(const QStringList& args, int code, const QString& out);
 // Replaces the service hosts (name -> origin) in the preference store the
 // command line reads, $XDG_CONFIG_HOME/TovikBox/TovikBox.ini, with these.
 void setCliServiceHosts(const QMap<QString, QString>& hosts);
